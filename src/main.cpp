@@ -1,0 +1,73 @@
+// The program: picks a front end, runs the workbench and writes the dumps
+// asked for, whichever way the run ends.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/front_end_options.h"
+#include "platform/headless_platform.h"
+#include "platform/sdl_platform.h"
+#include "shell/screen_dump.h"
+#include "shell/startup.h"
+
+using namespace workbench;
+
+namespace {
+
+bool write_text_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+void write_dumps(const FrontEndOptions& options, const Workbench& bench) {
+    if (options.dump_screen && !write_screen_png(bench.display, *options.dump_screen))
+        std::fprintf(stderr, "workbench: cannot write %s\n", options.dump_screen->c_str());
+    if (options.dump_grid && !write_text_file(*options.dump_grid, grid_dump(bench.screen)))
+        std::fprintf(stderr, "workbench: cannot write %s\n", options.dump_grid->c_str());
+    if (options.dump_text && !write_text_file(*options.dump_text, text_dump(bench.screen)))
+        std::fprintf(stderr, "workbench: cannot write %s\n", options.dump_text->c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    const auto options = parse_front_end_options(arguments, error);
+    if (!options) {
+        std::fprintf(stderr, "workbench: %s\n%s", error.c_str(), FRONT_END_USAGE);
+        return 1;
+    }
+    if (options->help) {
+        std::fputs(FRONT_END_USAGE, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("workbench %s\n", WORKBENCH_VERSION);
+        return 0;
+    }
+
+    std::unique_ptr<Platform> platform;
+    if (options->headless) {
+        platform = std::make_unique<HeadlessPlatform>();
+    } else {
+        platform = make_sdl_platform(SdlOptions{options->scale}, error);
+        if (!platform) {
+            std::fprintf(stderr, "workbench: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    auto bench = std::make_unique<Workbench>(*platform);
+    int status = 0;
+    try {
+        start_workbench(*bench, options->workbench_arguments);
+    } catch (const ProgramEnd& end) {
+        if (end.restore_video_mode) platform->restore_video_mode();
+    }
+    write_dumps(*options, *bench);
+    return status;
+}

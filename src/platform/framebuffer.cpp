@@ -1,0 +1,173 @@
+#include "platform/framebuffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace workbench {
+
+Framebuffer::Framebuffer() : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {}
+
+static bool on_screen(int x, int y) {
+    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
+}
+
+std::uint8_t Framebuffer::pixel(int x, int y) const {
+    return on_screen(x, y) ? pixels_[y * SCREEN_WIDTH + x] : 0;
+}
+
+void Framebuffer::set_pixel(int x, int y, std::uint8_t colour) {
+    if (on_screen(x, y)) pixels_[y * SCREEN_WIDTH + x] = colour & 15;
+}
+
+void Framebuffer::clear(std::uint8_t colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour & 15);
+}
+
+void Framebuffer::plot(int x, int y) { set_pixel(x + origin_x_, y + origin_y_, colour_); }
+
+std::uint8_t Framebuffer::read_pixel(int x, int y) const {
+    return pixel(x + origin_x_, y + origin_y_);
+}
+
+void Framebuffer::fill_rectangle(int x1, int y1, int x2, int y2) {
+    x1 += origin_x_; x2 += origin_x_; y1 += origin_y_; y2 += origin_y_;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0); y1 = std::max(y1, 0);
+    x2 = std::min(x2, SCREEN_WIDTH - 1); y2 = std::min(y2, SCREEN_HEIGHT - 1);
+    for (int y = y1; y <= y2; ++y)
+        std::fill_n(pixels_.begin() + y * SCREEN_WIDTH + x1, std::max(0, x2 - x1 + 1), colour_);
+}
+
+void Framebuffer::outline_rectangle(int x1, int y1, int x2, int y2) {
+    line(x1, y1, x2, y1);
+    line(x2, y1, x2, y2);
+    line(x2, y2, x1, y2);
+    line(x1, y2, x1, y1);
+}
+
+// Midpoint ellipse through the centre of the box, so the outline touches
+// all four sides of the rectangle it is inscribed in.
+void Framebuffer::ellipse_in(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const long a = (x2 - x1) / 2, b = (y2 - y1) / 2;
+    const int cx = x1 + static_cast<int>(a), cy = y1 + static_cast<int>(b);
+    // Odd spans are covered by drawing the right and bottom halves one further.
+    const int ex = (x2 - x1) % 2, ey = (y2 - y1) % 2;
+    auto four = [&](long x, long y) {
+        plot(cx + static_cast<int>(x) + ex, cy + static_cast<int>(y) + ey);
+        plot(cx - static_cast<int>(x), cy + static_cast<int>(y) + ey);
+        plot(cx + static_cast<int>(x) + ex, cy - static_cast<int>(y));
+        plot(cx - static_cast<int>(x), cy - static_cast<int>(y));
+    };
+    if (a == 0 || b == 0) {
+        line(x1, y1, x2, y2);
+        return;
+    }
+    const long a2 = a * a, b2 = b * b;
+    long x = 0, y = b;
+    long dx = 0, dy = 2 * a2 * y;
+    long d1 = b2 - a2 * b + a2 / 4;
+    while (dx < dy) {
+        four(x, y);
+        ++x;
+        dx += 2 * b2;
+        if (d1 < 0) {
+            d1 += dx + b2;
+        } else {
+            --y;
+            dy -= 2 * a2;
+            d1 += dx - dy + b2;
+        }
+    }
+    long d2 = b2 * (2 * x + 1) * (2 * x + 1) / 4 + a2 * (y - 1) * (y - 1) - a2 * b2;
+    while (y >= 0) {
+        four(x, y);
+        --y;
+        dy -= 2 * a2;
+        if (d2 > 0) {
+            d2 += a2 - dy;
+        } else {
+            ++x;
+            dx += 2 * b2;
+            d2 += dx - dy + a2;
+        }
+    }
+}
+
+void Framebuffer::move_to(int x, int y) { pen_x_ = x; pen_y_ = y; }
+
+void Framebuffer::line_to(int x, int y) {
+    line(pen_x_, pen_y_, x, y);
+    pen_x_ = x;
+    pen_y_ = y;
+}
+
+// Bresenham; the far end point is drawn too.
+void Framebuffer::line(int x1, int y1, int x2, int y2) {
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    for (long steps = 0; steps <= 4L * (SCREEN_WIDTH + SCREEN_HEIGHT) + dx - dy; ++steps) {
+        plot(x1, y1);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * error;
+        if (e2 >= dy) { error += dy; x1 += sx; }
+        if (e2 <= dx) { error += dx; y1 += sy; }
+    }
+}
+
+SavedImage Framebuffer::save_image(int x1, int y1, int x2, int y2) const {
+    SavedImage image;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    image.width = x2 - x1 + 1;
+    image.height = y2 - y1 + 1;
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) image.pixels.push_back(read_pixel(x, y));
+    return image;
+}
+
+void Framebuffer::put_image(int x, int y, const SavedImage& image) {
+    std::size_t i = 0;
+    for (int row = 0; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column, ++i)
+            set_pixel(x + column + origin_x_, y + row + origin_y_, image.pixels[i]);
+}
+
+void Framebuffer::write_glyph_byte(int byte_column, int y, std::uint8_t bits,
+                                   std::uint8_t foreground, std::uint8_t background) {
+    if (byte_column < 0 || byte_column >= SCREEN_WIDTH / 8 || y < 0 || y >= SCREEN_HEIGHT) return;
+    std::uint8_t* line = &pixels_[y * SCREEN_WIDTH + byte_column * 8];
+    for (int bit = 0; bit < 8; ++bit)
+        line[bit] = (bits & (0x80 >> bit)) ? (foreground & 15) : (background & 15);
+}
+
+void Framebuffer::scroll_text_rows(int top, int left, int bottom, int right, int direction,
+                                   std::uint8_t fill_colour) {
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, SCREEN_HEIGHT / 14 - 1);
+    right = std::min(right, SCREEN_WIDTH / 8 - 1);
+    if (top > bottom || left > right) return;
+    const int x = left * 8, width = (right - left + 1) * 8;
+    const int first = top * 14, last = bottom * 14 + 13;
+    auto copy_line = [&](int from, int to) {
+        std::copy_n(pixels_.begin() + from * SCREEN_WIDTH + x, width,
+                    pixels_.begin() + to * SCREEN_WIDTH + x);
+    };
+    auto fill_line = [&](int y) {
+        std::fill_n(pixels_.begin() + y * SCREEN_WIDTH + x, width, fill_colour & 15);
+    };
+    if (direction > 0) {
+        for (int y = first; y + 14 <= last; ++y) copy_line(y + 14, y);
+        for (int y = std::max(first, last - 13); y <= last; ++y) fill_line(y);
+    } else {
+        for (int y = last; y - 14 >= first; --y) copy_line(y - 14, y);
+        for (int y = first; y <= std::min(last, first + 13); ++y) fill_line(y);
+    }
+}
+
+}  // namespace workbench

@@ -1,0 +1,59 @@
+#include "platform/front_end_options.h"
+
+#include <charconv>
+
+namespace workbench {
+
+const char* const FRONT_END_USAGE =
+    "usage: workbench [front-end options] [tool flags...] [keystroke file]\n"
+    "  --headless          no window; a virtual clock; the run ends when a live key is needed\n"
+    "  --scale=N           window scale (default 2)\n"
+    "  --dump-screen=FILE  write a PNG of the final screen\n"
+    "  --dump-grid=FILE    write the character grid as text\n"
+    "  --dump-text=FILE    write the text layer as text\n"
+    "  --help, --version\n"
+    "tool flags: up to 15 arguments of 0 or 1, one per main-menu entry;\n"
+    "keystroke file: *NAME plays NAME back, any other name records into it.\n";
+
+std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::string> arguments,
+                                                       std::string& error) {
+    FrontEndOptions options;
+    std::size_t i = 0;
+    for (; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.rfind("--", 0) != 0) break;
+        auto value_of = [&](const char* name) -> std::optional<std::string> {
+            const std::string prefix = std::string(name) + "=";
+            if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
+            return std::nullopt;
+        };
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--help") {
+            options.help = true;
+        } else if (a == "--version") {
+            options.version = true;
+        } else if (auto v = value_of("--scale")) {
+            int scale = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), scale);
+            if (ec != std::errc() || end != v->data() + v->size() || scale < 1 || scale > 8) {
+                error = "--scale needs a whole number from 1 to 8";
+                return std::nullopt;
+            }
+            options.scale = scale;
+        } else if (auto v = value_of("--dump-screen")) {
+            options.dump_screen = *v;
+        } else if (auto v = value_of("--dump-grid")) {
+            options.dump_grid = *v;
+        } else if (auto v = value_of("--dump-text")) {
+            options.dump_text = *v;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    options.workbench_arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+    return options;
+}
+
+}  // namespace workbench

@@ -1,0 +1,29 @@
+// Options of the front end: they come first and begin with "--"; the first
+// other argument starts the workbench's own command line.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace workbench {
+
+struct FrontEndOptions {
+    bool headless = false;
+    int scale = 2;
+    std::optional<std::string> dump_screen;
+    std::optional<std::string> dump_grid;
+    std::optional<std::string> dump_text;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> workbench_arguments;
+};
+
+// Returns nothing and sets `error` for an option it does not know.
+std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::string> arguments,
+                                                       std::string& error);
+
+extern const char* const FRONT_END_USAGE;
+
+}  // namespace workbench

@@ -1,0 +1,22 @@
+// The front end without a window: for tests and scripted demonstrations.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace workbench {
+
+// The clock is virtual and moves only when the program waits (each idle call
+// is one millisecond), so a run is instantaneous and the same on every
+// machine. There is no live keyboard: waiting for a key ends the run.
+class HeadlessPlatform : public Platform {
+public:
+    int read_key_byte() override { throw ProgramEnd{}; }
+    bool key_available() override { return false; }
+    std::uint32_t time_of_day_ms() override { return clock_ms_; }
+    void idle() override { ++clock_ms_; }
+
+private:
+    std::uint32_t clock_ms_ = 0;
+};
+
+}  // namespace workbench

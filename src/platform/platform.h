@@ -1,0 +1,58 @@
+// The services the workbench asks of the machine it runs on. The core calls
+// only this interface; the desktop, headless and browser front ends sit behind it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace workbench {
+
+class Framebuffer;
+
+// Thrown to end the run through the program end: every way out of the
+// workbench unwinds to the entry, which writes the dumps and exits with 0.
+struct ProgramEnd {
+    bool restore_video_mode = true;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { if (file) std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The page the front end shows; set once by the workbench context.
+    virtual void attach_display(const Framebuffer& screen) { screen_ = &screen; }
+
+    // Switches to the 640 x 350 page and back to the start-up mode.
+    virtual void enter_graphics_mode() {}
+    virtual void restore_video_mode() {}
+
+    // Keyboard: bytes as the direct character input gives them: 0 then the
+    // scan code for an extended key, CP866 for characters. Waits for a key;
+    // a front end that can never deliver one throws ProgramEnd.
+    virtual int read_key_byte() = 0;
+    virtual bool key_available() = 0;
+
+    // Time of day in milliseconds since midnight.
+    virtual std::uint32_t time_of_day_ms() = 0;
+
+    // Called by every busy wait: shows the page and handles window events.
+    virtual void idle() {}
+
+    virtual void bell() {}
+
+    // Files by name, opened with the C library's modes ("rb", "wb", "ab").
+    virtual FileHandle open_file(const char* name, const char* mode) {
+        return FileHandle(std::fopen(name, mode));
+    }
+
+protected:
+    const Framebuffer* screen_ = nullptr;
+};
+
+}  // namespace workbench

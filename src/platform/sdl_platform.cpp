@@ -1,0 +1,434 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "platform/cp866_keys.h"
+#include "platform/framebuffer.h"
+
+namespace workbench {
+
+namespace {
+
+// The page is 640 x 350 but was shown on a 4:3 tube, so it is stretched to
+// this many lines.
+constexpr int SHOWN_HEIGHT = 480;
+
+// Busy loops call idle() and key_available() far more often than a screen
+// can change; uploading the page more often than this is wasted work.
+constexpr std::uint64_t PRESENT_INTERVAL_MS = 15;
+
+// While waiting for a key the page does not change; the timeout only bounds
+// how late a quit request from outside the window is seen.
+constexpr int KEY_WAIT_TIMEOUT_MS = 100;
+
+// Like the PC's own type-ahead buffer, keys beyond this are dropped.
+constexpr std::size_t KEY_QUEUE_LIMIT = 64;
+
+// The bell: a short square wave.
+constexpr int BELL_SAMPLE_RATE = 22050;
+constexpr int BELL_FREQUENCY = 800;
+constexpr int BELL_DURATION_MS = 100;
+constexpr std::int16_t BELL_AMPLITUDE = 4000;
+
+// One key and the byte it gives. The tables are keyed on SDL's scancodes,
+// which name key positions the way the PC's scan codes do, so Alt+K and the
+// small digits work whatever keyboard layout is active.
+struct KeyByte {
+    SDL_Scancode key;
+    std::uint8_t byte;
+};
+
+// Keys that give one control character.
+constexpr KeyByte CONTROL_KEYS[] = {
+    {SDL_SCANCODE_RETURN, 13},   {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27},
+    {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},
+};
+
+// Extended keys: 0, then this scan code.
+constexpr KeyByte EXTENDED_KEYS[] = {
+    {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F2, 0x3C},       {SDL_SCANCODE_F3, 0x3D},
+    {SDL_SCANCODE_F4, 0x3E},     {SDL_SCANCODE_F5, 0x3F},       {SDL_SCANCODE_F6, 0x40},
+    {SDL_SCANCODE_F7, 0x41},     {SDL_SCANCODE_F8, 0x42},       {SDL_SCANCODE_F9, 0x43},
+    {SDL_SCANCODE_F10, 0x44},    {SDL_SCANCODE_HOME, 0x47},     {SDL_SCANCODE_UP, 0x48},
+    {SDL_SCANCODE_PAGEUP, 0x49}, {SDL_SCANCODE_LEFT, 0x4B},     {SDL_SCANCODE_RIGHT, 0x4D},
+    {SDL_SCANCODE_END, 0x4F},    {SDL_SCANCODE_DOWN, 0x50},     {SDL_SCANCODE_PAGEDOWN, 0x51},
+    {SDL_SCANCODE_INSERT, 0x52}, {SDL_SCANCODE_DELETE, 0x53},
+};
+
+// The keypad with Num Lock off: the cursor keys printed on it. With Num Lock
+// on it types digits, which arrive as text.
+constexpr KeyByte KEYPAD_CURSOR_KEYS[] = {
+    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
+    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_1, 0x4F},
+    {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51}, {SDL_SCANCODE_KP_0, 0x52},
+    {SDL_SCANCODE_KP_PERIOD, 0x53},
+};
+
+// Alt with a letter or a digit-row key: 0, then this scan code. Letters give
+// their own key's scan code; the digit row counts on from 0x78 (Alt+1).
+constexpr KeyByte ALT_KEYS[] = {
+    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12},
+    {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15},
+    {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17}, {SDL_SCANCODE_O, 0x18},
+    {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_S, 0x1F},
+    {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21}, {SDL_SCANCODE_G, 0x22},
+    {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24}, {SDL_SCANCODE_K, 0x25},
+    {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D},
+    {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_B, 0x30},
+    {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_1, 0x78},
+    {SDL_SCANCODE_2, 0x79}, {SDL_SCANCODE_3, 0x7A}, {SDL_SCANCODE_4, 0x7B},
+    {SDL_SCANCODE_5, 0x7C}, {SDL_SCANCODE_6, 0x7D}, {SDL_SCANCODE_7, 0x7E},
+    {SDL_SCANCODE_8, 0x7F}, {SDL_SCANCODE_9, 0x80}, {SDL_SCANCODE_0, 0x81},
+    {SDL_SCANCODE_MINUS, 0x82}, {SDL_SCANCODE_EQUALS, 0x83},
+};
+
+template <std::size_t N>
+std::optional<std::uint8_t> look_up(const KeyByte (&table)[N], SDL_Scancode key) {
+    for (const KeyByte& entry : table) {
+        if (entry.key == key) return entry.byte;
+    }
+    return std::nullopt;
+}
+
+// Ctrl with a letter gives the letter's control code (Ctrl-C is 3). The
+// letter is the one the layout puts on the key when it is a Latin one, and
+// the key's US letter otherwise.
+std::optional<std::uint8_t> control_code(const SDL_Keysym& keysym) {
+    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+        return static_cast<std::uint8_t>(keysym.sym - SDLK_a + 1);
+    }
+    if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z) {
+        return static_cast<std::uint8_t>(keysym.scancode - SDL_SCANCODE_A + 1);
+    }
+    return std::nullopt;
+}
+
+std::array<std::uint32_t, 16> argb_palette() {
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Rgb& rgb = EGA_PALETTE[i];
+        colours[i] = 0xFF000000u | std::uint32_t{rgb.red} << 16 | std::uint32_t{rgb.green} << 8 |
+                     std::uint32_t{rgb.blue};
+    }
+    return colours;
+}
+
+std::vector<std::int16_t> bell_samples() {
+    const int count = BELL_SAMPLE_RATE * BELL_DURATION_MS / 1000;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        // Half periods counted in samples: even ones high, odd ones low.
+        const bool high = (i * 2 * BELL_FREQUENCY / BELL_SAMPLE_RATE) % 2 == 0;
+        samples[static_cast<std::size_t>(i)] = high ? BELL_AMPLITUDE : -BELL_AMPLITUDE;
+    }
+    return samples;
+}
+
+std::string display_error() {
+    std::string reason = SDL_GetError();
+    if (reason.empty()) reason = "no reason given";
+    for (char& c : reason) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return "cannot open a display (SDL: " + reason + "); use --headless";
+}
+
+// SDL itself: started first and shut down last.
+class SdlSession {
+public:
+    SdlSession() : started_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+    ~SdlSession() { SDL_Quit(); }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    bool started() const { return started_; }
+
+private:
+    bool started_;
+};
+
+struct SdlDestroyer {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
+enum class Audio { NotOpened, Open, Unavailable };
+
+class SdlPlatform final : public Platform {
+public:
+    SdlPlatform() : colours_(argb_palette()) {}
+    ~SdlPlatform() override;
+
+    // Creates the (hidden) window; false with `error` set when there is no display.
+    bool open(const SdlOptions& options, std::string& error);
+
+    void enter_graphics_mode() override { show(); }
+    void restore_video_mode() override;
+    int read_key_byte() override;
+    bool key_available() override;
+    std::uint32_t time_of_day_ms() override;
+    void idle() override;
+    void bell() override;
+
+private:
+    void show();
+    bool present_due() const { return SDL_GetTicks64() - last_present_ms_ >= PRESENT_INTERVAL_MS; }
+    void present();
+    void pump_events();
+    void handle_event(const SDL_Event& event);
+    void take_key_down(const SDL_Keysym& keysym);
+    void queue_key(std::initializer_list<std::uint8_t> bytes);
+    void open_audio();
+
+    SdlSession session_;
+    std::unique_ptr<SDL_Window, SdlDestroyer> window_;
+    std::unique_ptr<SDL_Renderer, SdlDestroyer> renderer_;
+    std::unique_ptr<SDL_Texture, SdlDestroyer> texture_;
+    const std::array<std::uint32_t, 16> colours_;
+    bool shown_ = false;
+    bool redraw_needed_ = false;
+    std::uint64_t last_present_ms_ = 0;
+
+    std::deque<std::uint8_t> key_bytes_;
+    // The modifiers of the last key event: a character typed with Alt or Ctrl
+    // held was already taken from its key event, and its text must not count.
+    Uint16 last_key_modifiers_ = KMOD_NONE;
+
+    Audio audio_ = Audio::NotOpened;
+    SDL_AudioDeviceID audio_device_ = 0;
+    std::vector<std::int16_t> bell_;
+};
+
+SdlPlatform::~SdlPlatform() {
+    if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
+}
+
+bool SdlPlatform::open(const SdlOptions& options, std::string& error) {
+    if (!session_.started()) {
+        error = display_error();
+        return false;
+    }
+    int scale = options.scale < 1 ? 1 : options.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        while (scale > 1 && (SCREEN_WIDTH * scale > usable.w || SHOWN_HEIGHT * scale > usable.h)) {
+            --scale;
+        }
+    }
+    window_.reset(SDL_CreateWindow("workbench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   SCREEN_WIDTH * scale, SHOWN_HEIGHT * scale,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (renderer_) {
+        // Sharp pixels: the page is drawn in single pixels and thin lines.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT));
+    }
+    if (!texture_) {
+        error = display_error();
+        return false;
+    }
+    // The whole page goes onto a 4:3 area, letterboxed if the window is resized.
+    SDL_RenderSetLogicalSize(renderer_.get(), SCREEN_WIDTH, SHOWN_HEIGHT);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlPlatform::show() {
+    SDL_ShowWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
+    shown_ = true;
+    present();
+}
+
+void SdlPlatform::restore_video_mode() {
+    SDL_HideWindow(window_.get());
+    shown_ = false;
+}
+
+void SdlPlatform::present() {
+    last_present_ms_ = SDL_GetTicks64();
+    redraw_needed_ = false;
+    if (!shown_) return;
+    SDL_Renderer* renderer = renderer_.get();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (screen_ != nullptr && SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) == 0) {
+        const std::uint8_t* source = screen_->data();
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+            for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours_[*source++ & 15];
+        }
+        SDL_UnlockTexture(texture_.get());
+        SDL_RenderCopy(renderer, texture_.get(), nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+void SdlPlatform::pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(event);
+}
+
+void SdlPlatform::handle_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw ProgramEnd{};
+    case SDL_KEYDOWN:
+        last_key_modifiers_ = event.key.keysym.mod;
+        take_key_down(event.key.keysym);
+        break;
+    case SDL_KEYUP:
+        last_key_modifiers_ = event.key.keysym.mod;
+        break;
+    case SDL_TEXTINPUT:
+        if ((last_key_modifiers_ & (KMOD_ALT | KMOD_CTRL)) == 0) {
+            for (std::uint8_t byte : cp866_key_bytes(event.text.text)) queue_key({byte});
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            redraw_needed_ = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Keys that type no text. Characters come from the text events instead, so
+// that the layout (Russian or Latin, Shift, Caps Lock) decides what they are.
+void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
+    const bool alt = (keysym.mod & KMOD_ALT) != 0;
+    const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
+    const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+    const bool num_lock = (keysym.mod & KMOD_NUM) != 0;
+    if (alt && !ctrl) {
+        if (const auto scan_code = look_up(ALT_KEYS, keysym.scancode)) {
+            queue_key({0, *scan_code});
+            return;
+        }
+    }
+    if (ctrl && !alt) {
+        if (const auto code = control_code(keysym)) {
+            queue_key({*code});
+            return;
+        }
+    }
+    if (keysym.scancode == SDL_SCANCODE_TAB && shift) {
+        queue_key({0, 0x0F});
+    } else if (const auto byte = look_up(CONTROL_KEYS, keysym.scancode)) {
+        queue_key({*byte});
+    } else if (const auto scan_code = look_up(EXTENDED_KEYS, keysym.scancode)) {
+        queue_key({0, *scan_code});
+    } else if (!num_lock) {
+        if (const auto keypad_code = look_up(KEYPAD_CURSOR_KEYS, keysym.scancode)) {
+            queue_key({0, *keypad_code});
+        }
+    }
+}
+
+// A key goes in whole or not at all, so 0 is never left without its scan code.
+void SdlPlatform::queue_key(std::initializer_list<std::uint8_t> bytes) {
+    if (key_bytes_.size() + bytes.size() > KEY_QUEUE_LIMIT) return;
+    key_bytes_.insert(key_bytes_.end(), bytes);
+}
+
+int SdlPlatform::read_key_byte() {
+    if (key_bytes_.empty()) {
+        // Keys reach only a window that is on the screen.
+        if (!shown_) show();
+        pump_events();
+        present();
+        while (key_bytes_.empty()) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, KEY_WAIT_TIMEOUT_MS)) {
+                handle_event(event);
+                pump_events();
+            }
+            if (redraw_needed_) present();
+        }
+    }
+    const int byte = key_bytes_.front();
+    key_bytes_.pop_front();
+    return byte;
+}
+
+bool SdlPlatform::key_available() {
+    // The long computations poll here between steps: they get the page shown
+    // as they draw it, but no more often than a screen can change.
+    if (key_bytes_.empty() && present_due()) {
+        pump_events();
+        present();
+    }
+    return !key_bytes_.empty();
+}
+
+void SdlPlatform::idle() {
+    if (!present_due()) return;
+    pump_events();
+    present();
+}
+
+std::uint32_t SdlPlatform::time_of_day_ms() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto since_epoch =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const auto milliseconds = static_cast<std::uint32_t>(since_epoch % 1000);
+    const auto seconds_of_day =
+        static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+    return seconds_of_day * 1000 + milliseconds;
+}
+
+void SdlPlatform::open_audio() {
+    audio_ = Audio::Unavailable;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec wanted{};
+    wanted.freq = BELL_SAMPLE_RATE;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the device really takes.
+    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audio_device_ == 0) return;
+    bell_ = bell_samples();
+    SDL_PauseAudioDevice(audio_device_, 0);
+    audio_ = Audio::Open;
+}
+
+void SdlPlatform::bell() {
+    if (audio_ == Audio::NotOpened) open_audio();
+    if (audio_ != Audio::Open) return;
+    const auto bell_bytes = static_cast<Uint32>(bell_.size() * sizeof(std::int16_t));
+    // A run of bells sounds one after another, but never piles up behind.
+    if (SDL_GetQueuedAudioSize(audio_device_) > bell_bytes) return;
+    SDL_QueueAudio(audio_device_, bell_.data(), bell_bytes);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error) {
+    auto platform = std::make_unique<SdlPlatform>();
+    if (!platform->open(options, error)) return nullptr;
+    return platform;
+}
+
+}  // namespace workbench

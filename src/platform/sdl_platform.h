@@ -1,0 +1,19 @@
+// The desktop front end: a window that shows the page and takes the keyboard.
+// Only sdl_platform.cpp sees SDL, so the entry can include this without it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace workbench {
+
+struct SdlOptions {
+    int scale = 2;  // window pixels per page pixel across; 4:3 in height
+};
+
+// Opens the desktop window; on failure returns nullptr and sets `error` to one line.
+std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error);
+
+}  // namespace workbench

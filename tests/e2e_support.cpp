@@ -1,0 +1,108 @@
+#include "e2e_support.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "platform/framebuffer.h"
+
+namespace workbench::testing {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string cells(const std::string& line, int first, int count) {
+    std::string out;
+    int column = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(line[i]);
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        if (column >= first && column < first + count) out += line.substr(i, length);
+        i += length;
+        ++column;
+    }
+    // Trimmed dumps: missing cells are blanks.
+    for (; column < first + count; ++column)
+        if (column >= first) out += ' ';
+    return out;
+}
+
+static std::vector<unsigned char> read_png_colours(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    if (image.width != SCREEN_WIDTH || image.height != SCREEN_HEIGHT) return {};
+    std::vector<unsigned char> colours(SCREEN_WIDTH * SCREEN_HEIGHT);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        int found = -1;
+        for (int c = 0; c < 16; ++c)
+            if (EGA_PALETTE[c].red == rgb[3 * i] && EGA_PALETTE[c].green == rgb[3 * i + 1] &&
+                EGA_PALETTE[c].blue == rgb[3 * i + 2])
+                found = c;
+        if (found < 0) return {};  // not the palette: the dump is wrong
+        colours[i] = static_cast<unsigned char>(found);
+    }
+    return colours;
+}
+
+static std::string shell_quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+WorkbenchRun run_workbench(const std::string& name, const std::vector<std::string>& arguments) {
+    const std::string base = std::string(TEST_OUTPUT_DIR) + "/" + name;
+    std::string command = shell_quote(WORKBENCH_BINARY) + " --headless" +
+                          " --dump-screen=" + shell_quote(base + ".png") +
+                          " --dump-grid=" + shell_quote(base + ".grid") +
+                          " --dump-text=" + shell_quote(base + ".text");
+    for (const std::string& a : arguments) command += " " + shell_quote(a);
+    command += " 2>" + shell_quote(base + ".stderr");
+    std::remove((base + ".png").c_str());
+    std::remove((base + ".grid").c_str());
+    std::remove((base + ".text").c_str());
+    WorkbenchRun run;
+    const int status = std::system(command.c_str());
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.stderr_text = read_file(base + ".stderr");
+    run.grid = split_lines(read_file(base + ".grid"));
+    run.text = split_lines(read_file(base + ".text"));
+    run.pixels = read_png_colours(base + ".png");
+    return run;
+}
+
+}  // namespace workbench::testing

@@ -1,0 +1,28 @@
+// Running build/workbench headless as a user would, and reading its dumps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace workbench::testing {
+
+struct WorkbenchRun {
+    int exit_status = -1;
+    std::string stderr_text;
+    std::vector<std::string> grid;   // 49 lines, UTF-8
+    std::vector<std::string> text;   // 25 lines, UTF-8
+    std::vector<unsigned char> pixels;  // 640 x 350 colour numbers, empty if unreadable
+    int pixel(int x, int y) const { return pixels.empty() ? -1 : pixels[y * 640 + x]; }
+};
+
+// Runs the program with --headless and all three dumps, then the given
+// arguments; `name` keeps each test's files apart.
+WorkbenchRun run_workbench(const std::string& name, const std::vector<std::string>& arguments);
+
+std::string read_file(const std::string& path);
+std::vector<std::string> split_lines(const std::string& text);
+
+// The characters of a UTF-8 line from column `first` (one character per cell).
+std::string cells(const std::string& line, int first, int count);
+
+}  // namespace workbench::testing
