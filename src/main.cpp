@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         start_workbench(*bench, options->workbench_arguments);
     } catch (const ProgramEnd& end) {
         if (end.restore_video_mode) platform->restore_video_mode();
+        if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());
+        status = end.exit_status;
     }
     write_dumps(*options, *bench);
     return status;

@@ -72,7 +72,7 @@ TEST(TextFont, BoxLinesReachTheCellEdgesTheyPointTo) {
                             [](std::uint8_t line) { return line & 0x01; }));
 }
 
-TEST(TextFont, CyrillicLettersAreDistinctFromLatinOnes) {
+TEST(TextFont, CyrillicLettersSitInTheirCp866Places) {
     const FontTable& font = text_font();
     // А (0x80) looks like A, but Б, Г, Д, Ж, И, Л, П, Ф have no Latin twin.
     EXPECT_EQ(font[0x80], font['A']);
@@ -99,7 +99,7 @@ TEST(TextFont, EveryPrintableCodeHasInk) {
 
 TEST(TextFont, MathSignsOfCodePage437SitAt0xF0) {
     const FontTable& font = text_font();
-    // ≡: three separate lines; ±, ≥, ≤ and ÷ all differ; ≈ is not a CP866 letter.
+    // ≡ is three separate lines, not CP866's Ё; the 15 signs all differ.
     int bars = 0;
     for (int line = 0; line < LINES; ++line)
         if (font[0xF0][line] != 0 && (line == 0 || font[0xF0][line - 1] == 0)) ++bars;
@@ -240,9 +240,9 @@ TEST(Joins, StrokesOfTallSignsAreUnbroken) {
         {{13, 22, 22, 12}, 2, 7, 21 + 12},              // root of four rows
         {{18, 15, 14}, 1, 7, 14 + 7},                   // ( straight part
         {{21, 20, 20, 19}, 6, 7, 21 + 7},               // ) straight part
-        {{213, 22, 214}, 2, 3, 14 + 5},                 // brace above its point
-        {{214, 22, 215}, 2, 9, 14 + 11},                // brace below its point
-        {{213, 214, 215}, 2, 3, 7 + 5},                 // short brace
+        {{213, 22, 214}, 2, 4, 14 + 5},                 // brace above its point
+        {{214, 22, 215}, 2, 9, 14 + 10},                // brace below its point
+        {{213, 214, 215}, 2, 4, 7 + 5},                 // short brace
         {{124, 124, 124}, 3, 0, 27},                    // modulus bar
         {{29, 29}, 3, 0, 20},                           // vertical rule
     };

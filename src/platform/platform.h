@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace workbench {
 
@@ -14,6 +15,8 @@ class Framebuffer;
 // workbench unwinds to the entry, which writes the dumps and exits with 0.
 struct ProgramEnd {
     bool restore_video_mode = true;
+    int exit_status = 0;
+    std::string message;  // one line for stderr when the run cannot start
 };
 
 struct FileCloser {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/cp866_keys.h"
@@ -142,17 +143,34 @@ std::string display_error() {
     return "cannot open a display (SDL: " + reason + "); use --headless";
 }
 
+// Without a display SDL would fall back to a driver that draws nowhere, and
+// the workbench would wait for keys from a window no one can see. Those are
+// left out unless SDL_VIDEODRIVER names one (the variable wins over a hint).
+void allow_only_real_displays() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // SDL itself: started first and shut down last.
 class SdlSession {
 public:
-    SdlSession() : started_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+    SdlSession() {
+        allow_only_real_displays();
+        started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
     ~SdlSession() { SDL_Quit(); }
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     bool started() const { return started_; }
 
 private:
-    bool started_;
+    bool started_ = false;
 };
 
 struct SdlDestroyer {

@@ -13,8 +13,9 @@
 // - the root's dash runs down to line 10 at the right edge of its cell and
 //   meets the foot of the stroke on lines 11-12 of the next cell;
 // - a tall sign's top part starts on line 2 and its bottom part ends on
-//   line 12 (the parentheses) or hooks there (the brace), so a sign of n
-//   rows is centred on line 7 of its middle row, the line of a fraction bar.
+//   line 12 (the parentheses) or hooks there (the brace), so a sign of an
+//   odd number of rows is centred on line 7 of its middle row, the line of a
+//   fraction bar.
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -63,8 +64,8 @@ consteval GlyphBitmap drawing(const std::array<std::string_view, 14>& lines) {
 
 constexpr GlyphBitmap EMPTY_GLYPH{};
 
-// Characters of the text font that the console font lacks or shows as
-// something else (it draws ▲ and ▼ as arrows).
+// Characters of the text font that the console font lacks, leaves empty (¶)
+// or shows as something else (it draws ▲ and ▼ as arrows).
 constexpr DrawnGlyph TEXT_GLYPHS[] = {
     // 0x10: ► (the console font has none)
     {0x10, drawing({
@@ -97,6 +98,23 @@ constexpr DrawnGlyph TEXT_GLYPHS[] = {
         "......#.",
         "........",
         "........",
+        "........",
+        "........",
+    })},
+    // 0x14: ¶ (the console font's glyph is empty)
+    {0x14, drawing({
+        "........",
+        "........",
+        ".######.",
+        "####.##.",
+        "####.##.",
+        "####.##.",
+        ".###.##.",
+        "..##.##.",
+        "..##.##.",
+        "..##.##.",
+        "..##.##.",
+        "..##.##.",
         "........",
         "........",
     })},
@@ -170,6 +188,7 @@ constexpr DrawnGlyph TEXT_GLYPHS[] = {
     })},
 };
 
+// The formula font's own glyphs; the pieces that join are listed together.
 constexpr DrawnGlyph FORMULA_GLYPHS[] = {
     // 0: empty
     {0, EMPTY_GLYPH},
@@ -362,7 +381,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 12: root sign: foot of the stroke, met by the tick on its left
+    // 12: root sign: foot of the stroke, where the dash on its left ends
     {ROOT_STROKE_BOTTOM, drawing({
         "........",
         "........",
@@ -413,7 +432,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 95: fraction bar and root overline (replaces '_')
+    // 95: fraction bar and root overline (in place of '_')
     {95, drawing({
         "........",
         "........",
@@ -536,8 +555,8 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
     {213, drawing({
         "........",
         "........",
-        "...###..",
-        "..#.....",
+        "....##..",
+        "...#....",
         "..#.....",
         "..#.....",
         "..#.....",
@@ -558,7 +577,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "..#.....",
         "..#.....",
         ".#......",
-        "#.......",
+        "##......",
         ".#......",
         "..#.....",
         "..#.....",
@@ -579,11 +598,11 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "..#.....",
         "..#.....",
         "..#.....",
-        "..#.....",
-        "...###..",
+        "...#....",
+        "....##..",
         "........",
     })},
-    // 124: unbroken vertical bar (replaces '|')
+    // 124: unbroken vertical bar (in place of '|')
     {124, drawing({
         "...##...",
         "...##...",
@@ -651,7 +670,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 126: ∞ (replaces '~')
+    // 126: ∞ (in place of '~')
     {126, drawing({
         "........",
         "........",
@@ -668,7 +687,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 112: π (replaces 'p')
+    // 112: π (in place of 'p')
     {112, drawing({
         "........",
         "........",
@@ -685,7 +704,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 35: Π (replaces '#')
+    // 35: Π (in place of '#')
     {35, drawing({
         "........",
         "........",
@@ -702,7 +721,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 36: Σ (replaces '$')
+    // 36: Σ (in place of '$')
     {36, drawing({
         "........",
         "........",
@@ -719,7 +738,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 42: × (replaces '*')
+    // 42: × (in place of '*')
     {42, drawing({
         "........",
         "........",
@@ -736,7 +755,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 37: raised o over a bar: N then this shows № (replaces '%')
+    // 37: raised o over a bar: N then this shows № (in place of '%')
     {37, drawing({
         "........",
         "........",
@@ -787,7 +806,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "...#....",
         "........",
     })},
-    // 48: 0 without the slash (replaces '0')
+    // 48: zero without the text font's inner stroke
     {48, drawing({
         "........",
         "........",
@@ -804,7 +823,7 @@ constexpr DrawnGlyph FORMULA_GLYPHS[] = {
         "........",
         "........",
     })},
-    // 102: f of function names (replaces 'f')
+    // 102: f of function and phase names, its own style
     {102, drawing({
         "........",
         "........",

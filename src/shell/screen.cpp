@@ -95,6 +95,26 @@ void Screen::fill_window(const WindowRecord& window) {
     display_.set_colour(previous);
 }
 
+void Screen::scroll_text_rows(int top, int left, int bottom, int right, int direction,
+                              std::uint8_t fill_colour) {
+    display_.scroll_text_rows(top, left, bottom, right, direction, fill_colour);
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, TEXT_ROWS - 1);
+    right = std::min(right, TEXT_COLUMNS - 1);
+    if (top > bottom || left > right) return;
+    auto row_cells = [&](int row) { return text_.begin() + row * TEXT_COLUMNS; };
+    if (direction > 0) {
+        for (int row = top; row < bottom; ++row)
+            std::copy(row_cells(row + 1) + left, row_cells(row + 1) + right + 1, row_cells(row) + left);
+        std::fill(row_cells(bottom) + left, row_cells(bottom) + right + 1, BLANK);
+    } else {
+        for (int row = bottom; row > top; --row)
+            std::copy(row_cells(row - 1) + left, row_cells(row - 1) + right + 1, row_cells(row) + left);
+        std::fill(row_cells(top) + left, row_cells(top) + right + 1, BLANK);
+    }
+}
+
 void Screen::clear_display(std::uint8_t colour) {
     display_.clear(colour);
     text_.fill(BLANK);

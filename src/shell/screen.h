@@ -75,6 +75,11 @@ public:
     void put_text_blank(int row, int col) { put_text_glyph(colour_word, col, row); }
     void fill_window(const WindowRecord& window);
 
+    // Moves text rows top..bottom, columns left..right one row up
+    // (direction > 0) or down, with what the text cells show.
+    void scroll_text_rows(int top, int left, int bottom, int right, int direction,
+                          std::uint8_t fill_colour);
+
     // Clears the display and the text layer (not the grid).
     void clear_display(std::uint8_t colour = 0);
     // Forgets the text cells that a filled pixel rectangle covers completely.

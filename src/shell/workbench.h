@@ -2,10 +2,18 @@
 // tools share for one run. Tests make a fresh one each.
 #pragma once
 
+#include <string_view>
+
+#include "formula/formula_editor_state.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "shell/command_line.h"
+#include "shell/keyboard.h"
+#include "shell/keystroke_file.h"
+#include "shell/line_editor.h"
+#include "shell/main_menu.h"
 #include "shell/screen.h"
+#include "shell/text_output.h"
 
 namespace workbench {
 
@@ -19,6 +27,22 @@ public:
     Framebuffer display;
     Screen screen{display};
     CommandLine command_line;
+
+    KeyboardState keyboard;
+    KeystrokeState keystrokes;
+    TextOutputState text_output;
+    TextCursorState text_cursor_image;
+    MainMenuState main_menu;
+    FormulaEditorState editor;
+
+    // The values every tool starts from; the main menu resets them.
+    std::string_view message_text;
+    std::uint8_t message_window = 0;
+    std::string_view editor_hint;
+    double precision = 0.0001;
+    double answer_step = 0.01;
+    std::uint8_t infinity_key_allowed = 0;
+    std::uint8_t formula_changed = 1;
 
     // The program end: back to the start-up video mode, exit status 0.
     [[noreturn]] void end_program(bool restore_video_mode = true);

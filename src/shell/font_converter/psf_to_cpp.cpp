@@ -5,9 +5,9 @@
 //   psf_to_cpp <font.psf[.gz]> <output.cpp>
 //
 // Each of the 256 codes is looked up through the font's Unicode table by the
-// character it shows (TEXT_FONT_CHARACTERS). Characters the font lacks stay
-// blank and are listed on standard output; the hand-drawn supplements of the
-// text font cover the ones the screen needs.
+// character it shows (TEXT_FONT_CHARACTERS). Characters the font lacks, or
+// lists with an empty glyph, stay blank and are named on standard output;
+// the hand-drawn glyphs of the text font (fonts.cpp) stand in for them.
 #include <zlib.h>
 
 #include <cstdint>
@@ -213,20 +213,30 @@ std::string generate_source(const ConsoleFont& font, const std::string& font_pat
     for (int code = 0; code < 256; ++code) {
         const char32_t code_point = workbench::TEXT_FONT_CHARACTERS[code];
         const auto found = font.glyph_of_code_point.find(code_point);
+        std::uint8_t lines[GLYPH_HEIGHT] = {};
+        bool inked = false;
+        if (found != font.glyph_of_code_point.end())
+            for (int line = 0; line < GLYPH_HEIGHT; ++line) {
+                lines[line] = font.glyph_data[static_cast<std::size_t>(found->second) *
+                                                  GLYPH_HEIGHT +
+                                              static_cast<std::size_t>(line)];
+                inked = inked || lines[line] != 0;
+            }
         out << "    {{";
         for (int line = 0; line < GLYPH_HEIGHT; ++line) {
-            int byte = 0;
-            if (found != font.glyph_of_code_point.end())
-                byte = font.glyph_data[static_cast<std::size_t>(found->second) * GLYPH_HEIGHT +
-                                       static_cast<std::size_t>(line)];
             char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", byte);
+            std::snprintf(hex, sizeof hex, "0x%02X", lines[line]);
             out << (line ? ", " : "") << hex;
         }
         out << "}},  // " << comment_for(code, code_point);
-        if (found == font.glyph_of_code_point.end()) {
-            out << " (not in the font)";
-            missing.push_back(comment_for(code, code_point));
+        // Some fonts list a character but leave its glyph empty.
+        const bool blank_by_nature = code_point == U' ' || code_point == 0xA0;
+        const char* problem = found == font.glyph_of_code_point.end() ? "not in the font"
+                              : !inked && !blank_by_nature            ? "blank in the font"
+                                                                      : nullptr;
+        if (problem != nullptr) {
+            out << " (" << problem << ")";
+            missing.push_back(comment_for(code, code_point) + " (" + problem + ")");
         }
         out << "\n";
     }
@@ -255,10 +265,11 @@ int main(int argc, char** argv) {
         if (!output) throw ConversionError("cannot write " + output_path);
         if (!missing.empty()) {
             std::cout << "psf_to_cpp: " << font_path << " lacks " << missing.size()
-                      << " characters of the text font, left blank here:\n";
+                      << " characters of the text font, left blank in the generated table:\n";
             for (const std::string& entry : missing) std::cout << "  " << entry << "\n";
         }
     } catch (const ConversionError& error) {
+        std::remove(output_path.c_str());  // no half-written table for the build to pick up
         std::cerr << "psf_to_cpp: " << font_path << ": " << error.what() << "\n";
         return 1;
     }

@@ -1,0 +1,220 @@
+#include "shell/main_menu.h"
+
+#include <algorithm>
+#include <array>
+
+#include "shell/cp866.h"
+#include "shell/keyboard.h"
+#include "shell/keystroke_file.h"
+#include "shell/menus.h"
+#include "shell/text_output.h"
+#include "shell/workbench.h"
+#include "tools/tool_handlers.h"
+
+namespace workbench {
+
+namespace {
+
+constexpr std::array<ToolEntry, TOOL_COUNT> TOOL_TABLE{{
+    {"Вычисление значения выражения"_cp866, expression_value_tool},
+    {"Квадратный трехчлен"_cp866, quadratic_trinomial_tool},
+    {"Проверка тождественности выражений"_cp866, identity_check_tool},
+    {"Решение системы лин. уравнений"_cp866, linear_system_tool},
+    {"Построение графиков функций"_cp866, function_graphs_tool},
+    {"Нахождение предела"_cp866, limit_tool},
+    {"Проверка нахождения производной"_cp866, derivative_check_tool},
+    {"Нули и разрывы функции"_cp866, zeros_and_discontinuities_tool},
+    {"Интерполяция"_cp866, interpolation_tool},
+    {"Метод наименьших квадратов"_cp866, least_squares_tool},
+    {"Нахождение определенного интеграла"_cp866, definite_integral_tool},
+    {"Решение системы диф. уравнений"_cp866, differential_equations_tool},
+    {"Гармонический анализ"_cp866, harmonic_analysis_tool},
+    {"Статистика"_cp866, statistics_tool},
+    {"Конец работы"_cp866, quit_program},
+}};
+
+constexpr std::array<std::string_view, TOOL_COUNT> ALL_TITLES = [] {
+    std::array<std::string_view, TOOL_COUNT> titles{};
+    for (std::size_t i = 0; i < TOOL_COUNT; ++i) titles[i] = TOOL_TABLE[i].title;
+    return titles;
+}();
+
+constexpr int MARK_WINDOW = 1;
+constexpr int LIST_WINDOW = 2;
+
+constexpr auto SETUP_SCREEN = describe_screen(
+    1,
+    {
+        outline_frame(15, 0, 0, 639, 349),
+        filled_frame(3, 1, 1, 638, 348),
+        outline_frame(14, 190, 41, 417, 56),
+        outline_frame(15, 135, 68, 145, 280),
+        outline_frame(15, 151, 68, 464, 280),
+        outline_frame(15, 202, 290, 251, 312),
+        filled_frame(9, 203, 291, 250, 311),
+        outline_frame(15, 258, 319, 291, 339),
+        filled_frame(9, 259, 320, 290, 338),
+    },
+    {
+        text_window(3, 3, 24, 51, 0x1B),
+        text_window(5, 19, 17, 17, 0x1F),  // the marks
+        text_window(5, 19, 19, 57, 0x1E),  // the list
+        text_window(21, 21, 26, 30, 0x1C),
+        text_window(21, 21, 32, 50, 0x1B),
+        text_window(23, 23, 33, 35, 0x1C),
+        text_window(23, 23, 37, 43, 0x1B),
+    },
+    {
+        RowText(3, 24, "Отметьте допустимые операции"_cp866),
+        RowText(21, 26, "ENTER  отметить операцию"_cp866),
+        RowText(23, 33, "ESC  выход"_cp866),
+    },
+    {});
+
+constexpr auto MAIN_MENU_SCREEN = describe_screen(
+    1,
+    {
+        outline_frame(15, 0, 0, 639, 349),
+        filled_frame(3, 1, 1, 638, 348),
+        outline_frame(14, 99, 53, 509, 72),
+        filled_frame(1, 100, 54, 508, 71),
+        filled_frame(15, 123, 81, 468, 310),
+        filled_frame(1, 126, 83, 465, 308),
+    },
+    {
+        text_window(4, 4, 13, 57, 0x1B),
+        text_window(4, 4, 58, 62, 0x1D),
+        text_window(6, 21, 16, 57, 0x1E),  // the menu list
+    },
+    {
+        RowText(4, 13, "Выберите нужную операцию и нажмите клавишу   ENTER"_cp866),
+    },
+    {});
+
+constexpr std::uint32_t TITLE_WAIT_MS = 3000;
+constexpr std::uint32_t DAY_MS = 24u * 60 * 60 * 1000;
+
+}  // namespace
+
+// The title stays until a key (which is consumed) or for three seconds.
+void title_wait(Workbench& workbench) {
+    const std::uint32_t start = workbench.platform.time_of_day_ms();
+    for (;;) {
+        if (key_waiting(workbench)) {
+            read_key(workbench);
+            return;
+        }
+        const std::uint32_t now = workbench.platform.time_of_day_ms();
+        if ((now + DAY_MS - start) % DAY_MS >= TITLE_WAIT_MS) return;
+        workbench.platform.idle();
+    }
+}
+
+// The menu lists exactly the enabled entries, in table order.
+void compact_tool_table(Workbench& workbench) {
+    MainMenuState& menu = workbench.main_menu;
+    menu.menu_count = 0;
+    for (std::size_t entry = 0; entry < TOOL_COUNT; ++entry)
+        if (workbench.command_line.tool_permitted[entry] != 0)
+            menu.menu[menu.menu_count++] = TOOL_TABLE[entry];
+}
+
+void choose_permitted_tools(Workbench& workbench) {
+    compact_tool_table(workbench);
+    while (workbench.main_menu.menu_count == 0) {
+        load_screen(workbench.screen, SETUP_SCREEN);
+        int start = 0;
+        int redraw = 1;
+        for (;;) {
+            const int entry = menu_select(workbench, LIST_WINDOW, ALL_TITLES, TOOL_COUNT,
+                                          start % TOOL_COUNT, redraw);
+            if (entry >= TOOL_COUNT) break;
+            std::uint8_t& flag = workbench.command_line.tool_permitted[entry];
+            flag = flag != 0 ? 0 : 1;
+            print_at(workbench, MARK_WINDOW, flag != 0 ? "+" : " ", entry, CENTRE, 0);
+            start = entry + 1;
+            redraw = 0;
+        }
+        compact_tool_table(workbench);
+    }
+}
+
+namespace {
+
+void reset_shared_values(Workbench& workbench) {
+    workbench.message_text = "";
+    workbench.precision = 0.0001;
+    workbench.answer_step = 0.01;
+    workbench.infinity_key_allowed = 0;
+    workbench.formula_changed = 1;
+}
+
+void apply_window_clear_list(Workbench& workbench, WindowClearList list) {
+    if (list.size() < 2) return;
+    const std::size_t count = std::min<std::size_t>(list[0], list.size() - 2);
+    const auto listed = list.subspan(2, count);
+    if (list[1] == 1) {
+        for (int win = 0; win < workbench.screen.window_count; ++win) {
+            if (workbench.screen.window_table[win].kind != GRID_WINDOW) continue;
+            if (std::find(listed.begin(), listed.end(), win) != listed.end()) continue;
+            clear_window(workbench, win);
+        }
+    } else {
+        for (std::uint8_t win : listed) clear_window(workbench, win);
+    }
+}
+
+}  // namespace
+
+std::span<const ToolEntry, TOOL_COUNT> tool_table() { return TOOL_TABLE; }
+
+void enter_tool_screen(Workbench& workbench, ScreenBytes description) {
+    Screen& screen = workbench.screen;
+    load_screen(screen, description);
+    const MainMenuState& menu = workbench.main_menu;
+    if (menu.tool_records[menu.current_tool].visited == 0) return;
+    const GridImage& saved = menu.save_areas[menu.current_tool];
+    for (int row = 0; row < GRID_ROWS; ++row)
+        for (int col = 0; col < GRID_COLUMNS; ++col) {
+            const std::uint8_t code = saved[row * GRID_COLUMNS + col];
+            if (code != BLANK && screen.grid_cell(row, col) == BLANK)
+                screen.put_glyph_coloured(code, row, col, 1);
+        }
+}
+
+void quit_program(Workbench& workbench) {
+    // A recording is closed with its end record, which ends the program there.
+    if (workbench.keystrokes.mode == KeystrokeMode::Record) record_key(workbench, KEY_END_RECORD);
+    workbench.end_program();
+}
+
+void run_main_menu(Workbench& workbench) {
+    title_wait(workbench);
+    choose_permitted_tools(workbench);
+    main_loop(workbench);
+}
+
+void main_loop(Workbench& workbench) {
+    MainMenuState& menu = workbench.main_menu;
+    for (;;) {
+        workbench.screen.clear_display(0);
+        reset_shared_values(workbench);
+        load_screen(workbench.screen, MAIN_MENU_SCREEN);
+        std::array<std::string_view, TOOL_COUNT> menu_titles{};
+        for (int i = 0; i < menu.menu_count; ++i) menu_titles[i] = menu.menu[i].title;
+        int chosen;
+        while ((chosen = menu_select(workbench, LIST_WINDOW, menu_titles, menu.menu_count,
+                                     menu.current_tool, 1)) == menu.menu_count)
+            menu.current_tool = 0;
+        menu.current_tool = static_cast<std::uint8_t>(chosen);
+
+        workbench.editor.cursor_row = CURSOR_NOT_PLACED;
+        menu.menu[chosen].handler(workbench);
+
+        apply_window_clear_list(workbench, menu.tool_records[chosen].clear_list);
+        menu.save_areas[chosen] = workbench.screen.grid();
+        if (menu.tool_records[chosen].visited == 0) menu.tool_records[chosen].visited = 1;
+    }
+}
+
+}  // namespace workbench
