@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     }
 
     auto bench = std::make_unique<Workbench>(*platform);
+    bench->printer.device_path = options->printer;
     int status = 0;
     try {
         start_workbench(*bench, options->workbench_arguments);

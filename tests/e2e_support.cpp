@@ -54,6 +54,13 @@ std::string cells(const std::string& line, int first, int count) {
     return out;
 }
 
+void write_keystroke_file(const std::string& name, const std::vector<std::string>& records) {
+    std::string text = "unsigned char far " + name.substr(0, name.find('.')) + "[]={\r\n'\xFD',\r\n";
+    for (const std::string& record : records) text += record + "\r\n";
+    text += "};";
+    std::ofstream(std::string(TEST_OUTPUT_DIR) + "/" + name, std::ios::binary) << text;
+}
+
 static std::vector<unsigned char> read_png_colours(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -86,7 +93,9 @@ static std::string shell_quote(const std::string& s) {
 
 WorkbenchRun run_workbench(const std::string& name, const std::vector<std::string>& arguments) {
     const std::string base = std::string(TEST_OUTPUT_DIR) + "/" + name;
-    std::string command = shell_quote(WORKBENCH_BINARY) + " --headless" +
+    // Keystroke files are named relative to the output folder, as a user names them.
+    std::string command = "cd " + shell_quote(TEST_OUTPUT_DIR) + " && " +
+                          shell_quote(WORKBENCH_BINARY) + " --headless" +
                           " --dump-screen=" + shell_quote(base + ".png") +
                           " --dump-grid=" + shell_quote(base + ".grid") +
                           " --dump-text=" + shell_quote(base + ".text");

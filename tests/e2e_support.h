@@ -20,6 +20,11 @@ struct WorkbenchRun {
 WorkbenchRun run_workbench(const std::string& name, const std::vector<std::string>& arguments);
 
 std::string read_file(const std::string& path);
+
+// Writes a keystroke file in the test output folder: the header, the start
+// element, then the given records (each a run of elements such as "13,0,0,"),
+// one per line.
+void write_keystroke_file(const std::string& name, const std::vector<std::string>& records);
 std::vector<std::string> split_lines(const std::string& text);
 
 // The characters of a UTF-8 line from column `first` (one character per cell).

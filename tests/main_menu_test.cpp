@@ -116,9 +116,9 @@ void test_tool(Workbench& workbench) {
     }
     EXPECT_EQ(workbench.message_text, "");
     EXPECT_EQ(workbench.precision, 0.0001);
-    EXPECT_EQ(workbench.editor.cursor_row, CURSOR_NOT_PLACED);
+    EXPECT_EQ(workbench.editor.editor_cursor_row, CURSOR_NOT_PLACED);
     workbench.precision = 5;  // reset by the next pass of the menu
-    workbench.editor.cursor_row = 3;
+    workbench.editor.editor_cursor_row = 3;
 }
 
 TEST_F(MainMenuTest, ClearListAndSaveAreaKeepTheFormulaForTheNextVisit) {

@@ -79,15 +79,19 @@ TEST_F(TitleScreenTest, DecorativeFormulaIsOnTheGrid) {
     EXPECT_EQ(cells(grid[7], 2, 12), "dx         ⁶");
 }
 
-TEST(TitleScreenRun, HeadlessRunEndsAtOnceWithTheTitleInItsDumps) {
-    const WorkbenchRun run = run_workbench("title", {"1", "0", "1"});
+TEST(TitleScreenRun, PlaybackEndingDuringTheTitleWaitLeavesTheTitleInItsDumps) {
+    // A recording that holds only its end record ends the run on the title screen.
+    write_keystroke_file("title.c", {"255,0,0,"});
+    const WorkbenchRun run = run_workbench("title", {"1", "0", "1", "*title.c"});
     EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
     ASSERT_EQ(run.grid.size(), 49u);
     ASSERT_EQ(run.text.size(), 25u);
     ASSERT_FALSE(run.pixels.empty());
     EXPECT_EQ(cells(run.grid[1], 69, 1), "y");
+    EXPECT_EQ(cells(run.grid[6], 2, 17), "__ √╵ax - __ =...");
     EXPECT_EQ(cells(run.text[21], 32, 12), "Разработчик:");
     EXPECT_EQ(cells(run.text[22], 29, 18), "Объединение ВЕЛИАН");
+    EXPECT_EQ(cells(run.text[6], 4, 5), "▓▄ ▄▓");
     EXPECT_EQ(run.pixel(0, 0), 15);
     EXPECT_EQ(run.pixel(488, 40), 14);
 }

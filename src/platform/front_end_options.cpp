@@ -11,6 +11,7 @@ const char* const FRONT_END_USAGE =
     "  --dump-screen=FILE  write a PNG of the final screen\n"
     "  --dump-grid=FILE    write the character grid as text\n"
     "  --dump-text=FILE    write the text layer as text\n"
+    "  --printer=PATH      append hard copies to PATH instead of print-NNN.prn/.png\n"
     "  --help, --version\n"
     "tool flags: up to 15 arguments of 0 or 1, one per main-menu entry;\n"
     "keystroke file: *NAME plays NAME back, any other name records into it.\n";
@@ -47,6 +48,8 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
             options.dump_grid = *v;
         } else if (auto v = value_of("--dump-text")) {
             options.dump_text = *v;
+        } else if (auto v = value_of("--printer")) {
+            options.printer = *v;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

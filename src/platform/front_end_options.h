@@ -15,6 +15,7 @@ struct FrontEndOptions {
     std::optional<std::string> dump_screen;
     std::optional<std::string> dump_grid;
     std::optional<std::string> dump_text;
+    std::optional<std::string> printer;
     bool help = false;
     bool version = false;
     std::vector<std::string> workbench_arguments;

@@ -22,24 +22,12 @@
 
 #include "shell/console_glyphs.h"
 #include "shell/fonts.h"
+#include "shell/glyph_codes.h"
 
 namespace workbench {
 
 namespace {
 
-enum FormulaGlyphCode : std::uint8_t {
-    SMALL_DIGIT_0 = 1,  // .. 10: small digit d is SMALL_DIGIT_0 + d
-    ROOT_TICK = 11,
-    ROOT_STROKE_BOTTOM = 12,
-    ROOT_CORNER = 13,
-    LPAREN_BOTTOM = 14,
-    LPAREN_MIDDLE = 15,
-    LPAREN_TOP = 18,
-    RPAREN_BOTTOM = 19,
-    RPAREN_MIDDLE = 20,
-    RPAREN_TOP = 21,
-    ROOT_STROKE_MIDDLE = 22,
-};
 
 struct DrawnGlyph {
     std::uint8_t code;

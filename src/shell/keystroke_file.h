@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/keystroke_file_format.h"
 
 namespace workbench {
 
@@ -16,9 +18,23 @@ enum class KeystrokeMode { Live, Record, PlaybackFile, PlaybackMemory };
 
 struct KeystrokeState {
     KeystrokeMode mode = KeystrokeMode::Live;
-    // (the recorder's and player's state: opened flag, output column,
-    // number-next flag, pending count, due key and delay, scan-code-next,
-    // memory read index, the open file...)
+    std::string file_name;   // the file played or recorded (without the "*")
+    FileHandle file;         // opened at start-up
+    bool opened = false;     // header written (recording) or skipped (playback)
+
+    // Recorder.
+    KeystrokeFileWriter writer;
+    bool number_next = false;     // the last code was 0: a scan code follows
+    bool typing_phrase = false;   // the author is typing a caption: keys are not recorded
+
+    // Player.
+    std::optional<KeystrokeFileReader> reader;
+    std::string memory;           // the memory form: the name, 0xFD first
+    std::size_t memory_index = 1;
+    std::uint8_t pending = 0;     // 0 nothing fetched, 1 an ordinary key due, 2 an extended key
+    std::uint8_t due_key = 0;
+    std::uint16_t due_delay = 0;
+    bool scan_code_next = false;  // the extended key's 0 has been delivered
 };
 
 // Chooses the mode from the keystroke file name and, before the display
@@ -30,5 +46,7 @@ bool prepare_keystroke_file(Workbench& workbench, std::string& error);
 int next_key_byte(Workbench& workbench, int mode);
 // The recorder: read_key_byte hands it every live byte; quit_program the end code.
 void record_key(Workbench& workbench, int code);
+
+bool playing_back(const Workbench& workbench);
 
 }  // namespace workbench

@@ -208,7 +208,7 @@ void main_loop(Workbench& workbench) {
             menu.current_tool = 0;
         menu.current_tool = static_cast<std::uint8_t>(chosen);
 
-        workbench.editor.cursor_row = CURSOR_NOT_PLACED;
+        workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         menu.menu[chosen].handler(workbench);
 
         apply_window_clear_list(workbench, menu.tool_records[chosen].clear_list);

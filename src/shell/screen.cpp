@@ -33,6 +33,17 @@ std::uint8_t Screen::text_cell(int row, int col) const {
     return in_text_layer(row, col) ? text_[row * TEXT_COLUMNS + col] : BLANK;
 }
 
+TextRow Screen::text_row(int row) const {
+    TextRow cells;
+    for (int col = 0; col < TEXT_COLUMNS; ++col) cells[col] = text_cell(row, col);
+    return cells;
+}
+
+void Screen::restore_text_row(int row, const TextRow& cells) {
+    if (row < 0 || row >= TEXT_ROWS) return;
+    std::copy(cells.begin(), cells.end(), text_.begin() + row * TEXT_COLUMNS);
+}
+
 // Only the lines where the old or the new glyph has ink are painted, so the
 // halves of the neighbouring rows that share this cell's lines stay intact.
 std::uint8_t Screen::put_glyph(std::uint8_t code, int row, int col) {

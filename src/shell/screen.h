@@ -53,6 +53,8 @@ constexpr std::uint8_t colour_word_character(std::uint16_t word) { return word &
 constexpr std::uint8_t colour_word_foreground(std::uint16_t word) { return (word >> 8) & 15; }
 constexpr std::uint8_t colour_word_background(std::uint16_t word) { return (word >> 12) & 15; }
 
+using TextRow = std::array<std::uint8_t, TEXT_COLUMNS>;
+
 class Screen {
 public:
     explicit Screen(Framebuffer& display);
@@ -68,6 +70,9 @@ public:
 
     // What each text cell last showed; a cell painted blank reads as a space.
     std::uint8_t text_cell(int row, int col) const;
+    // A text row's record, for putting a saved image of it back.
+    TextRow text_row(int row) const;
+    void restore_text_row(int row, const TextRow& cells);
 
     std::uint8_t put_glyph(std::uint8_t code, int row, int col);
     void put_glyph_coloured(std::uint8_t code, int row, int col, int keep);

@@ -29,6 +29,7 @@ struct TextOutputState {
     // While the message bar is open: the pixels under it and window 0.
     SavedImage message_bar_image;
     WindowRecord saved_window_0;
+    TextRow saved_text_row_0{};  // what the text cells under the bar showed
 };
 
 const TextCursor& window_size(Workbench& workbench, int win, int& rows, int& columns);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formula/formula_editor_state.h"
+#include "formula/grid_cursor.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "shell/command_line.h"
@@ -12,6 +13,7 @@
 #include "shell/keystroke_file.h"
 #include "shell/line_editor.h"
 #include "shell/main_menu.h"
+#include "shell/printer.h"
 #include "shell/screen.h"
 #include "shell/text_output.h"
 
@@ -32,8 +34,10 @@ public:
     KeystrokeState keystrokes;
     TextOutputState text_output;
     TextCursorState text_cursor_image;
+    GridCursorState grid_cursor;
     MainMenuState main_menu;
     FormulaEditorState editor;
+    PrinterSettings printer;
 
     // The values every tool starts from; the main menu resets them.
     std::string_view message_text;

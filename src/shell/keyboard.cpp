@@ -1,0 +1,67 @@
+#include "shell/keyboard.h"
+
+#include "shell/keystroke_file.h"
+#include "shell/workbench.h"
+
+namespace workbench {
+
+namespace {
+
+struct ClockMark {
+    std::uint16_t seconds;
+    std::uint16_t milliseconds;
+};
+
+ClockMark clock_now(Workbench& workbench) {
+    const std::uint32_t now = workbench.platform.time_of_day_ms();
+    return {static_cast<std::uint16_t>(now / 1000), static_cast<std::uint16_t>(now % 1000)};
+}
+
+// 16-bit arithmetic throughout, as the keystroke files store the pauses.
+std::uint16_t ms_since(const ClockMark& mark, const ClockMark& now) {
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(now.seconds - mark.seconds) * 1000u +
+                                      static_cast<std::uint16_t>(now.milliseconds - mark.milliseconds));
+}
+
+}  // namespace
+
+KeyCode read_key(Workbench& workbench) {
+    const int first = read_key_byte(workbench);
+    if (first != 0) return static_cast<KeyCode>(first);
+    return static_cast<KeyCode>(read_key_byte(workbench) << 8);
+}
+
+int read_key_byte(Workbench& workbench) {
+    if (playing_back(workbench)) return next_key_byte(workbench, 0);
+    for (;;) {
+        const int byte = workbench.platform.read_key_byte();
+        // The caption key: the recorder turns it into a caption, the program never sees it.
+        record_key(workbench, byte);
+        if (byte == KEY_PHRASE) continue;
+        workbench.keyboard.from_playback = 0;
+        return byte;
+    }
+}
+
+int key_waiting(Workbench& workbench) {
+    if (playing_back(workbench)) return next_key_byte(workbench, 1);
+    return workbench.platform.key_available() ? 1 : 0;
+}
+
+std::uint16_t elapsed_ms(Workbench& workbench) {
+    const KeyboardState& keyboard = workbench.keyboard;
+    return ms_since({keyboard.mark_seconds, keyboard.mark_milliseconds}, clock_now(workbench));
+}
+
+void mark_clock(Workbench& workbench) {
+    const ClockMark now = clock_now(workbench);
+    workbench.keyboard.mark_seconds = now.seconds;
+    workbench.keyboard.mark_milliseconds = now.milliseconds;
+}
+
+void wait_ms(Workbench& workbench, std::uint16_t n) {
+    const ClockMark start = clock_now(workbench);
+    while (ms_since(start, clock_now(workbench)) < n) workbench.platform.idle();
+}
+
+}  // namespace workbench

@@ -1,0 +1,237 @@
+#include "shell/keystroke_file.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "shell/cp866.h"
+#include "shell/key_codes.h"
+#include "shell/keyboard.h"
+#include "shell/line_editor.h"
+#include "shell/text_output.h"
+#include "shell/workbench.h"
+
+namespace workbench {
+
+namespace {
+
+constexpr int PHRASE_MAX_LENGTH = 74;
+constexpr int PHRASE_COLUMN = 6;       // after "Фраза" and a blank
+constexpr std::uint16_t PHRASE_MS_PER_CHARACTER = 81;
+
+std::string open_failure(const char* what, const std::string& name, int error_number) {
+    return std::string(what) + " " + name + ": " +
+           (error_number != 0 ? std::strerror(error_number) : "the file cannot be opened");
+}
+
+// The next value of the recording. A recording that runs out, or holds an
+// element that is no byte, ends the program as its end record would.
+std::uint8_t fetch_value(Workbench& workbench) {
+    KeystrokeState& state = workbench.keystrokes;
+    if (state.mode == KeystrokeMode::PlaybackMemory) {
+        if (state.memory_index >= state.memory.size()) workbench.end_program();
+        return static_cast<std::uint8_t>(state.memory[state.memory_index++]);
+    }
+    const KeystrokeFileReader::Result result = state.reader->next();
+    if (result.status == KeystrokeFileReader::Status::Value) return result.value;
+    if (result.status == KeystrokeFileReader::Status::Error)
+        std::fprintf(stderr, "workbench: %s, line %d: %s; the playback ends\n",
+                     state.file_name.c_str(), result.line, result.reason);
+    workbench.end_program();
+}
+
+// Keys typed during a demonstration are thrown away; Ctrl-C stops it.
+void discard_typed_key(Workbench& workbench) {
+    if (!workbench.platform.key_available()) return;
+    if (workbench.platform.read_key_byte() == KEY_CTRL_C) workbench.end_program();
+}
+
+void show_phrase(Workbench& workbench) {
+    const std::uint8_t length = fetch_value(workbench);
+    std::array<char, 255> text{};
+    for (int i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>(fetch_value(workbench));
+    const std::uint8_t colour = open_message_bar(workbench);
+    print_text(workbench, 0, std::string_view(text.data(), length), length, 0, CENTRE, 0, 0);
+    wait_ms(workbench, static_cast<std::uint16_t>(PHRASE_MS_PER_CHARACTER * length));
+    close_message_bar(workbench, colour);
+}
+
+void flush_recording(KeystrokeState& state) {
+    const std::string bytes = state.writer.take();
+    if (!state.file || bytes.empty()) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), state.file.get());
+    std::fflush(state.file.get());
+}
+
+// While the author types a caption the recorder is out of the way, so the
+// caption's own keys are not recorded.
+class PhraseEntry {
+public:
+    explicit PhraseEntry(KeystrokeState& state) : state_(state) { state_.typing_phrase = true; }
+    ~PhraseEntry() { state_.typing_phrase = false; }
+    PhraseEntry(const PhraseEntry&) = delete;
+    PhraseEntry& operator=(const PhraseEntry&) = delete;
+
+private:
+    KeystrokeState& state_;
+};
+
+// The caption typed in the message bar, as a counted string.
+std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> enter_phrase(Workbench& workbench) {
+    std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> phrase{};
+    const PhraseEntry entry(workbench.keystrokes);
+    const std::uint8_t colour = open_message_bar(workbench);
+    print_text(workbench, 0, "Фраза"_cp866, 5, 0, 0, 1, 0);
+    edit_line(workbench, 0, phrase.data(), PHRASE_MAX_LENGTH, 0, PHRASE_COLUMN);
+    close_message_bar(workbench, colour);
+    return phrase;
+}
+
+}  // namespace
+
+bool playing_back(const Workbench& workbench) {
+    const KeystrokeMode mode = workbench.keystrokes.mode;
+    return mode == KeystrokeMode::PlaybackFile || mode == KeystrokeMode::PlaybackMemory;
+}
+
+bool prepare_keystroke_file(Workbench& workbench, std::string& error) {
+    KeystrokeState& state = workbench.keystrokes;
+    state = KeystrokeState{};
+    const std::optional<std::string>& name = workbench.command_line.keystroke_file_name;
+    if (!name || name->empty()) return true;
+
+    if (static_cast<std::uint8_t>(name->front()) == KEYSTROKE_START_BYTE) {
+        state.mode = KeystrokeMode::PlaybackMemory;
+        state.memory = *name;
+        state.memory_index = 1;
+        return true;
+    }
+
+    const bool playback = name->front() == '*';
+    state.file_name = playback ? name->substr(1) : *name;
+    errno = 0;
+    state.file = workbench.platform.open_file(state.file_name.c_str(), playback ? "rb" : "wb");
+    if (!state.file) {
+        error = open_failure(playback ? "cannot open" : "cannot create", state.file_name, errno);
+        state = KeystrokeState{};
+        return false;
+    }
+    if (playback) {
+        state.mode = KeystrokeMode::PlaybackFile;
+        state.reader.emplace(state.file.get());
+    } else {
+        state.mode = KeystrokeMode::Record;
+    }
+    return true;
+}
+
+int next_key_byte(Workbench& workbench, int mode) {
+    KeystrokeState& state = workbench.keystrokes;
+    const bool query = mode == 1;
+    if (!playing_back(workbench)) {
+        if (query) return workbench.platform.key_available() ? 1 : 0;
+        return workbench.platform.read_key_byte();
+    }
+
+    for (;;) {
+        if (state.pending == 0) {
+            const std::uint8_t value = fetch_value(workbench);
+            discard_typed_key(workbench);
+            state.due_key = value;
+            if (value == 0) {
+                state.pending = 1;
+                state.due_key = fetch_value(workbench);  // the scan code
+            }
+            ++state.pending;
+            const std::uint8_t low = fetch_value(workbench);
+            const std::uint8_t high = fetch_value(workbench);
+            state.due_delay = static_cast<std::uint16_t>(low | high << 8);
+        }
+
+        workbench.keyboard.from_playback = 1;
+        // Only an ordinary key 251 is a caption; a scan code 251 is a key.
+        const bool phrase =
+            state.pending == 1 && !state.scan_code_next && state.due_key == KEY_PHRASE;
+        const std::uint16_t elapsed = elapsed_ms(workbench);
+        if (elapsed < state.due_delay) {
+            if (query) return 0;
+            wait_ms(workbench, static_cast<std::uint16_t>(state.due_delay - elapsed));
+        } else if (query && !phrase) {
+            return 1;
+        }
+
+        if (state.pending == 2) {
+            // The extended key's 0; its scan code follows without a new pause.
+            state.pending = 1;
+            state.scan_code_next = true;
+            return 0;
+        }
+        state.pending = 0;
+        if (!state.scan_code_next) {
+            if (phrase) {
+                show_phrase(workbench);
+                mark_clock(workbench);
+                continue;
+            }
+            if (state.due_key == KEY_END_RECORD) workbench.end_program();
+        }
+        state.scan_code_next = false;
+        mark_clock(workbench);
+        return state.due_key;
+    }
+}
+
+void record_key(Workbench& workbench, int code) {
+    KeystrokeState& state = workbench.keystrokes;
+    if (state.mode != KeystrokeMode::Record || state.typing_phrase) return;
+    KeystrokeFileWriter& writer = state.writer;
+
+    if (!state.opened) {
+        state.opened = true;
+        writer.header(keystroke_array_name(state.file_name));
+        writer.literal(KEYSTROKE_START_BYTE);
+    }
+
+    if (code == 0) {
+        // An extended key: its scan code comes next and carries the pause.
+        state.number_next = true;
+        writer.number(0);
+        flush_recording(state);
+        return;
+    }
+    if (code == KEY_UNRECORDED) {
+        flush_recording(state);
+        mark_clock(workbench);
+        return;
+    }
+
+    const bool phrase = code == KEY_PHRASE && !state.number_next;
+    if (key_written_as_literal(code, state.number_next))
+        writer.literal(static_cast<std::uint8_t>(code));
+    else
+        writer.number(static_cast<unsigned>(code));
+    state.number_next = false;
+    const std::uint16_t delay = elapsed_ms(workbench);
+    writer.number(delay & 0xFF);
+    writer.number(delay >> 8);
+
+    if (phrase) {
+        flush_recording(state);
+        const auto text = enter_phrase(workbench);
+        writer.number(text[0]);
+        for (int i = 1; i <= text[0]; ++i) writer.literal(text[static_cast<std::size_t>(i)]);
+    }
+
+    if (code == KEY_END_RECORD) {
+        writer.end();
+        flush_recording(state);
+        state.file.reset();
+        workbench.end_program();
+    }
+    flush_recording(state);
+    mark_clock(workbench);
+}
+
+}  // namespace workbench

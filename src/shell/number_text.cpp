@@ -1,0 +1,159 @@
+#include "shell/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace workbench {
+
+namespace {
+
+constexpr int SIGNIFICANT_DIGITS = 14;
+constexpr int COUNTED_MAX = 255;
+
+// Mantissa and decimal exponent as the shortest scientific text with the
+// given number of digits after the point: "d.ddd", exponent.
+struct Scientific {
+    std::string mantissa;  // with its sign
+    int exponent = 0;
+};
+
+Scientific to_scientific(double value, int decimals) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    Scientific out;
+    out.mantissa = std::string(text.substr(0, e));
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(),
+                    out.exponent);
+    return out;
+}
+
+std::string to_fixed(double value, int decimals) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+void drop_trailing_zeros(std::string& digits) {
+    if (digits.find('.') == std::string::npos) return;
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+}
+
+}  // namespace
+
+std::string real_to_text(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0) return "0";  // either sign
+
+    // The exponent that decides the notation is the one after rounding to 14
+    // digits, so 0.0999999999999999 is 0.1 and not an exponent form.
+    const int exponent = to_scientific(value, SIGNIFICANT_DIGITS - 1).exponent;
+    if (-1 <= exponent && exponent <= SIGNIFICANT_DIGITS - 1) {
+        std::string text = to_fixed(value, SIGNIFICANT_DIGITS - 1 - exponent);
+        drop_trailing_zeros(text);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    }
+
+    // Exponent form: d. and up to 14 further digits; the point stays.
+    Scientific scientific = to_scientific(value, SIGNIFICANT_DIGITS);
+    drop_trailing_zeros(scientific.mantissa);
+    const int magnitude = std::abs(scientific.exponent);
+    std::string text = scientific.mantissa;
+    text += 'e';
+    text += scientific.exponent < 0 ? '-' : '+';
+    text += static_cast<char>('0' + magnitude / 100 % 10);
+    text += static_cast<char>('0' + magnitude / 10 % 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return text;
+}
+
+std::string int_to_text(std::int16_t value) {
+    char buffer[8];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(value));
+    return std::string(buffer, result.ptr);
+}
+
+// The leading number: blanks, sign, digits, point, digits, then an exponent
+// only when "e" is followed by digits. Anything else gives 0. The scan and
+// std::from_chars keep the conversion independent of the C locale.
+double text_to_real(std::string_view text) {
+    std::size_t i = 0;
+    auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (at(i) == ' ' || at(i) == '\t' || at(i) == '\n' || at(i) == '\r' || at(i) == '\v' ||
+           at(i) == '\f')
+        ++i;
+    bool negative = false;
+    if (at(i) == '+' || at(i) == '-') negative = text[i++] == '-';
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    int leading_position = 0;    // point position relative to the first non-zero digit
+    bool seen_non_zero = false;
+    for (; is_digit(at(i)); ++i, ++digits) {
+        if (at(i) != '0') seen_non_zero = true;
+        if (seen_non_zero) ++leading_position;
+    }
+    if (at(i) == '.') {
+        ++i;
+        for (; is_digit(at(i)); ++i, ++digits) {
+            if (at(i) != '0' && !seen_non_zero) seen_non_zero = true;
+            else if (!seen_non_zero) --leading_position;
+        }
+    }
+    if (digits == 0) return 0.0;
+    long exponent = 0;
+    if ((at(i) == 'e' || at(i) == 'E')) {
+        std::size_t k = i + 1;
+        bool exponent_negative = false;
+        if (at(k) == '+' || at(k) == '-') exponent_negative = text[k++] == '-';
+        if (is_digit(at(k))) {
+            for (; is_digit(at(k)); ++k) exponent = std::min(exponent * 10 + (at(k) - '0'), 100000L);
+            if (exponent_negative) exponent = -exponent;
+            i = k;
+        }
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + start, text.data() + i, value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large gives infinity, too small zero, as the C conversion does.
+        value = seen_non_zero && leading_position + exponent > 0
+                    ? std::numeric_limits<double>::infinity()
+                    : 0.0;
+    } else if (result.ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+void to_counted(std::uint8_t* destination, std::string_view text) {
+    const std::size_t end = std::min(text.find('\0'), text.size());
+    const std::size_t length = std::min<std::size_t>(end, COUNTED_MAX);
+    std::memmove(destination + 1, text.data(), length);
+    destination[0] = static_cast<std::uint8_t>(length);
+}
+
+void real_to_counted(std::uint8_t* destination, double value) {
+    to_counted(destination, real_to_text(value));
+}
+
+void counted_append_fill(std::uint8_t* destination, const std::uint8_t* source, char character,
+                         int n) {
+    const int length = source[0];
+    const int fill = std::clamp(n, 0, COUNTED_MAX - length);
+    std::memmove(destination + 1, source + 1, static_cast<std::size_t>(length));
+    std::memset(destination + 1 + length, static_cast<unsigned char>(character),
+                static_cast<std::size_t>(fill));
+    destination[0] = static_cast<std::uint8_t>(length + fill);
+}
+
+}  // namespace workbench

@@ -1,0 +1,285 @@
+#include "shell/text_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "shell/glyph_codes.h"
+#include "shell/number_text.h"
+#include "shell/workbench.h"
+
+namespace workbench {
+
+namespace {
+
+constexpr std::uint8_t MESSAGE_BAR_COLOUR = 0x4F;  // white on red
+constexpr int MESSAGE_BAR_LAST_LINE = 13;           // saved; line 13 is not filled
+// Enough for the step to grow from the smallest double past the largest one.
+constexpr int MAX_COARSENINGS = 700;
+
+// Any 8-bit number names a window of the table.
+WindowRecord& window_record(Workbench& workbench, int win) {
+    return workbench.screen.window_table[static_cast<std::uint8_t>(win)];
+}
+
+bool is_grid_window(const WindowRecord& window) { return window.kind != TEXT_WINDOW; }
+
+int layer_rows(const WindowRecord& window) { return is_grid_window(window) ? GRID_ROWS : TEXT_ROWS; }
+
+// Bits 8-15 of colour_word from the window; the character bits stay.
+void load_window_colours(Screen& screen, const WindowRecord& window) {
+    screen.colour_word = make_colour_word(colour_word_character(screen.colour_word),
+                                          window_foreground(window), window_background(window));
+}
+
+// Draws one character of a window: grid windows record it, text windows
+// only show it.
+void draw_in_window(Screen& screen, const WindowRecord& window, std::uint8_t code, int row,
+                    int col) {
+    if (is_grid_window(window)) {
+        screen.put_glyph(code, row, col);
+    } else {
+        screen.colour_word = static_cast<std::uint16_t>((screen.colour_word & 0xFF00) | code);
+        screen.put_text_glyph(screen.colour_word, col, row);
+    }
+}
+
+// Rounds to a multiple of the step, halves upwards. Where the quotient is
+// already beyond the integers a double can tell apart the value stays.
+double round_to_step(double value, double step) {
+    if (!std::isfinite(step)) return 0.0;
+    const double quotient = value / step;
+    if (!(std::abs(quotient) < 4503599627370496.0)) return value;  // 2^52
+    const double rounded = step * std::floor(quotient + 0.5);
+    return std::isfinite(rounded) ? rounded : value;
+}
+
+// Exponent forms of values below one are written out in decimals:
+// "-5.e-002" becomes "-0.05".
+std::string expand_small(const std::string& text, double value) {
+    const std::size_t e = text.find('e');
+    if (!(std::abs(value) < 1) || e == std::string::npos || e + 2 >= text.size() ||
+        text[e + 1] != '-')
+        return text;
+    const int exponent = std::atoi(text.c_str() + e + 2);
+    std::string out = value < 0 ? "-0." : "0.";
+    out.append(static_cast<std::size_t>(std::max(exponent - 1, 0)), '0');
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9') out += text[i];
+    return out;
+}
+
+}  // namespace
+
+const TextCursor& window_size(Workbench& workbench, int win, int& rows, int& columns) {
+    const WindowRecord& window = window_record(workbench, win);
+    rows = window.bottom - window.top + 1;
+    columns = window.right - window.left + 1;
+    workbench.text_output.text_cursor = {window.top, window.left};
+    return workbench.text_output.text_cursor;
+}
+
+void clear_window_rows(Workbench& workbench, int win, int row) {
+    Screen& screen = workbench.screen;
+    const WindowRecord& window = window_record(workbench, win);
+    screen.colour_word = make_colour_word(BLANK, colour_word_foreground(screen.colour_word),
+                                          window_background(window));
+    int first = window.top + row, last = first;
+    if (row == ALL_ROWS) {
+        first = window.top;
+        last = window.bottom;
+    }
+    // The loops stay within the layer; the accessors would clip anyway.
+    first = std::max(first, 0);
+    last = std::min(last, layer_rows(window) - 1);
+    const int right = std::min<int>(window.right, GRID_COLUMNS - 1);
+    for (int r = first; r <= last; ++r)
+        for (int c = window.left; c <= right; ++c) {
+            if (is_grid_window(window))
+                screen.put_glyph(BLANK, r, c);
+            else
+                screen.put_text_blank(r, c);
+        }
+}
+
+const TextCursor& print_text(Workbench& workbench, int win, std::string_view text, int length,
+                             int row, int col, int highlight, int from) {
+    Screen& screen = workbench.screen;
+    const WindowRecord window = window_record(workbench, win);
+    int rows = 0, columns = 0;
+    window_size(workbench, win, rows, columns);
+    const int relative_row = row;
+    row = window.top + row;
+
+    const int available = static_cast<int>(std::min(text.find('\0'), text.size()));
+    if (length <= 0) length = available;
+    length = std::min(length, static_cast<int>(text.size()));
+
+    if (col == CENTRE) {
+        length = std::clamp(length, 0, std::max(columns, 0));
+        clear_window_rows(workbench, win, relative_row);
+        col = (columns - length) / 2;
+    }
+    col = window.left + col;
+
+    const bool dark_background = window_background(window) == 0 ||
+                                  window_background(window) == 1 ||
+                                  window_background(window) == 8;
+    for (int i = 0; i < length; ++i) {
+        const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+        if (highlight == 1 && i >= from) {
+            const std::uint8_t character = colour_word_character(screen.colour_word);
+            screen.colour_word = dark_background ? make_colour_word(character, 12, 15)
+                                                  : make_colour_word(character, 14, 0);
+        } else {
+            load_window_colours(screen, window);
+        }
+        draw_in_window(screen, window, code, row, col);
+        if (col == window.right) {
+            col = window.left;
+            const bool was_last_row = row == window.bottom;
+            ++row;
+            if (was_last_row) break;
+        } else {
+            ++col;
+        }
+    }
+    workbench.text_output.text_cursor = {static_cast<std::uint8_t>(row),
+                                         static_cast<std::uint8_t>(col)};
+    return workbench.text_output.text_cursor;
+}
+
+void clear_window(Workbench& workbench, int win) {
+    const WindowRecord& window = window_record(workbench, win);
+    // A text window's cells are text cells; the grid has nothing of it.
+    if (is_grid_window(window)) {
+        const int bottom = std::min<int>(window.bottom, GRID_ROWS - 1);
+        const int right = std::min<int>(window.right, GRID_COLUMNS - 1);
+        for (int r = window.top; r <= bottom; ++r)
+            for (int c = window.left; c <= right; ++c) workbench.screen.set_grid_cell(r, c, BLANK);
+    }
+    redraw_window(workbench, win);
+}
+
+void redraw_window(Workbench& workbench, int win) {
+    Screen& screen = workbench.screen;
+    const WindowRecord window = window_record(workbench, win);
+    screen.fill_window(window);
+    if (!is_grid_window(window)) return;
+    load_window_colours(screen, window);
+    const int bottom = std::min<int>(window.bottom, GRID_ROWS - 1);
+    const int right = std::min<int>(window.right, GRID_COLUMNS - 1);
+    for (int r = window.top; r <= bottom; ++r)
+        for (int c = window.left; c <= right; ++c) {
+            const std::uint8_t code = screen.grid_cell(r, c);
+            if (code != BLANK) screen.put_glyph(code, r, c);
+        }
+}
+
+const TextCursor& show_centred(Workbench& workbench, int win, std::string_view text) {
+    int rows = 0, columns = 0;
+    window_size(workbench, win, rows, columns);
+    return print_text(workbench, win, text, 0, rows / 2, CENTRE, 0, 0);
+}
+
+void show_text(Workbench& workbench, int k, std::string_view text) {
+    show_centred(workbench, workbench.screen.window_count + k, text);
+}
+
+void show_char(Workbench& workbench, int k, char character) {
+    show_text(workbench, k, std::string_view(&character, 1));
+}
+
+void show_integer(Workbench& workbench, int k, std::int16_t value) {
+    workbench.text_output.static_text = int_to_text(value);
+    show_text(workbench, k, workbench.text_output.static_text);
+}
+
+void show_real_at(Workbench& workbench, int win, const double& value) {
+    Screen& screen = workbench.screen;
+    const WindowRecord window = window_record(workbench, win);
+    const int width = window.right - window.left + 1;
+    if (width < 1) return;
+
+    double step = workbench.precision;
+    // Without a step the value is shown as exact as the window allows.
+    if (!(std::abs(step) > 0)) step = 1e-300;
+    double v = value;
+    std::string& text = workbench.text_output.static_text;
+    int shown_width = 0;
+    if (!std::isfinite(v)) {
+        // Nothing to round; whatever fits of its short text is shown.
+        text = real_to_text(v).substr(0, static_cast<std::size_t>(width));
+        shown_width = static_cast<int>(text.size());
+    } else {
+        for (int attempt = 0;; ++attempt) {
+            v = attempt < MAX_COARSENINGS ? round_to_step(v, step) : 0.0;
+            text = expand_small(real_to_text(v), v);
+            const bool has_exponent = text.find('e') != std::string::npos;
+            shown_width = static_cast<int>(text.size()) + (has_exponent ? 2 : 0);
+            if (shown_width <= width) break;
+            step *= 10;
+        }
+    }
+
+    load_window_colours(screen, window);
+    const int row = window.bottom;
+    int col = window.left + (width - shown_width) / 2;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && i + 1 < text.size() && text[i + 1] == 'e') continue;
+        if (c != 'e') {
+            screen.put_glyph(c == '.' ? ',' : static_cast<std::uint8_t>(c), row, col++);
+            continue;
+        }
+        screen.put_glyph(TIMES_CROSS, row, col++);
+        screen.put_glyph('1', row, col++);
+        screen.put_glyph('0', row, col++);
+        std::size_t k = i + 1;
+        if (k < text.size() && (text[k] == '-' || text[k] == '+')) {
+            if (text[k] == '-') screen.put_glyph('-', row - 1, col++);
+            ++k;
+        }
+        while (k + 1 < text.size() && text[k] == '0') ++k;  // no leading zeros
+        for (; k < text.size(); ++k)
+            screen.put_glyph(static_cast<std::uint8_t>(SMALL_DIGIT_0 + (text[k] - '0')), row - 1,
+                             col++);
+        break;
+    }
+}
+
+void show_real(Workbench& workbench, int k, const double& value) {
+    show_real_at(workbench, workbench.screen.window_count + k, value);
+}
+
+const TextCursor& print_at(Workbench& workbench, int win, std::string_view text, int row, int col,
+                           int bell) {
+    if (bell == 1) workbench.platform.bell();
+    return print_text(workbench, win, text, 0, row, col, 0, 0);
+}
+
+std::uint8_t open_message_bar(Workbench& workbench) {
+    Framebuffer& display = workbench.display;
+    TextOutputState& state = workbench.text_output;
+    state.message_bar_image =
+        display.save_image(0, 0, SCREEN_WIDTH - 1, MESSAGE_BAR_LAST_LINE);
+    const std::uint8_t previous = display.colour();
+    display.set_colour(0);
+    display.fill_rectangle(0, 0, SCREEN_WIDTH - 1, MESSAGE_BAR_LAST_LINE - 1);
+    state.saved_window_0 = workbench.screen.window_table[0];
+    state.saved_text_row_0 = workbench.screen.text_row(0);
+    workbench.screen.window_table[0] = {TEXT_WINDOW, 0, 0, 0, TEXT_COLUMNS - 1, MESSAGE_BAR_COLOUR};
+    return previous;
+}
+
+void close_message_bar(Workbench& workbench, std::uint8_t colour) {
+    Framebuffer& display = workbench.display;
+    TextOutputState& state = workbench.text_output;
+    workbench.screen.window_table[0] = state.saved_window_0;
+    display.set_colour(colour);
+    display.put_image(0, 0, state.message_bar_image);
+    workbench.screen.restore_text_row(0, state.saved_text_row_0);
+    state.message_bar_image = SavedImage{};
+}
+
+}  // namespace workbench
