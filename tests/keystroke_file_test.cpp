@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -314,7 +315,9 @@ TEST(KeystrokeRecorder, CaptionsAreTypedInTheMessageBar) {
         EXPECT_EQ(read_key(s.bench), 'a');
         EXPECT_EQ(read_key(s.bench), 'b');  // the caption and its keys never reach the program
         EXPECT_EQ(prompt, "Фраза"_cp866);
-        if (c.typed.size() > 2) EXPECT_EQ(typed_text, c.typed.substr(0, 2));
+        if (c.typed.size() > 2) {
+            EXPECT_EQ(typed_text, c.typed.substr(0, 2));
+        }
         EXPECT_FALSE(s.message_bar_open());
 
         EXPECT_THROW(record_key(s.bench, KEY_END_RECORD), ProgramEnd);

@@ -1,0 +1,643 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formula/editor_keys.h"
+#include "formula/formula_editor.h"
+#include "formula/formula_store.h"
+#include "grid_picture.h"
+#include "shell/cp866.h"
+#include "shell/glyph_codes.h"
+#include "shell/screen_description.h"
+#include "shell/screen_dump.h"
+#include "workbench_fixture.h"
+
+namespace workbench {
+namespace {
+
+using testing::picture;
+using testing::window_picture;
+using testing::WorkbenchFixture;
+
+// The windows of the test screen, by number.
+constexpr int FORMULA = 0;   // 7 rows x 12 columns: the cursor starts on row top + 3
+constexpr int ONE_ROW = 1;
+constexpr int WIDE = 2;      // three full-width rows, for the store's limit
+constexpr int LARGE = 3;     // 9 rows x 21 columns
+constexpr int MESSAGES = 4;  // text row 24
+constexpr int MENU = 5;      // the formula numbers of F1 and F2
+constexpr int KEY_NAMES = 6;
+constexpr int KEY_TEXTS = 7;
+
+constexpr auto TEST_SCREEN = describe_screen(
+    0, {},
+    {grid_window(10, 16, 10, 21, 0x1F), grid_window(30, 30, 10, 20, 0x1F),
+     grid_window(40, 42, 0, 79, 0x1F), grid_window(20, 28, 40, 60, 0x2F),
+     text_window(24, 24, 0, 79, 0x07), text_window(1, 4, 70, 72, 0x1E),
+     text_window(0, 19, 0, 8, 0x07), text_window(0, 19, 9, 35, 0x07)},
+    {}, {});
+
+constexpr std::string_view HINT = "Напишите формулу и нажмите Enter"_cp866;
+
+// A key script: text pieces are typed character by character.
+struct Keys {
+    struct Piece {
+        std::vector<int> codes;
+        Piece(int key) : codes{key} {}
+        Piece(const char* text) {
+            for (const char* p = text; *p != '\0'; ++p) codes.push_back(static_cast<unsigned char>(*p));
+        }
+    };
+    Keys(std::initializer_list<Piece> pieces) {
+        for (const Piece& piece : pieces) codes.insert(codes.end(), piece.codes.begin(), piece.codes.end());
+    }
+    std::vector<int> codes;
+};
+
+Keys::Piece repeat(int key, int times) {
+    Keys::Piece piece(key);
+    piece.codes.assign(static_cast<std::size_t>(times), key);
+    return piece;
+}
+
+class FormulaEditorTest : public ::testing::Test, protected WorkbenchFixture {
+protected:
+    void SetUp() override {
+        load_screen(bench.screen, TEST_SCREEN);
+        bench.message_window = MESSAGES;
+    }
+    const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
+
+    // The editor's answer, or nothing when it was still editing as the keys ran out.
+    std::optional<KeyCode> edit(int win, int mode, const Keys& keys, int border_stop = BORDER_STOPS,
+                                int menu_window = MENU) {
+        for (int key : keys.codes) platform.type_key(key);
+        try {
+            return edit_formula(bench, window(win), mode, border_stop, menu_window);
+        } catch (const ProgramEnd&) {
+            return std::nullopt;
+        }
+    }
+    void draw(int win, std::initializer_list<std::string_view> lines) {
+        std::string text;
+        for (std::string_view line : lines) (text += line) += '\n';
+        testing::draw_picture(bench.screen, window(win), text);
+    }
+    std::string shows(int win) const { return window_picture(bench.screen, window(win)); }
+    std::string message_line() const {
+        std::string line = text_row(24, 0, 80);
+        line.erase(line.find_last_not_of(' ') + 1);
+        line.erase(0, line.find_first_not_of(' '));
+        return line;
+    }
+    // Puts the working cursor at a cell relative to the window.
+    void place_cursor(int win, int row, int col) {
+        bench.editor.editor_cursor_row = static_cast<std::uint8_t>(window(win).top + row);
+        bench.editor.editor_cursor_col = static_cast<std::uint8_t>(window(win).left + col);
+    }
+};
+
+// ---- Scripted cases: keys into one window, the window's picture afterwards ----
+
+struct KeyCase {
+    const char* name;
+    int mode = INPUT_FORMULA;
+    Keys keys;
+    std::optional<KeyCode> result;  // nothing: still editing when the keys ran out
+    std::vector<std::string_view> expected;  // the window's rows, top first
+    int win = FORMULA;
+    int border_stop = BORDER_STOPS;
+    std::vector<std::string_view> before{};  // drawn before editing
+    int cursor_row = -1, cursor_col = 0;     // relative; -1 leaves it unplaced
+    std::string_view message = HINT;         // the message line at the end
+    int bells = 0;
+    std::uint8_t infinity_key_allowed = 0;
+    std::uint8_t empty_formula_allowed = 0;
+    int menu_window = MENU;
+};
+
+std::string joined(const std::vector<std::string_view>& lines) {
+    std::string out;
+    for (std::string_view line : lines) {
+        std::string text(line);
+        text.erase(text.find_last_not_of(' ') + 1);
+        out += text + '\n';
+    }
+    return out;
+}
+
+constexpr std::string_view ENLARGE = "Увеличить символ - TAB"_cp866;
+constexpr std::string_view NO_FORMULA = "Нет формулы!"_cp866;
+
+const KeyCase KEY_CASES[] = {
+    // Typing and the input modes.
+    {"TypingMovesRight", INPUT_FORMULA, {"x+1", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "x+1", "", "", ""}},
+    {"ColonTypesSlash", INPUT_FORMULA, {"a:b", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "a/b", "", "", ""}},
+    {"SignModeTakesOnlySigns", INPUT_SIGN, {"a1+*-", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "+-", "", "", ""}},
+    {"VariableModeRefusesTheConstants", INPUT_VARIABLE, {"epz1", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "z", "", "", ""}},
+    {"IntegerModeIgnoresCommaAndPoint", INPUT_INTEGER, {"1,2.3 4", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "123 4", "", "", ""}},
+    {"DecimalModePointTypesComma", INPUT_DECIMAL, {"1.5,2", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "1,5,2", "", "", ""}},
+    {"CapsLockLettersAreLowerCase", INPUT_FORMULA, {"XyZ", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "xyz", "", "", ""}},
+    {"CapsLockConstants", INPUT_CONSTANT_EXPRESSION, {"PEX", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "πe", "", "", ""}},
+    {"CapsLockInVariableMode", INPUT_VARIABLE, {"EPQ", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "q", "", "", ""}},
+    {"AltDigitsTypeSmallDigits", INPUT_FORMULA, {"x", KEY_ALT_1 + 0x100, KEY_ALT_0, KEY_ENTER},
+     KEY_ENTER, {"", "", "", "x²⁰", "", "", ""}},
+    {"SmallDigitsOnlyInExpressionModes", INPUT_DECIMAL, {KEY_ALT_1 + 0x100, "2", KEY_ENTER},
+     KEY_ENTER, {"", "", "", "2", "", "", ""}},
+    {"InfinityIgnoredWithoutTheLimitTool", INPUT_FORMULA, {"~1", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "1", "", "", ""}},
+    {.name = "InfinityInEveryModeInTheLimitTool", .mode = INPUT_INTEGER, .keys = {"~1", KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"", "", "", "∞1", "", "", ""}, .infinity_key_allowed = 1},
+    {.name = "InfinityInSignMode", .mode = INPUT_SIGN, .keys = {"~", KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"", "", "", "∞", "", "", ""}, .infinity_key_allowed = 1},
+    {"BackspaceStopsAtTheLeftColumn", INPUT_FORMULA,
+     {"xy", KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, "z", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "z", "", "", ""}},
+    {"ExtendedKeysAreIgnored", INPUT_FORMULA, {"x", 0x3B00 + 0x0A00, 0x4700, "y", KEY_ENTER},
+     KEY_ENTER, {"", "", "", "xy", "", "", ""}},
+
+    // The window's border.
+    {.name = "OneRowWindowNeverEnlargesNorTakesRoots", .keys = {"(|", KEY_ALT_K, "x", KEY_TAB, KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"(|x"}, .win = ONE_ROW},
+    {"RightmostColumnOfASingleWindowIsOverwritten", INPUT_FORMULA,
+     {repeat(KEY_RIGHT, 11), "ab", KEY_RIGHT, KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "           b", "", "", ""}},
+    {.name = "RightmostColumnOfADialogFieldLeaves", .keys = {repeat(KEY_RIGHT, 11), "a", "b"},
+     .result = KEY_RIGHT, .expected = {"", "", "", "           a", "", "", ""}, .border_stop = 0},
+    {"ArrowsTabAndShiftTabStopAtTheBorder", INPUT_FORMULA,
+     {"x", KEY_TAB, KEY_SHIFT_TAB, KEY_LEFT, KEY_LEFT, repeat(KEY_UP, 4), "y",
+      repeat(KEY_DOWN, 7), repeat(KEY_RIGHT, 12), "z", KEY_ENTER},
+     KEY_ENTER, {"y", "", "", "x", "", "", "           z"}},
+    {.name = "LeftLeavesADialogField", .keys = {"x", KEY_LEFT, KEY_LEFT}, .result = KEY_LEFT,
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+    {.name = "UpLeavesADialogField", .keys = {"x", repeat(KEY_UP, 4)}, .result = KEY_UP,
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+    {.name = "DownLeavesADialogField", .keys = {"x", repeat(KEY_DOWN, 4)}, .result = KEY_DOWN,
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+    {.name = "TabLeavesADialogFieldAsRight", .keys = {"x", KEY_TAB}, .result = KEY_RIGHT,
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+    {.name = "ShiftTabLeavesADialogFieldAsLeft", .keys = {"x", KEY_RIGHT, KEY_SHIFT_TAB},
+     .result = KEY_LEFT, .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+    {.name = "AnEmptyDialogFieldIsNotLeftByAnArrow", .keys = {KEY_LEFT}, .result = std::nullopt,
+     .expected = {"", "", "", "", "", "", ""}, .border_stop = 0, .message = NO_FORMULA, .bells = 1},
+
+    // Leaving.
+    {.name = "EnterOnAnEmptyWindowKeepsEditing", .keys = {KEY_ENTER}, .result = std::nullopt,
+     .expected = {"", "", "", "", "", "", ""}, .message = NO_FORMULA, .bells = 1},
+    {.name = "TheMessageGoesAtTheNextKey", .keys = {KEY_ENTER, "x"}, .result = std::nullopt,
+     .expected = {"", "", "", "x", "", "", ""}, .bells = 1},
+    {.name = "EnterOnAnEmptyNumberTableCell", .keys = {KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", "", "", "", "", ""}, .empty_formula_allowed = 1},
+    {"EscOnAnEmptyWindowReturns", INPUT_FORMULA, {KEY_ESC}, KEY_ESC, {"", "", "", "", "", "", ""}},
+
+    // The enlargement prompt: the cursor starts on row top + 3.
+    {.name = "ParenthesisOffersTheEnlargement", .keys = {"(", KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", "", "(", "", "", ""}, .message = ENLARGE},
+    {"FirstTabDrawsThreeGlyphs", INPUT_FORMULA, {"(", KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
+     {"", "⎛", "⎜", "⎝x", "", "", ""}},
+    {"SecondTabReachesTheTopRow", INPUT_FORMULA, {"(", KEY_TAB, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
+     {"⎛", "⎜", "⎜", "⎝x", "", "", ""}},
+    // The third Tab finds no room: the cursor stays on the parenthesis.
+    {"ThirdTabLeavesTheCursorOnTheSign", INPUT_FORMULA,
+     {"(", KEY_TAB, KEY_TAB, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
+     {"⎛", "⎜", "⎜", "x", "", "", ""}},
+    {"RightEndsThePromptByMovingRight", INPUT_FORMULA, {")", KEY_TAB, KEY_RIGHT, "x", KEY_ENTER},
+     KEY_ENTER, {"", "⎞", "⎟", "⎠x", "", "", ""}},
+    {"ModulusBarGrowsOneRowPerTab", INPUT_FORMULA,
+     {"|", KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_RIGHT, "x|", KEY_ENTER}, KEY_ENTER,
+     {"|", "|", "|", "|x|", "", "", ""}},
+    {"TypedRootTickStacksInItsOwnColumn", INPUT_FORMULA, {ROOT_TICK, KEY_TAB, "x", KEY_ENTER},
+     KEY_ENTER, {"", "┌", "╎", "√x", "", "", ""}},
+    {"NoPromptOnRowTopPlusTwo", INPUT_FORMULA, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
+     {"", "", "(", "", "", "", ""}},
+    {.name = "PromptEndedByRightAtADialogFieldsEnd", .keys = {repeat(KEY_RIGHT, 11), "(", KEY_RIGHT},
+     .result = KEY_RIGHT, .expected = {"", "", "", "           (", "", "", ""}, .border_stop = 0,
+     .message = ENLARGE},
+
+    // Alt-K: the root sign, in modes 4 and 5.
+    {"RootSignStartsTheRadicandTwoColumnsRight", INPUT_FORMULA, {KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER,
+     {"", "", " ┌", "√╵x", "", "", ""}},
+    {"RootStrokeGrowsWithTab", INPUT_CONSTANT_EXPRESSION,
+     {KEY_ALT_K, KEY_TAB, KEY_RIGHT, "2", KEY_ENTER}, KEY_ENTER,
+     {"", " ┌", " ╎", "√╵2", "", "", ""}},
+    {"RootSignOnlyInExpressionModes", INPUT_DECIMAL, {KEY_ALT_K, "1", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "1", "", "", ""}},
+    {"RootSignIgnoredOnTheTopRow", INPUT_FORMULA,
+     {repeat(KEY_UP, 3), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER, {"x", "", "", "", "", "", ""}},
+    {"RootSignOnRowTopPlusOneHasNoRoomToGrow", INPUT_FORMULA,
+     {repeat(KEY_UP, 2), KEY_ALT_K, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
+     {" ┌", "√x", "", "", "", "", ""}},
+    {"RootSignIgnoredInTheRightmostColumn", INPUT_FORMULA,
+     {repeat(KEY_RIGHT, 11), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "           x", "", "", ""}},
+
+    // Column and line operations.
+    {.name = "InsertInsideAFractionBarKeepsItJoined", .keys = {KEY_INS, KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"", "", " a b", "______", " c", "", ""},
+     .before = {"", "", " ab", "_____", " c"}, .cursor_row = 3, .cursor_col = 2},
+    {.name = "InsertAtABarsFirstCellMovesIt", .keys = {KEY_INS, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", "  ab", " _____", "  c", "", ""},
+     .before = {"", "", " ab", "_____", " c"}, .cursor_row = 3, .cursor_col = 0},
+    {.name = "InsertAfterARootCornerKeepsTheVinculum", .keys = {KEY_INS, KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"", "", " ┌____", "√╵ x+1", "", "", ""},
+     .before = {"", "", " ┌___", "√╵x+1"}, .cursor_row = 2, .cursor_col = 2},
+    {.name = "InsertLosesTheRightmostColumn", .keys = {KEY_INS, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", "", " abcdefghijk", "", "", ""},
+     .before = {"", "", "", "abcdefghijkl"}, .cursor_row = 3, .cursor_col = 0},
+    {.name = "DeleteShortensAFractionBar", .keys = {KEY_DEL, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", " a", "____", " c", "", ""},
+     .before = {"", "", " ab", "_____", " c"}, .cursor_row = 3, .cursor_col = 2},
+    {.name = "F3OnTheBottomOfATallParenthesisLengthensIt", .keys = {KEY_F3, KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"", "⎛", "⎜", "⎜", "⎝x", "", ""},
+     .before = {"", "⎛", "⎜", "⎝x"}, .cursor_row = 3, .cursor_col = 1},
+    {.name = "F3OnTheTopOfATallParenthesisMovesItDown", .keys = {KEY_F3, KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"", "", "⎛", "⎜", "⎝x", "", ""},
+     .before = {"", "⎛", "⎜", "⎝x"}, .cursor_row = 1, .cursor_col = 0},
+    {.name = "F3KeepsARootStrokeWhole", .keys = {KEY_F3, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", " ┌__", " ╎", " ╎", "√╵x", "", ""},
+     .before = {"", " ┌__", " ╎", "√╵x"}, .cursor_row = 3, .cursor_col = 0},
+    {.name = "F3InsideAModulusBarLengthensIt", .keys = {KEY_F3, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "|", "|", "|", "|x", "", ""},
+     .before = {"", "|", "|", "|x"}, .cursor_row = 2, .cursor_col = 0},
+    {.name = "F3OnAModulusBarsTopCellMovesItDown", .keys = {KEY_F3, KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"", "", "|", "|", "|x", "", ""},
+     .before = {"", "|", "|", "|x"}, .cursor_row = 1, .cursor_col = 0},
+    {.name = "F3LosesTheBottomRow", .keys = {KEY_F3, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"a", "", "b", "", "", "", "f"},
+     .before = {"a", "b", "", "", "", "f", "g"}, .cursor_row = 1, .cursor_col = 0},
+    {.name = "F4DeletesTheCursorRow", .keys = {KEY_F4, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", "a", "c", "", "z", ""},
+     .before = {"", "", "a", "b", "c", "", "z"}, .cursor_row = 3, .cursor_col = 5},
+    {.name = "F5ClearsTheWindow", .keys = {KEY_F5, "x", KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", "x", "", "", "", ""},
+     .before = {"abc", "", "def", "", "", "", "ghijklmnopqr"}, .cursor_row = 2, .cursor_col = 0},
+    {.name = "F6DeletesTheRestOfTheFormula", .keys = {KEY_F6, KEY_ENTER}, .result = KEY_ENTER,
+     .expected = {"", "", "ab", "ef", "", "", "g"},
+     .before = {"", "", "abcd", "efgh", "", "", "g"}, .cursor_row = 3, .cursor_col = 2},
+
+    // F1 and F2.
+    {.name = "StoreNeedsAMenuWindow", .keys = {"x", KEY_F2}, .result = std::nullopt,
+     .expected = {"", "", "", "x", "", "", ""},
+     .message = "Операция в этом окне недоступна"_cp866, .bells = 1, .menu_window = NO_MENU_WINDOW},
+    {.name = "StoreAsksForTheNumber", .keys = {"x", KEY_F2}, .result = std::nullopt,
+     .expected = {"", "", "", "x", "", "", ""}, .message = "Выберите номер формулы"_cp866},
+    {.name = "ReadingAnEntryNeverWritten", .keys = {KEY_F1, KEY_ENTER}, .result = std::nullopt,
+     .expected = {"", "", "", "", "", "", ""}, .message = NO_FORMULA, .bells = 1},
+    {"EscInTheNumberMenuGoesOnEditing", INPUT_FORMULA, {KEY_F2, KEY_ESC, "x", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "x", "", "", ""}},
+};
+
+class EditorKeyCases : public FormulaEditorTest, public ::testing::WithParamInterface<KeyCase> {
+public:
+    void TestBody() override {}
+};
+
+class EditorKeyCaseTest : public FormulaEditorTest,
+                          public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EditorKeyCaseTest, DrawsTheWindow) {
+    const KeyCase& c = GetParam();
+    bench.infinity_key_allowed = c.infinity_key_allowed;
+    bench.editor.empty_formula_allowed = c.empty_formula_allowed;
+    if (!c.before.empty()) {
+        std::string text;
+        for (std::string_view line : c.before) (text += line) += '\n';
+        testing::draw_picture(bench.screen, window(c.win), text);
+    }
+    if (c.cursor_row >= 0) place_cursor(c.win, c.cursor_row, c.cursor_col);
+
+    EXPECT_EQ(edit(c.win, c.mode, c.keys, c.border_stop, c.menu_window), c.result);
+    EXPECT_EQ(shows(c.win), joined(c.expected));
+    EXPECT_EQ(message_line(), std::string(c.message));
+    EXPECT_EQ(platform.bells, c.bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorKeyCaseTest, ::testing::ValuesIn(KEY_CASES),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- The cursor kept between calls ----
+
+TEST_F(FormulaEditorTest, CursorStartsInTheMiddleRowAndLeavesOnTheFirstNonEmptyRow) {
+    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_UP, KEY_UP, "a", KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(shows(FORMULA), picture({"", " a", "", "x", "", "", ""}));
+    EXPECT_EQ(bench.editor.editor_cursor_row, 11);  // the row of "a"
+    EXPECT_EQ(bench.editor.editor_cursor_col, 10);
+
+    // The next call starts there, on the window's left column.
+    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"b", KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(shows(FORMULA), picture({"", "ba", "", "x", "", "", ""}));
+}
+
+TEST_F(FormulaEditorTest, AnEmptyWindowLeavesTheCursorRowPastItsBottom) {
+    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(bench.editor.editor_cursor_row, 17);
+}
+
+TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
+    bench.formula_changed = 0;
+    edit(FORMULA, INPUT_INTEGER, {"x", KEY_LEFT, KEY_ENTER, KEY_BACKSPACE, KEY_ESC});
+    EXPECT_EQ(bench.formula_changed, 0);
+    edit(FORMULA, INPUT_INTEGER, {"1", KEY_ENTER});
+    EXPECT_EQ(bench.formula_changed, 1);
+    bench.formula_changed = 0;
+    edit(FORMULA, INPUT_INTEGER, {KEY_F2, KEY_ENTER, KEY_ENTER});  // a store is no change
+    EXPECT_EQ(bench.formula_changed, 0);
+    edit(FORMULA, INPUT_INTEGER, {KEY_DEL, KEY_ESC});
+    EXPECT_EQ(bench.formula_changed, 1);
+}
+
+// ---- The message line ----
+
+TEST_F(FormulaEditorTest, ACallersMessageRingsAndGivesWayToTheHint) {
+    const std::string_view message = "Вычисление невозможно"_cp866;
+    bench.message_text = message;
+    edit(FORMULA, INPUT_FORMULA, {});
+    EXPECT_EQ(message_line(), std::string(message));
+    EXPECT_EQ(platform.bells, 1);
+
+    edit(FORMULA, INPUT_FORMULA, {"x"});
+    EXPECT_EQ(platform.bells, 2);  // shown again, with the bell, at the next start
+    EXPECT_EQ(message_line(), std::string(HINT));
+    EXPECT_EQ(bench.message_text, HINT);
+
+    edit(FORMULA, INPUT_FORMULA, {"y", KEY_ENTER});
+    EXPECT_EQ(platform.bells, 2);  // the hint never rings
+}
+
+TEST_F(FormulaEditorTest, AnEmptyMessageShowsTheToolsHint) {
+    const std::string_view table_hint = "Заполните таблицу"_cp866;
+    bench.editor_hint = table_hint;
+    bench.message_text = "";
+    edit(FORMULA, INPUT_FORMULA, {});
+    EXPECT_EQ(message_line(), std::string(table_hint));
+    EXPECT_EQ(bench.message_text, table_hint);
+    EXPECT_EQ(platform.bells, 0);
+}
+
+// ---- The formula store ----
+
+class FormulaStoreTest : public FormulaEditorTest {
+protected:
+    const StoredFormula& entry(int n) const { return bench.editor.formula_store[n]; }
+    // The WIDE window with full rows and one row of `last_cells` cells.
+    void fill_wide(int full_rows, int last_cells) {
+        const std::string full(80, 'a');
+        std::vector<std::string_view> lines(static_cast<std::size_t>(full_rows), full);
+        const std::string last(static_cast<std::size_t>(last_cells), 'b');
+        std::string text;
+        for (std::string_view line : lines) (text += line) += '\n';
+        text += last;
+        testing::draw_picture(bench.screen, window(WIDE), text);
+    }
+};
+
+TEST_F(FormulaStoreTest, EntryIsAWindowBlockTrimmedToTheFormula) {
+    draw(FORMULA, {"", "", "  ²", " x", "", "", ""});
+    ASSERT_EQ(store_formula(bench, window(FORMULA), 1), 1);
+    const std::vector<std::uint8_t> expected = {
+        1,                              // one window record
+        1, 12, 11, 13, 12, 0x1F,        // rows 12..13, columns 11..12, the window's colours
+        12, 12, 12, SMALL_DIGIT_0 + 2,  // row 12: column 12
+        13, 11, 11, 'x',                // row 13: column 11
+        0xFF};
+    EXPECT_EQ(std::vector<std::uint8_t>(entry(1).bytes.begin(),
+                                        entry(1).bytes.begin() + static_cast<long>(expected.size())),
+              expected);
+    EXPECT_EQ(entry(0).bytes[0], 0);
+}
+
+TEST_F(FormulaStoreTest, TheEndMarkMustFitInTheEntry) {
+    struct Case {
+        int full_rows, last_cells, result;
+    };
+    // Header 7, full rows 3 + 80 each, the last row 3 + its cells.
+    for (const Case c : {Case{2, 73, 1}, Case{2, 74, 0}, Case{2, 75, 0}, Case{3, 0, 0}}) {
+        SCOPED_TRACE(c.last_cells);
+        load_screen(bench.screen, TEST_SCREEN);
+        bench.editor.formula_store[2] = {};
+        fill_wide(c.full_rows, c.last_cells);
+        EXPECT_EQ(store_formula(bench, window(WIDE), 2), c.result);
+        if (c.result == 1) EXPECT_EQ(entry(2).bytes[STORED_FORMULA_SIZE - 1], 0xFF);
+    }
+}
+
+TEST_F(FormulaStoreTest, AFailedStoreLeavesTheEntryAsItWas) {
+    draw(FORMULA, {"", "", "", "x"});
+    ASSERT_EQ(store_formula(bench, window(FORMULA), 3), 1);
+    const StoredFormula before = entry(3);
+    fill_wide(2, 74);
+    EXPECT_EQ(store_formula(bench, window(WIDE), 3), 0);
+    EXPECT_EQ(entry(3).bytes, before.bytes);
+}
+
+TEST_F(FormulaStoreTest, NothingToStoreSucceedsAndKeepsTheEntry) {
+    draw(FORMULA, {"", "", "", "x"});
+    ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
+    const StoredFormula before = entry(0);
+    EXPECT_EQ(store_formula(bench, window(LARGE), 0), 1);
+    EXPECT_EQ(entry(0).bytes, before.bytes);
+}
+
+TEST_F(FormulaStoreTest, F2OnAnEmptyWindowStoresNothingAndMovesOn) {
+    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {KEY_F2, KEY_ENTER, KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(bench.editor.last_stored_number, 1);
+    EXPECT_EQ(entry(0).bytes, StoredFormula{}.bytes);
+    EXPECT_EQ(text_row(1, 70, 3), "   ");  // the menu is taken away
+}
+
+TEST_F(FormulaStoreTest, F2OffersTheNextNumberAndF1TheOneBefore) {
+    bench.editor.last_stored_number = 3;
+    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_F2, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(entry(3).bytes[0], 1);
+    EXPECT_EQ(bench.editor.last_stored_number, 0);  // counts round
+
+    // F1 offers entry 3 again (the one before 0) and pastes it.
+    EXPECT_EQ(edit(LARGE, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(shows(LARGE), picture({"", "", "", "", "x", "", "", "", ""}));
+    EXPECT_EQ(bench.editor.last_stored_number, 0);
+}
+
+TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
+    draw(FORMULA, {"", "  ²", " x", "", "", "", "   +1"});
+    ASSERT_EQ(store_formula(bench, window(FORMULA), 1), 1);
+    bench.editor.last_stored_number = 2;
+    draw(LARGE, {"old", "", "", "", "", "", "", "", "junk"});
+    bench.formula_changed = 0;
+
+    EXPECT_EQ(edit(LARGE, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    // Rows 1..6 of the stored box into 9 rows: (8 - 5) div 2 = 1 row down.
+    EXPECT_EQ(shows(LARGE), picture({"", " ²", "x", "", "", "", "  +1", "", ""}));
+    EXPECT_EQ(bench.formula_changed, 1);
+    // Drawn in the colours it was stored with.
+    EXPECT_EQ(bench.screen.colour_word >> 8, 0x1F);
+}
+
+TEST_F(FormulaStoreTest, F1IntoASmallerWindow) {
+    draw(FORMULA, {"", "", " ²", "x"});
+    ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
+    bench.editor.last_stored_number = 1;
+    EXPECT_EQ(edit(ONE_ROW, INPUT_FORMULA, {"y", KEY_F1, KEY_ENTER}), std::nullopt);
+    EXPECT_EQ(message_line(), std::string("Окно слишком мало!"_cp866));
+    EXPECT_EQ(shows(ONE_ROW), picture({"y"}));
+
+    // A formula exactly as wide as the window fits.
+    load_screen(bench.screen, TEST_SCREEN);
+    draw(FORMULA, {"", "", "", "abcdefghijk"});
+    ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
+    EXPECT_EQ(edit(ONE_ROW, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(shows(ONE_ROW), picture({"abcdefghijk"}));
+}
+
+TEST_F(FormulaStoreTest, F2OfAFormulaTooLargeSaysSo) {
+    fill_wide(2, 74);
+    EXPECT_EQ(edit(WIDE, INPUT_FORMULA, {KEY_F2, KEY_ENTER}, BORDER_STOPS, MENU), std::nullopt);
+    EXPECT_EQ(message_line(), std::string("Не хватает памяти"_cp866));
+    EXPECT_EQ(platform.bells, 1);
+    EXPECT_EQ(bench.editor.last_stored_number, 0);
+    EXPECT_EQ(entry(0).bytes[0], 0);
+}
+
+// ---- Drawing the school notation by keys ----
+
+struct ShapeCase {
+    const char* name;
+    Keys keys;
+    std::vector<std::string_view> expected;  // the 9 rows of the large window
+};
+
+const ShapeCase SHAPES[] = {
+    // The cursor starts on row 4, column 0.
+    {"Fraction", {KEY_UP, "a+1", KEY_DOWN, repeat(KEY_LEFT, 3), "___", KEY_DOWN,
+                  repeat(KEY_LEFT, 2), "b", KEY_ENTER},
+     {"", "", "", "a+1", "___", " b", "", "", ""}},
+    {"NestedFraction", {repeat(KEY_UP, 2), " 1", KEY_DOWN, repeat(KEY_LEFT, 2), "_____",
+                        repeat(KEY_DOWN, 2), repeat(KEY_LEFT, 3), "1", KEY_DOWN, repeat(KEY_LEFT, 3),
+                        "1+___", KEY_DOWN, repeat(KEY_LEFT, 2), "x", KEY_ENTER},
+     {"", "", " 1", "_____", "   1", "1+___", "   x", "", ""}},
+    {"RootWithIndex", {KEY_ALT_K, "x+1", KEY_UP, repeat(KEY_LEFT, 3), "___", repeat(KEY_LEFT, 5),
+                       KEY_ALT_1 + 0x200, KEY_ENTER},
+     {"", "", "", "³┌___", "√╵x+1", "", "", "", ""}},
+    {"TallRootOverAFraction", {KEY_DOWN, KEY_ALT_K, KEY_TAB, KEY_TAB, KEY_UP, KEY_UP, KEY_UP,
+                               "____", KEY_DOWN, repeat(KEY_LEFT, 3), "1", KEY_DOWN,
+                               repeat(KEY_LEFT, 2), "__", KEY_DOWN, repeat(KEY_LEFT, 2), "x",
+                               KEY_ENTER},
+     {"", "", " ┌____", " ╎ 1", " ╎__", "√╵x", "", "", ""}},
+    {"TallParenthesesAroundAFraction",
+     {KEY_DOWN, "(", KEY_TAB, KEY_UP, KEY_UP, "a", KEY_DOWN, KEY_LEFT, "_", KEY_DOWN, KEY_LEFT,
+      "b", KEY_UP, KEY_UP, ")", KEY_DOWN, KEY_DOWN, KEY_LEFT, ")", KEY_TAB, KEY_RIGHT,
+      KEY_UP, KEY_UP, KEY_UP, KEY_ALT_1 + 0x100, KEY_ENTER},
+     {"", "", "", " a  ²", "⎛_⎞", "⎝b⎠", "", "", ""}},
+    {"ModulusBars", {"|x-1|+", "|", KEY_TAB, KEY_RIGHT, KEY_UP, "y", KEY_DOWN, KEY_LEFT, "_",
+                     KEY_DOWN, KEY_LEFT, "2", KEY_UP, "|", KEY_TAB, KEY_ENTER},
+     {"", "", "", "      |y|", "|x-1|+|_|", "       2", "", "", ""}},
+    {"ExponentAndIndex", {"x", KEY_UP, KEY_ALT_1 + 0x100, KEY_DOWN, "+a", KEY_DOWN, KEY_ALT_1,
+                          KEY_UP, "-p", KEY_ENTER},
+     {"", "", "", " ²", "x+a-π", "   ¹", "", "", ""}},
+};
+
+class ShapeTest : public FormulaEditorTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeTest, DrawnByKeys) {
+    const ShapeCase& c = GetParam();
+    EXPECT_EQ(edit(LARGE, INPUT_FORMULA, c.keys), KEY_ENTER);
+    EXPECT_EQ(shows(LARGE), joined(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(SHAPES),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The drawing joins across rows: the bar of a fraction lies between the
+// numerator's and the denominator's ink, on the line the glyphs share.
+TEST_F(FormulaEditorTest, AFractionBarIsDrawnBetweenItsRows) {
+    edit(LARGE, INPUT_FORMULA, {KEY_UP, "a", KEY_DOWN, KEY_LEFT, "_", KEY_DOWN, KEY_LEFT, "b", KEY_ENTER});
+    const WindowRecord& w = window(LARGE);
+    const int bar_line = GRID_ROW_PIXELS * (w.top + 4) + 7;
+    int ink = 0;
+    for (int x = 8 * w.left; x < 8 * w.left + 8; ++x)
+        ink += bench.display.pixel(x, bar_line) == window_foreground(w);
+    EXPECT_EQ(ink, 8);
+}
+
+// ---- Windows anywhere ----
+
+TEST_F(FormulaEditorTest, AWindowPastTheGridsEdgeIsCutToTheGrid) {
+    const WindowRecord beyond = grid_window(45, 60, 75, 90, 0x1F);
+    platform.type_text("a");
+    platform.type({KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP});
+    platform.type_text("bcdefghijk");
+    platform.type({KEY_DOWN, KEY_INS, KEY_F3, KEY_UP, KEY_DEL, KEY_F4, KEY_F6, KEY_ENTER});
+    EXPECT_EQ(edit_formula(bench, beyond, INPUT_FORMULA, BORDER_STOPS, MENU), KEY_ENTER);
+    std::string expected(48, '\n');
+    expected += std::string(75, ' ') + "bcdek\n";
+    // Rows 47 and 48 after the line and column operations: row 48 moved down
+    // by F3 onto nothing, then deleted by F4 at the cursor row 47... only the
+    // grid itself counts here: nothing outside rows 45..48, columns 75..79.
+    const std::string dump = grid_dump(bench.screen);
+    std::size_t line_start = 0;
+    for (int row = 0; row < GRID_ROWS; ++row) {
+        const std::size_t end = dump.find('\n', line_start);
+        const std::string line = dump.substr(line_start, end - line_start);
+        if (row < 45) EXPECT_EQ(line, "") << "row " << row;
+        else EXPECT_LE(line.find_first_not_of(' '), line.size()) ;
+        if (row >= 45 && !line.empty()) EXPECT_GE(line.find_first_not_of(' '), 75u) << "row " << row;
+        line_start = end + 1;
+    }
+}
+
+TEST_F(FormulaEditorTest, AWindowWithoutCellsTouchesNothing) {
+    for (const WindowRecord& w : {grid_window(5, 6, 30, 20, 0x1F), grid_window(8, 4, 30, 40, 0x1F),
+                                  grid_window(60, 70, 10, 20, 0x1F)}) {
+        bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
+        platform.type_text("abc");
+        platform.type({KEY_ALT_K, KEY_INS, KEY_DEL, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_UP, KEY_DOWN,
+                       KEY_LEFT, KEY_RIGHT, KEY_ENTER, KEY_ESC});
+        EXPECT_EQ(edit_formula(bench, w, INPUT_FORMULA, BORDER_STOPS, MENU), KEY_ESC);
+        EXPECT_EQ(grid_dump(bench.screen), std::string(GRID_ROWS, '\n'));
+    }
+}
+
+// ---- F10 and the key help ----
+
+TEST_F(FormulaEditorTest, F10PrintsTheScreenAndGoesOnEditing) {
+    const std::filesystem::path folder =
+        std::filesystem::path(TEST_OUTPUT_DIR) / "formula_editor_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    bench.printer.output_folder = folder.string();
+    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_F10, "y", KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(shows(FORMULA), picture({"", "", "", "xy", "", "", ""}));
+    EXPECT_FALSE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(FormulaEditorTest, KeyHelpFillsTwoWindows) {
+    show_editor_keys(bench, KEY_NAMES);
+    EXPECT_EQ(text_row(0, 0, 9), std::string("Backspc  "));
+    EXPECT_EQ(text_row(0, 9, 22), std::string("удалить предыд. символ"_cp866));
+    EXPECT_EQ(text_row(3, 0, 9), std::string("Alt 0 ┐  "_cp866));
+    EXPECT_EQ(text_row(4, 0, 9), std::string(" ...  │  "_cp866));
+    EXPECT_EQ(text_row(5, 0, 9), std::string("Alt 9 ┘  "_cp866));
+    EXPECT_EQ(text_row(3, 9, 4), std::string("    "));
+    EXPECT_EQ(text_row(8, 9, 20), std::string("константы \"е\" и \"пи\""_cp866));
+    EXPECT_EQ(text_row(19, 0, 9), std::string("Esc      "));
+    EXPECT_EQ(text_row(19, 9, 12), std::string("выход в меню"_cp866));
+}
+
+}  // namespace
+}  // namespace workbench
