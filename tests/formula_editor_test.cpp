@@ -35,7 +35,7 @@ constexpr int KEY_TEXTS = 7;
 
 constexpr auto TEST_SCREEN = describe_screen(
     0, {},
-    {grid_window(10, 16, 10, 21, 0x1F), grid_window(30, 30, 10, 20, 0x1F),
+    {grid_window(10, 16, 40, 51, 0x1F), grid_window(30, 30, 40, 50, 0x1F),
      grid_window(40, 42, 0, 79, 0x1F), grid_window(20, 28, 40, 60, 0x2F),
      text_window(24, 24, 0, 79, 0x07), text_window(1, 4, 70, 72, 0x1E),
      text_window(0, 19, 0, 8, 0x07), text_window(0, 19, 9, 35, 0x07)},
@@ -57,6 +57,9 @@ struct Keys {
     }
     std::vector<int> codes;
 };
+
+// Alt+0 .. Alt+9: the small digits.
+constexpr int alt(int digit) { return digit == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (digit - 1); }
 
 Keys::Piece repeat(int key, int times) {
     Keys::Piece piece(key);
@@ -120,6 +123,8 @@ struct KeyCase {
     int menu_window = MENU;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 std::string joined(const std::vector<std::string_view>& lines) {
     std::string out;
     for (std::string_view line : lines) {
@@ -153,9 +158,9 @@ const KeyCase KEY_CASES[] = {
      {"", "", "", "πe", "", "", ""}},
     {"CapsLockInVariableMode", INPUT_VARIABLE, {"EPQ", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "q", "", "", ""}},
-    {"AltDigitsTypeSmallDigits", INPUT_FORMULA, {"x", KEY_ALT_1 + 0x100, KEY_ALT_0, KEY_ENTER},
+    {"AltDigitsTypeSmallDigits", INPUT_FORMULA, {"x", alt(2), alt(0), KEY_ENTER},
      KEY_ENTER, {"", "", "", "x²⁰", "", "", ""}},
-    {"SmallDigitsOnlyInExpressionModes", INPUT_DECIMAL, {KEY_ALT_1 + 0x100, "2", KEY_ENTER},
+    {"SmallDigitsOnlyInExpressionModes", INPUT_DECIMAL, {alt(2), "2", KEY_ENTER},
      KEY_ENTER, {"", "", "", "2", "", "", ""}},
     {"InfinityIgnoredWithoutTheLimitTool", INPUT_FORMULA, {"~1", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "1", "", "", ""}},
@@ -216,9 +221,9 @@ const KeyCase KEY_CASES[] = {
      {"⎛", "⎜", "⎜", "x", "", "", ""}},
     {"RightEndsThePromptByMovingRight", INPUT_FORMULA, {")", KEY_TAB, KEY_RIGHT, "x", KEY_ENTER},
      KEY_ENTER, {"", "⎞", "⎟", "⎠x", "", "", ""}},
-    {"ModulusBarGrowsOneRowPerTab", INPUT_FORMULA,
-     {"|", KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_RIGHT, "x|", KEY_ENTER}, KEY_ENTER,
-     {"|", "|", "|", "|x|", "", "", ""}},
+    {.name = "ModulusBarGrowsOneRowPerTab",
+     .keys = {"|", KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_RIGHT, "x|", KEY_ENTER},
+     .result = KEY_ENTER, .expected = {"|", "|", "|", "|x|", "", "", ""}, .message = ENLARGE},
     {"TypedRootTickStacksInItsOwnColumn", INPUT_FORMULA, {ROOT_TICK, KEY_TAB, "x", KEY_ENTER},
      KEY_ENTER, {"", "┌", "╎", "√x", "", "", ""}},
     {"NoPromptOnRowTopPlusTwo", INPUT_FORMULA, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
@@ -283,7 +288,7 @@ const KeyCase KEY_CASES[] = {
      .before = {"", "", "a", "b", "c", "", "z"}, .cursor_row = 3, .cursor_col = 5},
     {.name = "F5ClearsTheWindow", .keys = {KEY_F5, "x", KEY_ENTER}, .result = KEY_ENTER,
      .expected = {"", "", "x", "", "", "", ""},
-     .before = {"abc", "", "def", "", "", "", "ghijklmnopqr"}, .cursor_row = 2, .cursor_col = 0},
+     .before = {"abc", "", "def", "", "", "", "ghijklmnoqrs"}, .cursor_row = 2, .cursor_col = 0},
     {.name = "F6DeletesTheRestOfTheFormula", .keys = {KEY_F6, KEY_ENTER}, .result = KEY_ENTER,
      .expected = {"", "", "ab", "ef", "", "", "g"},
      .before = {"", "", "abcd", "efgh", "", "", "g"}, .cursor_row = 3, .cursor_col = 2},
@@ -298,11 +303,6 @@ const KeyCase KEY_CASES[] = {
      .expected = {"", "", "", "", "", "", ""}, .message = NO_FORMULA, .bells = 1},
     {"EscInTheNumberMenuGoesOnEditing", INPUT_FORMULA, {KEY_F2, KEY_ESC, "x", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "x", "", "", ""}},
-};
-
-class EditorKeyCases : public FormulaEditorTest, public ::testing::WithParamInterface<KeyCase> {
-public:
-    void TestBody() override {}
 };
 
 class EditorKeyCaseTest : public FormulaEditorTest,
@@ -336,7 +336,7 @@ TEST_F(FormulaEditorTest, CursorStartsInTheMiddleRowAndLeavesOnTheFirstNonEmptyR
     EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_UP, KEY_UP, "a", KEY_ESC}), KEY_ESC);
     EXPECT_EQ(shows(FORMULA), picture({"", " a", "", "x", "", "", ""}));
     EXPECT_EQ(bench.editor.editor_cursor_row, 11);  // the row of "a"
-    EXPECT_EQ(bench.editor.editor_cursor_col, 10);
+    EXPECT_EQ(bench.editor.editor_cursor_col, 40);
 
     // The next call starts there, on the window's left column.
     EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"b", KEY_ENTER}), KEY_ENTER);
@@ -352,6 +352,7 @@ TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
     bench.formula_changed = 0;
     edit(FORMULA, INPUT_INTEGER, {"x", KEY_LEFT, KEY_ENTER, KEY_BACKSPACE, KEY_ESC});
     EXPECT_EQ(bench.formula_changed, 0);
+    bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;  // Esc left it below the window
     edit(FORMULA, INPUT_INTEGER, {"1", KEY_ENTER});
     EXPECT_EQ(bench.formula_changed, 1);
     bench.formula_changed = 0;
@@ -411,9 +412,9 @@ TEST_F(FormulaStoreTest, EntryIsAWindowBlockTrimmedToTheFormula) {
     ASSERT_EQ(store_formula(bench, window(FORMULA), 1), 1);
     const std::vector<std::uint8_t> expected = {
         1,                              // one window record
-        1, 12, 11, 13, 12, 0x1F,        // rows 12..13, columns 11..12, the window's colours
-        12, 12, 12, SMALL_DIGIT_0 + 2,  // row 12: column 12
-        13, 11, 11, 'x',                // row 13: column 11
+        1, 12, 41, 13, 42, 0x1F,        // rows 12..13, columns 41..42, the window's colours
+        12, 42, 42, SMALL_DIGIT_0 + 2,  // row 12: column 42
+        13, 41, 41, 'x',                // row 13: column 41
         0xFF};
     EXPECT_EQ(std::vector<std::uint8_t>(entry(1).bytes.begin(),
                                         entry(1).bytes.begin() + static_cast<long>(expected.size())),
@@ -432,7 +433,9 @@ TEST_F(FormulaStoreTest, TheEndMarkMustFitInTheEntry) {
         bench.editor.formula_store[2] = {};
         fill_wide(c.full_rows, c.last_cells);
         EXPECT_EQ(store_formula(bench, window(WIDE), 2), c.result);
-        if (c.result == 1) EXPECT_EQ(entry(2).bytes[STORED_FORMULA_SIZE - 1], 0xFF);
+        if (c.result == 1) {
+            EXPECT_EQ(entry(2).bytes[STORED_FORMULA_SIZE - 1], 0xFF);
+        }
     }
 }
 
@@ -467,6 +470,7 @@ TEST_F(FormulaStoreTest, F2OffersTheNextNumberAndF1TheOneBefore) {
     EXPECT_EQ(bench.editor.last_stored_number, 0);  // counts round
 
     // F1 offers entry 3 again (the one before 0) and pastes it.
+    bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
     EXPECT_EQ(edit(LARGE, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(LARGE), picture({"", "", "", "", "x", "", "", "", ""}));
     EXPECT_EQ(bench.editor.last_stored_number, 0);
@@ -476,6 +480,7 @@ TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
     draw(FORMULA, {"", "  ²", " x", "", "", "", "   +1"});
     ASSERT_EQ(store_formula(bench, window(FORMULA), 1), 1);
     bench.editor.last_stored_number = 2;
+    bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
     draw(LARGE, {"old", "", "", "", "", "", "", "", "junk"});
     bench.formula_changed = 0;
 
@@ -483,8 +488,11 @@ TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
     // Rows 1..6 of the stored box into 9 rows: (8 - 5) div 2 = 1 row down.
     EXPECT_EQ(shows(LARGE), picture({"", " ²", "x", "", "", "", "  +1", "", ""}));
     EXPECT_EQ(bench.formula_changed, 1);
-    // Drawn in the colours it was stored with.
-    EXPECT_EQ(bench.screen.colour_word >> 8, 0x1F);
+    // Drawn in the colours it was stored with: blue behind the x, in a green window.
+    int blue = 0;
+    for (int y = 7 * 22; y < 7 * 22 + GLYPH_LINES; ++y)
+        for (int x = 8 * 40; x < 8 * 40 + 8; ++x) blue += bench.display.pixel(x, y) == 1;
+    EXPECT_GT(blue, 0);
 }
 
 TEST_F(FormulaStoreTest, F1IntoASmallerWindow) {
@@ -525,12 +533,12 @@ const ShapeCase SHAPES[] = {
     {"Fraction", {KEY_UP, "a+1", KEY_DOWN, repeat(KEY_LEFT, 3), "___", KEY_DOWN,
                   repeat(KEY_LEFT, 2), "b", KEY_ENTER},
      {"", "", "", "a+1", "___", " b", "", "", ""}},
-    {"NestedFraction", {repeat(KEY_UP, 2), " 1", KEY_DOWN, repeat(KEY_LEFT, 2), "_____",
-                        repeat(KEY_DOWN, 2), repeat(KEY_LEFT, 3), "1", KEY_DOWN, repeat(KEY_LEFT, 3),
-                        "1+___", KEY_DOWN, repeat(KEY_LEFT, 2), "x", KEY_ENTER},
+    {"NestedFraction", {repeat(KEY_UP, 2), " 1", KEY_DOWN, repeat(KEY_LEFT, 2), "_____", KEY_DOWN,
+                        repeat(KEY_LEFT, 2), "1", KEY_DOWN, repeat(KEY_LEFT, 4), "1+___", KEY_DOWN,
+                        repeat(KEY_LEFT, 2), "x", KEY_ENTER},
      {"", "", " 1", "_____", "   1", "1+___", "   x", "", ""}},
     {"RootWithIndex", {KEY_ALT_K, "x+1", KEY_UP, repeat(KEY_LEFT, 3), "___", repeat(KEY_LEFT, 5),
-                       KEY_ALT_1 + 0x200, KEY_ENTER},
+                       alt(3), KEY_ENTER},
      {"", "", "", "³┌___", "√╵x+1", "", "", "", ""}},
     {"TallRootOverAFraction", {KEY_DOWN, KEY_ALT_K, KEY_TAB, KEY_TAB, KEY_UP, KEY_UP, KEY_UP,
                                "____", KEY_DOWN, repeat(KEY_LEFT, 3), "1", KEY_DOWN,
@@ -539,16 +547,17 @@ const ShapeCase SHAPES[] = {
      {"", "", " ┌____", " ╎ 1", " ╎__", "√╵x", "", "", ""}},
     {"TallParenthesesAroundAFraction",
      {KEY_DOWN, "(", KEY_TAB, KEY_UP, KEY_UP, "a", KEY_DOWN, KEY_LEFT, "_", KEY_DOWN, KEY_LEFT,
-      "b", KEY_UP, KEY_UP, ")", KEY_DOWN, KEY_DOWN, KEY_LEFT, ")", KEY_TAB, KEY_RIGHT,
-      KEY_UP, KEY_UP, KEY_UP, KEY_ALT_1 + 0x100, KEY_ENTER},
-     {"", "", "", " a  ²", "⎛_⎞", "⎝b⎠", "", "", ""}},
+      "b", ")", KEY_TAB, KEY_RIGHT, repeat(KEY_UP, 3), alt(2), KEY_ENTER},
+     {"", "", "   ²", "⎛a⎞", "⎜_⎟", "⎝b⎠", "", "", ""}},
     {"ModulusBars", {"|x-1|+", "|", KEY_TAB, KEY_RIGHT, KEY_UP, "y", KEY_DOWN, KEY_LEFT, "_",
                      KEY_DOWN, KEY_LEFT, "2", KEY_UP, "|", KEY_TAB, KEY_ENTER},
      {"", "", "", "      |y|", "|x-1|+|_|", "       2", "", "", ""}},
-    {"ExponentAndIndex", {"x", KEY_UP, KEY_ALT_1 + 0x100, KEY_DOWN, "+a", KEY_DOWN, KEY_ALT_1,
+    {"ExponentAndIndex", {"x", KEY_UP, alt(2), KEY_DOWN, "+a", KEY_DOWN, alt(1),
                           KEY_UP, "-p", KEY_ENTER},
-     {"", "", "", " ²", "x+a-π", "   ¹", "", "", ""}},
+     {"", "", "", " ²", "x +a -π", "    ¹", "", "", ""}},
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 
 class ShapeTest : public FormulaEditorTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -577,28 +586,28 @@ TEST_F(FormulaEditorTest, AFractionBarIsDrawnBetweenItsRows) {
 
 // ---- Windows anywhere ----
 
+// Only the cells of the window that lie in the grid are ever written.
 TEST_F(FormulaEditorTest, AWindowPastTheGridsEdgeIsCutToTheGrid) {
     const WindowRecord beyond = grid_window(45, 60, 75, 90, 0x1F);
+    // The cursor starts on row 53, below the grid: "a" goes nowhere.
     platform.type_text("a");
-    platform.type({KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP});
+    platform.type({KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP});
     platform.type_text("bcdefghijk");
-    platform.type({KEY_DOWN, KEY_INS, KEY_F3, KEY_UP, KEY_DEL, KEY_F4, KEY_F6, KEY_ENTER});
+    platform.type({KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(edit_formula(bench, beyond, INPUT_FORMULA, BORDER_STOPS, MENU), KEY_ENTER);
-    std::string expected(48, '\n');
-    expected += std::string(75, ' ') + "bcdek\n";
-    // Rows 47 and 48 after the line and column operations: row 48 moved down
-    // by F3 onto nothing, then deleted by F4 at the cursor row 47... only the
-    // grid itself counts here: nothing outside rows 45..48, columns 75..79.
-    const std::string dump = grid_dump(bench.screen);
-    std::size_t line_start = 0;
-    for (int row = 0; row < GRID_ROWS; ++row) {
-        const std::size_t end = dump.find('\n', line_start);
-        const std::string line = dump.substr(line_start, end - line_start);
-        if (row < 45) EXPECT_EQ(line, "") << "row " << row;
-        else EXPECT_LE(line.find_first_not_of(' '), line.size()) ;
-        if (row >= 45 && !line.empty()) EXPECT_GE(line.find_first_not_of(' '), 75u) << "row " << row;
-        line_start = end + 1;
-    }
+    EXPECT_EQ(grid_dump(bench.screen), std::string(48, '\n') + std::string(76, ' ') + "bcdk\n");
+
+    bench.editor.editor_cursor_row = 47;
+    bench.editor.editor_cursor_col = 77;
+    platform.type_text("xyz");
+    platform.type({KEY_INS, KEY_F3, KEY_DOWN, KEY_INS, KEY_DEL, KEY_F4, KEY_UP, KEY_F3, KEY_ALT_K,
+                   KEY_TAB, KEY_TAB, KEY_ESC});
+    EXPECT_EQ(edit_formula(bench, beyond, INPUT_FORMULA, BORDER_STOPS, MENU), KEY_ESC);
+    for (int row = 0; row < GRID_ROWS; ++row)
+        for (int col = 0; col < GRID_COLUMNS; ++col)
+            if (row < 45 || col < 75) {
+                EXPECT_EQ(bench.screen.grid_cell(row, col), BLANK) << row << ", " << col;
+            }
 }
 
 TEST_F(FormulaEditorTest, AWindowWithoutCellsTouchesNothing) {

@@ -1,7 +1,7 @@
 #include "grid_picture.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -50,8 +50,9 @@ std::vector<std::u32string> decode_lines(std::string_view text) {
 std::uint8_t picture_code(char32_t character) {
     for (const auto& [c, code] : picture_legend())
         if (c == character) return code;
-    throw std::invalid_argument("no formula-font code shows U+" +
-                                std::to_string(static_cast<unsigned>(character)));
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(character));
+    throw std::invalid_argument(std::string("no formula-font code shows ") + hex);
 }
 
 void draw_picture(Screen& screen, const WindowRecord& window, std::string_view text) {

@@ -30,13 +30,12 @@ int store_formula(Workbench& workbench, const WindowRecord& window, int number) 
         if (i > right) continue;
         int j = right;
         while (screen.grid_cell(r, j) == BLANK) --j;
-        used += static_cast<std::size_t>(j - i + 1) + ROW_HEADER_SIZE;
-        if (used > STORED_FORMULA_SIZE) return 0;
-        std::uint8_t* out = &entry.bytes[used - (j - i + 1) - ROW_HEADER_SIZE];
-        *out++ = static_cast<std::uint8_t>(r);
-        *out++ = static_cast<std::uint8_t>(i);
-        *out++ = static_cast<std::uint8_t>(j);
-        for (int c = i; c <= j; ++c) *out++ = screen.grid_cell(r, c);
+        if (used + ROW_HEADER_SIZE + static_cast<std::size_t>(j - i + 1) > STORED_FORMULA_SIZE)
+            return 0;
+        entry.bytes[used++] = static_cast<std::uint8_t>(r);
+        entry.bytes[used++] = static_cast<std::uint8_t>(i);
+        entry.bytes[used++] = static_cast<std::uint8_t>(j);
+        for (int c = i; c <= j; ++c) entry.bytes[used++] = screen.grid_cell(r, c);
         if (first_row < 0) first_row = r;
         last_row = r;
         first_col = std::min(first_col, i);

@@ -10,7 +10,7 @@ Workbench::Workbench(Platform& platform_)
 }
 
 void Workbench::end_program(bool restore_video_mode) {
-    throw ProgramEnd{restore_video_mode, 0};
+    throw ProgramEnd{restore_video_mode, 0, {}};
 }
 
 }  // namespace workbench

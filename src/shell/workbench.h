@@ -2,6 +2,7 @@
 // tools share for one run. Tests make a fresh one each.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "formula/formula_editor_state.h"
@@ -47,6 +48,9 @@ public:
     double answer_step = 0.01;
     std::uint8_t infinity_key_allowed = 0;
     std::uint8_t formula_changed = 1;
+
+    // The translator's reading of the last formula, which the compiler parses.
+    std::string linear_text;
 
     // The program end: back to the start-up video mode, exit status 0.
     [[noreturn]] void end_program(bool restore_video_mode = true);
