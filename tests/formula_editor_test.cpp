@@ -635,6 +635,16 @@ TEST_F(FormulaEditorTest, F10PrintsTheScreenAndGoesOnEditing) {
     EXPECT_FALSE(std::filesystem::is_empty(folder));
 }
 
+TEST_F(FormulaEditorTest, F10CopyThatCannotBeWrittenIsReportedAndEditingGoesOn) {
+    bench.printer.device_path = std::string(TEST_OUTPUT_DIR) + "/no-such-folder/printer";
+    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_F10, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(platform.bells, 1);
+    EXPECT_EQ(message_line(), HINT);  // the hint is back after the next key
+    platform.type({KEY_F10});
+    EXPECT_THROW(edit_formula(bench, window(FORMULA), INPUT_FORMULA, BORDER_STOPS, MENU), ProgramEnd);
+    EXPECT_EQ(message_line(), std::string("Печать невозможна"_cp866));
+}
+
 TEST_F(FormulaEditorTest, KeyHelpFillsTwoWindows) {
     show_editor_keys(bench, KEY_NAMES);
     EXPECT_EQ(text_row(0, 0, 9), std::string("Backspc  "));

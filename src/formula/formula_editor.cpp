@@ -267,6 +267,8 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
         return formula_store(key);
     case KEY_F10:
         print_screen_region(workbench_, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+        // A copy that could not be written is reported on the message line.
+        if (workbench_.message_text != workbench_.editor_hint) show_message_line();
         return keep_editing();
     default:
         break;
