@@ -61,6 +61,18 @@ void write_keystroke_file(const std::string& name, const std::vector<std::string
     std::ofstream(std::string(TEST_OUTPUT_DIR) + "/" + name, std::ios::binary) << text;
 }
 
+void write_typed_keys(const std::string& name, const TypedKeys& keys) {
+    std::vector<std::string> records;
+    for (int key : keys.codes) {
+        if (key > 255)
+            records.push_back("0," + std::to_string(key >> 8) + ",10,0,");
+        else
+            records.push_back(std::to_string(key) + ",10,0,");
+    }
+    records.push_back("255,10,0,");
+    write_keystroke_file(name, records);
+}
+
 static std::vector<unsigned char> read_png_colours(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -1,7 +1,9 @@
 // Running build/workbench headless as a user would, and reading its dumps.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace workbench::testing {
@@ -25,6 +27,27 @@ std::string read_file(const std::string& path);
 // element, then the given records (each a run of elements such as "13,0,0,"),
 // one per line.
 void write_keystroke_file(const std::string& name, const std::vector<std::string>& records);
+
+// What a user types, for a keystroke file: key codes as read_key returns
+// them (extended keys as scan code times 256) and runs of plain characters.
+struct TypedKeys {
+    std::vector<int> codes;
+    TypedKeys() = default;
+    TypedKeys(std::initializer_list<TypedKeys> pieces) {
+        for (const TypedKeys& p : pieces) codes.insert(codes.end(), p.codes.begin(), p.codes.end());
+    }
+    TypedKeys(int key) : codes{key} {}
+    TypedKeys(const char* text) {
+        for (const char* c = text; *c; ++c) codes.push_back(static_cast<unsigned char>(*c));
+    }
+    TypedKeys(std::string_view text) {
+        for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+    }
+};
+
+// Writes a keystroke file in which the keys follow one another 10 ms apart,
+// ending with the end record after them.
+void write_typed_keys(const std::string& name, const TypedKeys& keys);
 std::vector<std::string> split_lines(const std::string& text);
 
 // The characters of a UTF-8 line from column `first` (one character per cell).

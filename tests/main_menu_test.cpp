@@ -52,7 +52,7 @@ TEST_F(MainMenuTest, TitleWaitConsumesTheFirstKey) {
 TEST_F(MainMenuTest, TitleWaitEndsAfterThreeSecondsWithoutAKey) {
     enable({0});
     platform.live_keys_available = false;
-    run({KEY_ENTER});  // reaches the menu: the tool is started
+    run({KEY_ENTER, KEY_ESC});  // reaches the menu: the tool is started and left
     EXPECT_GE(platform.clock_ms, 3000u);
     EXPECT_LT(platform.clock_ms, 3100u);
     EXPECT_EQ(bench.main_menu.tool_records[0].visited, 1);
@@ -60,7 +60,7 @@ TEST_F(MainMenuTest, TitleWaitEndsAfterThreeSecondsWithoutAKey) {
 
 TEST_F(MainMenuTest, EscInTheMenuPutsTheHighlightBackOnTheFirstEntry) {
     enable({0, 1, 2});
-    run({'k', KEY_DOWN, KEY_DOWN, KEY_ESC, KEY_ENTER});
+    run({'k', KEY_DOWN, KEY_DOWN, KEY_ESC, KEY_ENTER, KEY_ESC});
     EXPECT_EQ(bench.main_menu.current_tool, 0);
     EXPECT_EQ(bench.main_menu.tool_records[0].visited, 1);
     EXPECT_EQ(bench.main_menu.tool_records[2].visited, 0);

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "formula/evaluator.h"
 #include "formula/formula_editor_state.h"
+#include "formula/input_driver.h"
+#include "formula/formula_engine.h"
 #include "formula/grid_cursor.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -17,6 +20,7 @@
 #include "shell/printer.h"
 #include "shell/screen.h"
 #include "shell/text_output.h"
+#include "tools/compare_expressions.h"
 
 namespace workbench {
 
@@ -51,6 +55,16 @@ public:
 
     // The translator's reading of the last formula, which the compiler parses.
     std::string linear_text;
+    // The value fields of the current tool's parameter entry.
+    ParameterFields parameter_fields;
+    // Where variable_value_address points for a name that cannot be compiled.
+    double unnamed_value = 0;
+    // The formula slots, the variable table, the constants and temporaries.
+    FormulaEngineState engine;
+    // The evaluator's gamma cache.
+    EvaluatorState evaluator;
+    // The variable that compare_expressions varies.
+    VariedVariable varied_variable;
 
     // The program end: back to the start-up video mode, exit status 0.
     [[noreturn]] void end_program(bool restore_video_mode = true);

@@ -16,9 +16,7 @@ void leave_at_once(Workbench& workbench) {
 
 }  // namespace
 
-void expression_value_tool(Workbench& workbench) { leave_at_once(workbench); }
 void quadratic_trinomial_tool(Workbench& workbench) { leave_at_once(workbench); }
-void identity_check_tool(Workbench& workbench) { leave_at_once(workbench); }
 void linear_system_tool(Workbench& workbench) { leave_at_once(workbench); }
 void function_graphs_tool(Workbench& workbench) { leave_at_once(workbench); }
 void limit_tool(Workbench& workbench) { leave_at_once(workbench); }

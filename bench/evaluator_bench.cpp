@@ -1,0 +1,260 @@
+// The formula evaluator beside the same formulas written as native C++
+// functions and as muparser expressions. Each formula is evaluated at a
+// cycle of arguments, one evaluation per iteration; after the usual table
+// the program prints the time per evaluation of each and the ratios.
+//
+//   build/bench/evaluator_bench [--benchmark_repetitions=5 ...]
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "platform/headless_platform.h"
+#include "shell/workbench.h"
+
+namespace {
+
+using workbench::Workbench;
+
+// The workbench's own pi, so that the three agree to the last digits.
+constexpr double PI = workbench::BUILT_IN_PI;
+// The parameters of the normal density; x is the argument that varies.
+constexpr double MEAN = 0.3;
+constexpr double SIGMA = 1.5;
+
+// The native functions are called as functions, once per evaluation, as a
+// tool would call a formula compiled in.
+using NativeFormula = double (*)(double x, double m, double s);
+
+[[gnu::noinline]] double native_square_plus_one(double x, double, double) { return x * x + 1.0; }
+
+[[gnu::noinline]] double native_sinc(double x, double, double) { return std::sin(x) / x; }
+
+[[gnu::noinline]] double native_normal_density(double x, double m, double s) {
+    return 1.0 / (s * std::sqrt(2.0 * PI)) * std::exp(-((x - m) * (x - m)) / (2.0 * (s * s)));
+}
+
+[[gnu::noinline]] double native_polynomial_powers(double x, double, double) {
+    return 2.0 * std::pow(x, 10.0) - 3.0 * std::pow(x, 9.0) + std::pow(x, 8.0) +
+           4.0 * std::pow(x, 7.0) - 5.0 * std::pow(x, 6.0) + 2.0 * std::pow(x, 5.0) +
+           7.0 * std::pow(x, 4.0) - std::pow(x, 3.0) + 6.0 * (x * x) - 8.0 * x + 9.0;
+}
+
+[[gnu::noinline]] double native_polynomial_horner(double x, double, double) {
+    return (((((((((2.0 * x - 3.0) * x + 1.0) * x + 4.0) * x - 5.0) * x + 2.0) * x + 7.0) * x -
+              1.0) * x + 6.0) * x - 8.0) * x + 9.0;
+}
+
+[[gnu::noinline]] double native_nested_root(double x, double, double) {
+    return std::sqrt(1.0 + std::sqrt(x * x + 1.0)) / (1.0 + 1.0 / (1.0 + x));
+}
+
+struct Formula {
+    std::string_view name;
+    std::string_view linear_text;  // as the translator reads the drawn formula
+    std::string_view muparser_text;
+    NativeFormula native;
+};
+
+const std::array<Formula, 6> FORMULAS = {{
+    {"x^2+1", "X^(2)+1", "x^2+1", native_square_plus_one},
+    {"sin(x)/x", "(SIN(X))/(X)", "sin(x)/x", native_sinc},
+    {"normal_density", "(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))",
+     "1/(s*sqrt(2*p))*exp(-((x-m)^2)/(2*s^2))", native_normal_density},
+    {"poly10_powers",
+     "2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9",
+     "2*x^10-3*x^9+x^8+4*x^7-5*x^6+2*x^5+7*x^4-x^3+6*x^2-8*x+9", native_polynomial_powers},
+    {"poly10_horner",
+     "(((((((((2*X-3)*X+1)*X+4)*X-5)*X+2)*X+7)*X-1)*X+6)*X-8)*X+9",
+     "(((((((((2*x-3)*x+1)*x+4)*x-5)*x+2)*x+7)*x-1)*x+6)*x-8)*x+9", native_polynomial_horner},
+    {"nested_root", "(SQR(1+SQR(X^(2)+1)))/(1+(1)/(1+X))", "sqrt(1+sqrt(x^2+1))/(1+1/(1+x))",
+     native_nested_root},
+}};
+
+// The arguments the evaluations cycle through; all lie in every formula's domain.
+constexpr int ARGUMENT_COUNT = 256;
+std::array<double, ARGUMENT_COUNT> make_arguments() {
+    std::array<double, ARGUMENT_COUNT> x{};
+    for (int k = 0; k < ARGUMENT_COUNT; ++k) x[k] = 0.5 + 2.0 * k / ARGUMENT_COUNT;
+    return x;
+}
+
+// One formula in the workbench's evaluator and in muparser.
+class FormulaUnderTest {
+public:
+    FormulaUnderTest(const Formula& formula, int slot) : formula_(formula), slot_(slot) {
+        bench_.linear_text = std::string(formula.linear_text);
+        if (workbench::compile_formula(bench_, slot) != workbench::STATUS_OK)
+            throw std::runtime_error("does not compile: " + std::string(formula.linear_text));
+        x_cell_ = variable("X");
+        if (double* m = variable("M")) *m = MEAN;
+        if (double* s = variable("S")) *s = SIGMA;
+
+        parser_.DefineVar("x", &muparser_x_);
+        parser_.DefineVar("m", &muparser_m_);
+        parser_.DefineVar("s", &muparser_s_);
+        parser_.DefineConst("p", PI);
+        parser_.SetExpr(std::string(formula.muparser_text));
+    }
+
+    const Formula& formula() const { return formula_; }
+
+    double evaluator(double x) {
+        *x_cell_ = x;
+        double result = 0.0;
+        workbench::evaluate_formula(bench_, slot_, result);
+        return result;
+    }
+    double native(double x) const { return formula_.native(x, MEAN, SIGMA); }
+    double muparser(double x) {
+        muparser_x_ = x;
+        return parser_.Eval();
+    }
+
+private:
+    // The value of a variable of the formula, or null when it has none of that name.
+    double* variable(std::string_view name) {
+        const std::optional<int> index = workbench::find_variable(bench_.engine.variables, name);
+        return index ? &workbench::variable_value(bench_.engine, *index) : nullptr;
+    }
+
+    const Formula& formula_;
+    int slot_;
+    workbench::HeadlessPlatform platform_;
+    Workbench bench_{platform_};
+    double* x_cell_ = nullptr;
+
+    mu::Parser parser_;
+    double muparser_x_ = 0.0;
+    double muparser_m_ = MEAN;
+    double muparser_s_ = SIGMA;
+};
+
+// All three must give the same values before their times mean anything.
+bool agree(FormulaUnderTest& f, const std::array<double, ARGUMENT_COUNT>& arguments) {
+    for (double x : arguments) {
+        const double native = f.native(x);
+        const double tolerance = 1e-12 * std::max(1.0, std::fabs(native));
+        const double ours = f.evaluator(x);
+        const double theirs = f.muparser(x);
+        if (std::fabs(ours - native) > tolerance || std::fabs(theirs - native) > tolerance) {
+            std::fprintf(stderr, "%s at x = %g: evaluator %.17g, native %.17g, muparser %.17g\n",
+                         std::string(f.formula().name).c_str(), x, ours, native, theirs);
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class Contender { Evaluator, Native, Muparser };
+constexpr std::array<std::string_view, 3> CONTENDER_NAMES = {"evaluator", "native", "muparser"};
+
+template <Contender contender>
+void run(benchmark::State& state, FormulaUnderTest& f,
+         const std::array<double, ARGUMENT_COUNT>& arguments) {
+    unsigned k = 0;
+    for (auto _ : state) {
+        const double x = arguments[k++ % ARGUMENT_COUNT];
+        double value;
+        if constexpr (contender == Contender::Evaluator) value = f.evaluator(x);
+        else if constexpr (contender == Contender::Native) value = f.native(x);
+        else value = f.muparser(x);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The console table, then per formula the median time per evaluation of
+// each contender and the ratios: evaluator / native, muparser / evaluator.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        std::FILE* out = stdout;
+        std::fprintf(out, "\n%-16s %12s %12s %12s %12s %12s  %s\n", "formula", "evaluator ns",
+                     "native ns", "muparser ns", "eval/native", "mup/eval", "target");
+        for (const Formula& formula : FORMULAS) {
+            const double ours = median(formula, Contender::Evaluator);
+            const double native = median(formula, Contender::Native);
+            const double theirs = median(formula, Contender::Muparser);
+            if (ours <= 0 || native <= 0 || theirs <= 0) continue;  // filtered out
+            const bool met = ours <= 3.0 * native && ours < theirs;
+            std::fprintf(out, "%-16s %12.2f %12.2f %12.2f %12.2f %12.2f  %s\n",
+                         std::string(formula.name).c_str(), ours, native, theirs, ours / native,
+                         theirs / ours, met ? "met" : "NOT MET");
+        }
+        std::fprintf(out, "target: evaluator within 3x native and faster than muparser\n");
+        ConsoleReporter::Finalize();
+    }
+
+    static std::string benchmark_name(const Formula& formula, Contender contender) {
+        return std::string(formula.name) + "/" +
+               std::string(CONTENDER_NAMES[static_cast<int>(contender)]);
+    }
+
+private:
+    double median(const Formula& formula, Contender contender) const {
+        const auto found = times_.find(benchmark_name(formula, contender));
+        if (found == times_.end()) return 0.0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    const std::array<double, ARGUMENT_COUNT> arguments = make_arguments();
+    std::vector<std::unique_ptr<FormulaUnderTest>> formulas;
+    for (const Formula& formula : FORMULAS) {
+        // Every formula in a slot of its own workbench, slot 0 like a tool's.
+        formulas.push_back(std::make_unique<FormulaUnderTest>(formula, 0));
+        if (!agree(*formulas.back(), arguments)) return 1;
+    }
+
+    for (auto& f : formulas) {
+        FormulaUnderTest& formula = *f;
+        auto add = [&](Contender contender, auto body) {
+            benchmark::RegisterBenchmark(
+                SummaryReporter::benchmark_name(formula.formula(), contender).c_str(),
+                [&formula, &arguments, body](benchmark::State& state) {
+                    body(state, formula, arguments);
+                })
+                ->Unit(benchmark::kNanosecond);
+        };
+        add(Contender::Evaluator, run<Contender::Evaluator>);
+        add(Contender::Native, run<Contender::Native>);
+        add(Contender::Muparser, run<Contender::Muparser>);
+    }
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

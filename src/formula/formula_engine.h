@@ -1,0 +1,192 @@
+// The formula engine's state: six formula slots of three-address code, and
+// the cells their code works on. Code names a cell by its place in one array
+// of reals (variables, then constants, then intermediate results), never by
+// a pointer, so the state can be copied and every reference stays in bounds.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "formula/primitives.h"
+
+namespace workbench {
+
+// What compile_formula returns and engine_status holds.
+inline constexpr std::uint8_t STATUS_OK = 0;
+inline constexpr std::uint8_t STATUS_EVALUATION_FAILED = 1;  // set by the evaluator
+inline constexpr std::uint8_t STATUS_SYNTAX_ERROR = 2;
+inline constexpr std::uint8_t STATUS_TOO_COMPLEX = 3;        // stack, temporaries or code full
+inline constexpr std::uint8_t STATUS_TOO_MANY_VARIABLES = 4;
+inline constexpr std::uint8_t STATUS_OUT_OF_MEMORY = 5;      // variable table or constant pool full
+inline constexpr std::uint8_t STATUS_PARENTHESES = 6;
+inline constexpr std::uint8_t STATUS_LONG_NAME = 7;
+inline constexpr std::uint8_t STATUS_LONG_NUMBER = 8;
+inline constexpr std::uint8_t STATUS_INFINITY = 126;         // the text holds "~"
+
+inline constexpr int FORMULA_SLOTS = 6;
+// Single numbers typed in dialogs; its constants are given back at once.
+inline constexpr int SCRATCH_SLOT = 5;
+inline constexpr int MAX_FORMULA_VARIABLES = 4;
+inline constexpr int MAX_CODE_ENTRIES = 99;
+
+// Every name the translator writes is a letter (A..Z or one of the Greek
+// glyphs 0x83, 0xD2, 0xD4), alone or with one index digit: 29 * 11 names.
+// The table holds them all, so it never has to be emptied and code compiled
+// earlier never reads an entry that was given to another name.
+inline constexpr int NAME_LETTERS = 26 + 3;
+inline constexpr int VARIABLE_TABLE_SIZE = NAME_LETTERS * 11;
+inline constexpr int VARIABLE_PI = 0;  // "P"
+inline constexpr int VARIABLE_E = 1;   // "E"
+inline constexpr int BUILT_IN_VARIABLES = 2;
+inline constexpr double BUILT_IN_PI = 3.1415926535898;
+inline constexpr double BUILT_IN_E = 2.7182818284588;  // as stored, not the nearest double to e
+
+inline constexpr int CONSTANT_POOL_SIZE = 99;
+inline constexpr int TEMPORARY_CELLS = 27;
+
+inline constexpr int FIRST_VARIABLE_CELL = 0;
+inline constexpr int FIRST_CONSTANT_CELL = FIRST_VARIABLE_CELL + VARIABLE_TABLE_SIZE;
+inline constexpr int FIRST_TEMPORARY_CELL = FIRST_CONSTANT_CELL + CONSTANT_POOL_SIZE;
+inline constexpr int CELL_COUNT = FIRST_TEMPORARY_CELL + TEMPORARY_CELLS;
+
+enum class CellKind : std::uint8_t { Variable, Constant, Temporary };
+
+// One real of the engine: a variable's value, a constant or an intermediate
+// result. Only the named constructors make one, and they check the index,
+// so a Cell always lies inside FormulaEngineState::cells.
+class Cell {
+public:
+    constexpr Cell() = default;  // the value cell of "P"
+
+    static constexpr Cell variable(int index) {
+        return Cell(checked(index, VARIABLE_TABLE_SIZE) + FIRST_VARIABLE_CELL);
+    }
+    static constexpr Cell constant(int index) {
+        return Cell(checked(index, CONSTANT_POOL_SIZE) + FIRST_CONSTANT_CELL);
+    }
+    static constexpr Cell temporary(int index) {
+        return Cell(checked(index, TEMPORARY_CELLS) + FIRST_TEMPORARY_CELL);
+    }
+
+    // The place in FormulaEngineState::cells (a 16-bit cell address).
+    constexpr std::uint16_t address() const { return address_; }
+    constexpr CellKind kind() const {
+        if (address_ < FIRST_CONSTANT_CELL) return CellKind::Variable;
+        if (address_ < FIRST_TEMPORARY_CELL) return CellKind::Constant;
+        return CellKind::Temporary;
+    }
+    // The index within its kind: VariableTable entry, pool cell or temporary.
+    constexpr int index() const {
+        switch (kind()) {
+        case CellKind::Variable: return address_ - FIRST_VARIABLE_CELL;
+        case CellKind::Constant: return address_ - FIRST_CONSTANT_CELL;
+        case CellKind::Temporary: break;
+        }
+        return address_ - FIRST_TEMPORARY_CELL;
+    }
+
+    friend constexpr bool operator==(Cell, Cell) = default;
+
+private:
+    constexpr explicit Cell(int address) : address_(static_cast<std::uint16_t>(address)) {}
+    static constexpr int checked(int index, int size) {
+        if (index < 0 || index >= size) throw std::out_of_range("formula cell index");
+        return index;
+    }
+    std::uint16_t address_ = 0;
+};
+
+// destination := primitive(operand 1[, operand 2]).
+struct CodeEntry {
+    Primitive primitive = prim_add;
+    Cell destination;
+    Cell operand1;
+    Cell operand2;  // not read by one-operand primitives (left as "P")
+
+    friend constexpr bool operator==(const CodeEntry&, const CodeEntry&) = default;
+};
+
+struct FormulaRecord {
+    // The formula's variables in the order of their first occurrence
+    // ("P" and "E" are constants, not variables), as VariableTable indexes.
+    std::uint8_t variable_count = 0;
+    std::array<std::uint16_t, MAX_FORMULA_VARIABLES> variables{};
+    std::uint8_t code_count = 0;
+    std::array<CodeEntry, MAX_CODE_ENTRIES> code{};
+    Cell result;  // holds the formula's value once the code has run
+    // Set by a good compilation, cleared by any other: only compiled slots
+    // keep their constants when the pool is reclaimed, so the code of a
+    // slot that is not compiled must not be run.
+    bool compiled = false;
+};
+
+struct VariableEntry {
+    std::uint8_t name_length = 0;  // 1 or 2
+    std::array<char, 2> name{};    // letter or Greek glyph, then an optional digit
+    constexpr std::string_view name_text() const {
+        return {name.data(), name_length < 2 ? name_length : std::size_t{2}};
+    }
+};
+
+// Shared by all slots; entries are added on first use and never removed.
+// The values live in FormulaEngineState::cells (see variable_cell).
+struct VariableTable {
+    std::uint16_t count = BUILT_IN_VARIABLES;
+    std::array<VariableEntry, VARIABLE_TABLE_SIZE> entries = [] {
+        std::array<VariableEntry, VARIABLE_TABLE_SIZE> table{};
+        table[VARIABLE_PI] = {1, {'P', 0}};
+        table[VARIABLE_E] = {1, {'E', 0}};
+        return table;
+    }();
+};
+
+// Shared by all slots; equal values share one cell. A cell stays in use
+// until the pool runs out and no compiled slot refers to it any more.
+struct ConstantPool {
+    std::uint8_t count = 0;  // cells in use
+    std::array<bool, CONSTANT_POOL_SIZE> in_use{};
+};
+
+struct FormulaEngineState {
+    std::array<FormulaRecord, FORMULA_SLOTS> slots{};
+    VariableTable variables;
+    ConstantPool constants;
+    // The values of every cell; the temporaries are shared by all slots and
+    // taken afresh from the first one by every compilation.
+    std::array<double, CELL_COUNT> cells = [] {
+        std::array<double, CELL_COUNT> values{};
+        values[FIRST_VARIABLE_CELL + VARIABLE_PI] = BUILT_IN_PI;
+        values[FIRST_VARIABLE_CELL + VARIABLE_E] = BUILT_IN_E;
+        return values;
+    }();
+    std::uint8_t engine_status = STATUS_OK;
+
+    double& value(Cell cell) { return cells[cell.address()]; }
+    double value(Cell cell) const { return cells[cell.address()]; }
+
+    FormulaRecord& slot(int number) { return slots.at(static_cast<std::size_t>(number)); }
+    const FormulaRecord& slot(int number) const {
+        return slots.at(static_cast<std::size_t>(number));
+    }
+};
+
+// The value cell of VariableTable entry `index`; its real is the variable's
+// current value, which stays until someone sets it.
+constexpr Cell variable_cell(int index) { return Cell::variable(index); }
+
+inline double& variable_value(FormulaEngineState& engine, int index) {
+    return engine.value(variable_cell(index));
+}
+
+// The VariableTable index of a name of one or two bytes, if it is there.
+inline std::optional<int> find_variable(const VariableTable& table, std::string_view name) {
+    for (int i = 0; i < table.count; ++i)
+        if (table.entries[i].name_text() == name) return i;
+    return std::nullopt;
+}
+
+}  // namespace workbench

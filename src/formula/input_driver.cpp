@@ -1,0 +1,146 @@
+#include "formula/input_driver.h"
+
+#include <algorithm>
+
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "formula/formula_editor.h"
+#include "formula/translator.h"
+#include "shell/cp866.h"
+#include "shell/glyph_codes.h"
+#include "shell/text_output.h"
+#include "shell/workbench.h"
+
+namespace workbench {
+
+namespace {
+
+constexpr std::string_view CANNOT_EVALUATE = "Вычисление невозможно"_cp866;
+constexpr std::string_view TOO_MANY_PARAMETERS = "Слишком много параметров!"_cp866;
+
+// How a variable's name byte is drawn in its label.
+std::uint8_t label_glyph(char name_byte) {
+    const auto byte = static_cast<std::uint8_t>(name_byte);
+    if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte + 32);
+    if (byte >= '0' && byte <= '9') return static_cast<std::uint8_t>(byte - '0' + SMALL_DIGIT_0);
+    return byte;  // a Greek glyph
+}
+
+bool shows_label(const Screen& screen, const WindowRecord& label, const VariableEntry& variable) {
+    const std::string_view name = variable.name_text();
+    if (name.empty()) return false;
+    const std::uint8_t second = name.size() > 1 ? label_glyph(name[1]) : BLANK;
+    return screen.grid_cell(label.top, label.left) == label_glyph(name[0]) &&
+           screen.grid_cell(label.bottom, label.right) == second;
+}
+
+void draw_label(Workbench& workbench, int label_win, const VariableEntry& variable) {
+    Screen& screen = workbench.screen;
+    const WindowRecord label = screen.window_table[label_win & 0xFF];
+    screen.put_glyph_coloured('=', label.top, label.left + 2, 1);
+    clear_window(workbench, label_win);
+    screen.colour_word = make_colour_word(colour_word_character(screen.colour_word),
+                                          window_foreground(label), window_background(label));
+    const std::string_view name = variable.name_text();
+    if (!name.empty()) screen.put_glyph(label_glyph(name[0]), label.top, label.left);
+    if (name.size() > 1) screen.put_glyph(label_glyph(name[1]), label.bottom, label.right);
+}
+
+}  // namespace
+
+KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, int menu_window,
+                      int slot, InputResult result) {
+    FormulaEngineState& engine = workbench.engine;
+    for (;;) {
+        workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
+        for (;;) {
+            const WindowRecord window = workbench.screen.window_table[win & 0xFF];
+            const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window);
+            if (key == KEY_ESC) return KEY_ESC;
+            // The scratch slot serves every number field: a number is always taken afresh.
+            if (slot == SCRATCH_SLOT) workbench.formula_changed = 1;
+            if (workbench.formula_changed != 1) return key;
+            // A reading error leaves its message and the cursor where reading stopped.
+            if (translate_formula(workbench, window) != TRANSLATED) continue;
+            const std::uint8_t status = compile_formula(workbench, slot);
+            if (status == STATUS_INFINITY) return key;  // the caller treats it as infinity
+            if (engine.engine_status != STATUS_OK) break;  // its message is set
+            workbench.formula_changed = 0;
+            switch (mode) {
+            case INPUT_VARIABLE:
+                if (result.cell) *result.cell = engine.slot(slot).result;
+                return key;
+            case INPUT_INTEGER:
+            case INPUT_DECIMAL:
+            case INPUT_CONSTANT_EXPRESSION: {
+                double scratch = 0;
+                double& value = result.value ? *result.value : scratch;
+                if (evaluate_formula(workbench, slot, value) != 0) {
+                    workbench.message_text = CANNOT_EVALUATE;
+                    break;
+                }
+                return key;
+            }
+            default:
+                return key;
+            }
+            break;  // an evaluation failure: edit again from the window's middle row
+        }
+    }
+}
+
+int enter_parameters(Workbench& workbench, int slot, std::optional<Cell> own_value) {
+    const FormulaRecord& record = workbench.engine.slot(slot);
+    const ParameterFields& fields = workbench.parameter_fields;
+    const int variable_count = std::min<int>(record.variable_count, MAX_FORMULA_VARIABLES);
+    auto is_own = [&](int k) {
+        return own_value && variable_cell(record.variables[k]) == *own_value;
+    };
+    int needed = variable_count;
+    for (int k = 0; k < variable_count; ++k)
+        if (is_own(k)) --needed;
+    if (needed > fields.count) {
+        workbench.message_text = TOO_MANY_PARAMETERS;
+        return KEY_ESC;
+    }
+    int k = 0;
+    for (int field = 0; field < fields.count && field < static_cast<int>(fields.windows.size()); ++field) {
+        while (k < variable_count && is_own(k)) ++k;
+        const int value_win = fields.windows[field];
+        const int label_win = (value_win + fields.label_offset) & 0xFF;
+        if (k >= variable_count) {
+            clear_window(workbench, label_win);
+            clear_window(workbench, value_win);
+            const WindowRecord& label = workbench.screen.window_table[label_win];
+            workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, 1);
+            continue;
+        }
+        const int index = record.variables[k];
+        const VariableEntry& variable = workbench.engine.variables.entries[index];
+        // The same variable as last time keeps the value written then.
+        if (!shows_label(workbench.screen, workbench.screen.window_table[label_win], variable)) {
+            draw_label(workbench, label_win, variable);
+            clear_window(workbench, value_win);
+        }
+        double& value = variable_value(workbench.engine, index);
+        if (input_formula(workbench, value_win, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS,
+                          NO_MENU_WINDOW, SCRATCH_SLOT, {&value, nullptr}) == KEY_ESC)
+            return KEY_ESC;
+        ++k;
+    }
+    return 0;
+}
+
+double& variable_value_address(Workbench& workbench, char letter) {
+    const auto byte = static_cast<std::uint8_t>(letter);
+    workbench.linear_text.assign(1, byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : letter);
+    FormulaEngineState& engine = workbench.engine;
+    compile_formula(workbench, SCRATCH_SLOT);
+    if (engine.engine_status == STATUS_OK && engine.slot(SCRATCH_SLOT).result.kind() == CellKind::Variable)
+        return engine.value(engine.slot(SCRATCH_SLOT).result);
+    // A name that cannot be compiled gets a cell no formula reads, so the
+    // tool's writes go nowhere harmful.
+    return workbench.unnamed_value;
+}
+
+}  // namespace workbench

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "formula/input_driver.h"
+#include "grid_picture.h"
+#include "shell/cp866.h"
+#include "shell/glyph_codes.h"
+#include "shell/screen_description.h"
+#include "shell/text_output.h"
+#include "workbench_fixture.h"
+
+namespace workbench {
+namespace {
+
+using testing::WorkbenchFixture;
+
+// Window 0: the formula; windows 1..3: value fields, their labels at 4..6
+// (label offset 3); window 7: a text message line (text row 24).
+constexpr int FORMULA = 0;
+constexpr int MESSAGES = 7;
+constexpr auto TEST_SCREEN = describe_screen(
+    0, {},
+    {grid_window(2, 8, 10, 40, 0x1F),
+     grid_window(12, 14, 10, 20, 0x1F), grid_window(18, 20, 10, 20, 0x1F),
+     grid_window(24, 26, 10, 20, 0x1F),
+     grid_window(12, 13, 6, 7, 0x0F), grid_window(18, 19, 6, 7, 0x0F),
+     grid_window(24, 25, 6, 7, 0x0F),
+     text_window(24, 24, 0, 79, 0x1D)},
+    {}, {});
+
+class InputDriverTest : public ::testing::Test, protected WorkbenchFixture {
+protected:
+    void SetUp() override {
+        load_screen(bench.screen, TEST_SCREEN);
+        bench.message_window = MESSAGES;
+        bench.parameter_fields = {3, 3, {1, 2, 3}};
+    }
+    const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
+    std::string message_line() const {
+        std::string line = text_row(24, 0, 80);
+        line.erase(line.find_last_not_of(' ') + 1);
+        line.erase(0, line.find_first_not_of(' '));
+        return line;
+    }
+    void type(std::initializer_list<int> keys) { platform.type(keys); }
+    void type(const std::string& text) { platform.type_text(text); }
+    // Compiles a formula into a slot the way a tool would have.
+    void compiled(int slot, const char* linear_text) {
+        bench.linear_text = linear_text;
+        ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << linear_text;
+    }
+    double& value_of(const char* name) {
+        const auto index = find_variable(bench.engine.variables, name);
+        EXPECT_TRUE(index) << name;
+        return variable_value(bench.engine, index.value_or(0));
+    }
+};
+
+TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
+    double result = 0;
+    type("2*3+1");
+    type({KEY_ENTER});
+    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+                            SCRATCH_SLOT, {&result, nullptr}),
+              KEY_ENTER);
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(bench.formula_changed, 0);
+    // Unchanged, Enter still takes the number afresh: the scratch slot serves every field.
+    result = 0;
+    type({KEY_ENTER});
+    input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW, SCRATCH_SLOT,
+                  {&result, nullptr});
+    EXPECT_EQ(result, 7);
+}
+
+TEST_F(InputDriverTest, UneditedFormulaIsNotCompiledAgain) {
+    type("x+1");
+    type({KEY_ENTER});
+    input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0);
+    ASSERT_EQ(bench.engine.slot(0).variable_count, 1);
+    compiled(1, "Y*Z");  // another formula compiled in between
+    const std::string before = bench.linear_text;
+    type({KEY_ENTER});
+    EXPECT_EQ(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0), KEY_ENTER);
+    EXPECT_EQ(bench.linear_text, before);  // not translated again
+    EXPECT_EQ(bench.engine.slot(0).variable_count, 1);
+}
+
+TEST_F(InputDriverTest, DivisionByZeroKeepsTheUserInTheField) {
+    double result = 0;
+    type("2/0");
+    type({KEY_ENTER});  // "Вычисление невозможно": editing again from the left column
+    type({KEY_RIGHT, KEY_RIGHT});
+    type("4");
+    type({KEY_ENTER});
+    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+                            SCRATCH_SLOT, {&result, nullptr}),
+              KEY_ENTER);
+    EXPECT_EQ(result, 0.5);
+    EXPECT_EQ(platform.bells, 1);  // the message greeted the user with the bell
+}
+
+TEST_F(InputDriverTest, DivisionByZeroShowsItsMessageUntilEsc) {
+    double result = 0;
+    type("2/0");
+    type({KEY_ENTER});
+    EXPECT_THROW(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+                               SCRATCH_SLOT, {&result, nullptr}),
+                 ProgramEnd);  // waiting in the field when the keys ran out
+    EXPECT_EQ(message_line(), std::string("Вычисление невозможно"_cp866));
+    EXPECT_EQ(result, NO_VALUE);
+    type({KEY_ESC});
+    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+                            SCRATCH_SLOT, {&result, nullptr}),
+              KEY_ESC);
+}
+
+TEST_F(InputDriverTest, CompilationErrorGoesBackToTheWindow) {
+    type("(2+3");
+    type({KEY_ENTER});
+    EXPECT_THROW(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0),
+                 ProgramEnd);
+    EXPECT_FALSE(message_line().empty());
+    EXPECT_NE(message_line(), std::string(bench.editor_hint));
+}
+
+TEST_F(InputDriverTest, VariableNameDeliversItsValueCell) {
+    Cell cell = Cell::temporary(0);
+    type("t");
+    type({KEY_ENTER});
+    input_formula(bench, 1, INPUT_VARIABLE, BORDER_STOPS, NO_MENU_WINDOW, SCRATCH_SLOT,
+                  {nullptr, &cell});
+    EXPECT_EQ(cell, variable_cell(*find_variable(bench.engine.variables, "T")));
+}
+
+TEST_F(InputDriverTest, DownOnTheBottomRowOfADialogFieldEvaluatesAndLeaves) {
+    double result = 0;
+    type("5");
+    type({KEY_DOWN, KEY_DOWN});  // from the middle row: to the bottom row, then out
+    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, 0, NO_MENU_WINDOW, SCRATCH_SLOT,
+                            {&result, nullptr}),
+              KEY_DOWN);
+    EXPECT_EQ(result, 5);
+}
+
+TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
+    bench.infinity_key_allowed = 1;
+    double result = 42;
+    type("~");
+    type({KEY_ENTER});
+    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+                            SCRATCH_SLOT, {&result, nullptr}),
+              KEY_ENTER);
+    EXPECT_EQ(bench.engine.engine_status, STATUS_INFINITY);
+    EXPECT_EQ(result, 42);  // nothing evaluated
+    EXPECT_EQ(bench.formula_changed, 1);
+}
+
+TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
+    compiled(0, "X*A");
+    testing::draw_picture(bench.screen, window(3), "junk\n");
+    type("3");
+    type({KEY_ENTER});
+    const Cell x = variable_cell(*find_variable(bench.engine.variables, "X"));
+    EXPECT_EQ(enter_parameters(bench, 0, x), 0);
+    EXPECT_EQ(value_of("A"), 3);
+    EXPECT_EQ(testing::window_picture(bench.screen, window(4)), testing::picture({"a", ""}));
+    EXPECT_EQ(bench.screen.grid_cell(12, 8), '=');
+    EXPECT_EQ(testing::window_picture(bench.screen, window(3)), testing::picture({"", "", ""}));
+    EXPECT_EQ(testing::window_picture(bench.screen, window(5)), testing::picture({"", ""}));
+}
+
+TEST_F(InputDriverTest, TooManyParametersTouchesNoField) {
+    bench.parameter_fields.count = 2;
+    compiled(0, "X+Y+Z");
+    EXPECT_EQ(enter_parameters(bench, 0), KEY_ESC);
+    EXPECT_EQ(bench.message_text, "Слишком много параметров!"_cp866);
+    EXPECT_EQ(platform.bytes_read, 0);
+}
+
+TEST_F(InputDriverTest, IndexedNameIsLabelledWithASmallDigit) {
+    compiled(0, "X1+1");
+    type("2");
+    type({KEY_ENTER});
+    EXPECT_EQ(enter_parameters(bench, 0), 0);
+    EXPECT_EQ(testing::window_picture(bench.screen, window(4)), testing::picture({"x", " ¹"}));
+    EXPECT_EQ(value_of("X1"), 2);
+}
+
+TEST_F(InputDriverTest, SameVariablesKeepTheirValuesOnTheNextRun) {
+    compiled(0, "X+Y");
+    type("1");
+    type({KEY_ENTER});
+    type("2");
+    type({KEY_ENTER});
+    ASSERT_EQ(enter_parameters(bench, 0), 0);
+    // Enter accepts the values that stand in the fields.
+    type({KEY_ENTER, KEY_ENTER});
+    value_of("X") = 0;
+    ASSERT_EQ(enter_parameters(bench, 0), 0);
+    EXPECT_EQ(value_of("X"), 1);
+    EXPECT_EQ(value_of("Y"), 2);
+}
+
+TEST_F(InputDriverTest, VariableValueAddressCreatesTheVariable) {
+    double& q = variable_value_address(bench, 'q');
+    q = 4.5;
+    EXPECT_EQ(value_of("Q"), 4.5);
+    EXPECT_EQ(&variable_value_address(bench, 'q'), &q);
+}
+
+}  // namespace
+}  // namespace workbench
