@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "platform/headless_platform.h"
@@ -181,6 +183,9 @@ void run(benchmark::State& state, FormulaUnderTest& f,
 // each contender and the ratios: evaluator / native, muparser / evaluator.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    SummaryReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)

@@ -121,8 +121,8 @@ TEST(IdentityCheck, OutsideTheDomainAValueIsAskedFor) {
     EXPECT_EQ(asked.verdict(), "");
     EXPECT_EQ(asked.grid(41, 2, 3), "x =");  // the label of the first value window
 
-    const Check check =
-        identity_check("identity-domain", root_of_x_minus_5(), root_of_x_minus_5(), {"6", KEY_ENTER});
+    const Check check = identity_check("identity-domain", root_of_x_minus_5(),
+                                       root_of_x_minus_5(), {"6", KEY_ENTER});
     EXPECT_EQ(check.verdict(), "ТОЖДЕСТВЕННЫ");
     // The value and the label are cleared once the check is made.
     EXPECT_EQ(check.grid(41, 2, 2), "  ");
@@ -169,7 +169,8 @@ TEST(IdentityCheck, NextVisitShowsBothSidesButNoVerdict) {
 
 TEST(IdentityCheck, ScreenOnTheFirstVisit) {
     write_typed_keys("identity-screen.c", {' ', KEY_ENTER});
-    const WorkbenchRun run = run_workbench("identity-screen", {"0", "0", "1", "*identity-screen.c"});
+    const WorkbenchRun run =
+        run_workbench("identity-screen", {"0", "0", "1", "*identity-screen.c"});
     ASSERT_EQ(run.text.size(), 25u);
     ASSERT_EQ(run.grid.size(), 49u);
     EXPECT_EQ(cells(run.text[1], 17, 11), "ЛЕВАЯ ЧАСТЬ");

@@ -21,12 +21,29 @@ constexpr double HALF_PI = 1.5707963267949;
 // The primitives that can give a finite wrong value, or that differ from
 // the bare library call. The others are written out in run_primitive.
 
+// a raised to a whole n >= 0 by repeated squaring: exact for n <= 2 and
+// within a few units in the last place up to the largest n it is used for.
+inline double whole_power(double a, int n) {
+    double result = 1.0;
+    for (;;) {
+        if (n & 1) result *= a;
+        n >>= 1;
+        if (n == 0) return result;
+        a *= a;
+    }
+}
+
+// Small whole exponents (x squared, a polynomial's powers) are multiplied
+// out, which is several times faster than pow and leaves the failures as
+// they are: 0 to a negative power is 1 / 0. Other exponents go to pow, which
+// gives NaN for a negative base and an infinity for 0 to a negative power.
+constexpr double LARGEST_WHOLE_EXPONENT = 16.0;
+
 inline double power(double a, double b) {
-    // The square is the commonest power in a drawn formula; a * a is what
-    // pow gives for it, correctly rounded, without the library call. A
-    // negative base with a fractional exponent or 0 to a negative power
-    // come back from pow as NaN or an infinity.
-    if (b == 2.0) return a * a;
+    if (b >= -LARGEST_WHOLE_EXPONENT && b <= LARGEST_WHOLE_EXPONENT) {
+        const int n = static_cast<int>(b);
+        if (n == b) return n >= 0 ? whole_power(a, n) : 1.0 / whole_power(a, -n);
+    }
     return std::pow(a, b);
 }
 
@@ -109,11 +126,12 @@ bool run_code(const FormulaRecord& record, double* cells, EvaluatorState& evalua
     return true;
 }
 
-}  // namespace
-
-int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& result) {
+// Both entry points run the same inline body, so a tool's call goes
+// straight to the loop.
+inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
+                    double& result) {
     const FormulaRecord& record = engine.slot(slot);
-    if (record.compiled && run_code(record, engine.cells.data(), evaluator)) {
+    if (record.compiled && run_code(record, engine.cells.data(), evaluator)) [[likely]] {
         result = engine.value(record.result);
         engine.engine_status = STATUS_OK;
         return 0;
@@ -123,8 +141,14 @@ int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slo
     return 1;
 }
 
+}  // namespace
+
+int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& result) {
+    return evaluate(engine, evaluator, slot, result);
+}
+
 int evaluate_formula(Workbench& workbench, int slot, double& result) {
-    return evaluate_code(workbench.engine, workbench.evaluator, slot, result);
+    return evaluate(workbench.engine, workbench.evaluator, slot, result);
 }
 
 double& round_to_precision(Workbench& workbench, double& x) {

@@ -73,7 +73,8 @@ int compare_expressions(Workbench& workbench, int index, SideEvaluator evaluate_
             // answer_step, the tolerance of this very comparison.
             double right_value = NO_VALUE;
             double left_value = NO_VALUE;
-            const bool right_failed = evaluate_formula(workbench, RIGHT_SIDE_SLOT, right_value) != 0;
+            const bool right_failed =
+                evaluate_formula(workbench, RIGHT_SIDE_SLOT, right_value) != 0;
             const bool left_failed = evaluate_left(workbench, LEFT_SIDE_SLOT, left_value) != 0;
             if (left_failed && right_failed) {
                 ++equal;  // undefined on both sides alike

@@ -129,7 +129,8 @@ std::string_view verdict_text(int comparison) {
 }  // namespace
 
 void identity_check_tool(Workbench& workbench) {
-    workbench.main_menu.tool_records[workbench.main_menu.current_tool].clear_list = WINDOW_CLEAR_LIST;
+    MainMenuState& menu = workbench.main_menu;
+    menu.tool_records[menu.current_tool].clear_list = WINDOW_CLEAR_LIST;
     enter_tool_screen(workbench, IDENTITY_CHECK_SCREEN);
     show_editor_keys(workbench, KEY_HELP_WINDOW);
     workbench.parameter_fields = PARAMETER_FIELDS;
