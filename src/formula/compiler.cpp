@@ -173,15 +173,16 @@ private:
         for (; i < text_.size(); ++i) {
             const auto c = static_cast<unsigned char>(text_[i]);
             if (c == ' ') continue;
+            const bool exponent_sign = (c == '+' || c == '-') && !number.empty() && number.back() == 'E';
             if (is_digit(c)) {
                 if (seen_exponent && ++exponent_digits > MAX_EXPONENT_DIGITS)
                     return STATUS_LONG_NUMBER;
             } else if (c == '.' && !seen_point && !seen_exponent) {
                 seen_point = true;
             } else if (c == 'E' && !seen_exponent && !number.empty() && i + 1 < text_.size()) {
+                // Not at the very end, where it can only be the constant e.
                 seen_exponent = true;
-            } else if ((c == '+' || c == '-') && !number.empty() && number.back() == 'E') {
-            } else {
+            } else if (!exponent_sign) {
                 break;
             }
             number += static_cast<char>(c);
