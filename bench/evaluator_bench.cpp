@@ -3,7 +3,9 @@
 // cycle of arguments, one evaluation per iteration; after the usual table
 // the program prints the time per evaluation of each and the ratios.
 //
-//   build/bench/evaluator_bench [--benchmark_repetitions=5 ...]
+//   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-release --target evaluator_bench
+//   build-release/bench/evaluator_bench [--benchmark_repetitions=5 ...]
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
@@ -196,18 +198,19 @@ public:
     void Finalize() override {
         std::FILE* out = stdout;
         std::fprintf(out, "\n%-16s %12s %12s %12s %12s %12s  %s\n", "formula", "evaluator ns",
-                     "native ns", "muparser ns", "eval/native", "mup/eval", "target");
+                     "native ns", "muparser ns", "eval/native", "mup/eval", "within 3x, faster");
         for (const Formula& formula : FORMULAS) {
             const double ours = median(formula, Contender::Evaluator);
             const double native = median(formula, Contender::Native);
             const double theirs = median(formula, Contender::Muparser);
             if (ours <= 0 || native <= 0 || theirs <= 0) continue;  // filtered out
-            const bool met = ours <= 3.0 * native && ours < theirs;
-            std::fprintf(out, "%-16s %12.2f %12.2f %12.2f %12.2f %12.2f  %s\n",
+            std::fprintf(out, "%-16s %12.2f %12.2f %12.2f %12.2f %12.2f  %-10s %s\n",
                          std::string(formula.name).c_str(), ours, native, theirs, ours / native,
-                         theirs / ours, met ? "met" : "NOT MET");
+                         theirs / ours, ours <= 3.0 * native ? "yes" : "no",
+                         ours < theirs ? "yes" : "no");
         }
-        std::fprintf(out, "target: evaluator within 3x native and faster than muparser\n");
+        std::fprintf(out, "target: the evaluator within 3x the native function and faster than "
+                          "muparser\n");
         ConsoleReporter::Finalize();
     }
 

@@ -105,7 +105,12 @@ const std::vector<Case>& cases() {
         {"(16)^(1/4)", {}, 2.0},
         {"(-8)^(1/3)", {}, FAILS},   // only the odd root takes a negative radicand
         {"(-2)^3", {}, -8.0},
+        {"2^(-3)", {}, 0.125},
+        {"(-2)^(-3)", {}, -0.125},
+        {"X^(17)", {{"X", -1.5}}, std::pow(-1.5, 17.0)},
+        {"X^(2.5)", {{"X", -4.0}}, FAILS},
         {"0^(-1)", {}, FAILS},
+        {"0^(-2)", {}, FAILS},
         {"0^0", {}, 1.0},
         {"0^2", {}, 0.0},
         // Trigonometry and the inverse functions.
@@ -152,6 +157,35 @@ TEST_F(EvaluatorTest, EvaluatesTheTableOfFormulas) {
         const int returned = evaluate();
         expect_outcome(returned, result, bench.engine.engine_status, c.value, std::string(c.text));
     }
+}
+
+// Small whole exponents are multiplied out rather than left to pow; the
+// results must still agree with pow to a few units in the last place.
+TEST_F(EvaluatorTest, WholePowersAgreeWithPow) {
+    const double bases[] = {-3.7, -1.1, -0.5, 0.3, 0.9, 1.0001, 2.5, 7.0, 1e10};
+    for (int n = -16; n <= 16; ++n) {
+        compile("X^(" + std::to_string(n) + ")");
+        for (double x : bases) {
+            set("X", x);
+            const double expected = std::pow(x, n);
+            if (!std::isfinite(expected)) {
+                EXPECT_EQ(evaluate(), 1) << x << "^" << n;
+                continue;
+            }
+            ASSERT_EQ(evaluate(), 0) << x << "^" << n;
+            EXPECT_NEAR(result, expected, 8e-15 * std::fabs(expected)) << x << "^" << n;
+        }
+    }
+}
+
+// The arccotangent's pi/2 is the stored 1.5707963267949, not the nearest
+// double to pi/2, which lies closer than the table's tolerance.
+TEST_F(EvaluatorTest, ArccotangentUsesTheStoredHalfPi) {
+    compile("ACT(X)");
+    set("X", 0.0);
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 1.5707963267949);
+    EXPECT_NE(result, std::acos(0.0));
 }
 
 TEST_F(EvaluatorTest, GammaAtAnIntegerShowsAsThatInteger) {

@@ -22,7 +22,7 @@ constexpr double HALF_PI = 1.5707963267949;
 // the bare library call. The others are written out in run_primitive.
 
 // a raised to a whole n >= 0 by repeated squaring: exact for n <= 2 and
-// within a few units in the last place up to the largest n it is used for.
+// within a few units in the last place up to LARGEST_WHOLE_EXPONENT.
 inline double whole_power(double a, int n) {
     double result = 1.0;
     for (;;) {
@@ -33,13 +33,14 @@ inline double whole_power(double a, int n) {
     }
 }
 
-// Small whole exponents (x squared, a polynomial's powers) are multiplied
-// out, which is several times faster than pow and leaves the failures as
-// they are: 0 to a negative power is 1 / 0. Other exponents go to pow, which
-// gives NaN for a negative base and an infinity for 0 to a negative power.
+// Small whole exponents (x squared, the powers of a polynomial) are
+// multiplied out, several times faster than pow, and fail as pow would: 0
+// to a negative power is 1 / 0. Other exponents go to pow, which gives NaN
+// for a negative base and an infinity for 0 to a negative power.
 constexpr double LARGEST_WHOLE_EXPONENT = 16.0;
 
 inline double power(double a, double b) {
+    if (b == 2.0) return a * a;  // the commonest of all, without the loop
     if (b >= -LARGEST_WHOLE_EXPONENT && b <= LARGEST_WHOLE_EXPONENT) {
         const int n = static_cast<int>(b);
         if (n == b) return n >= 0 ? whole_power(a, n) : 1.0 / whole_power(a, -n);
@@ -114,7 +115,8 @@ double gamma_function(EvaluatorState& evaluator, double a) {
 
 // Runs the code; false as soon as a primitive fails. Only temporary cells
 // are written, so a failure leaves the variables and constants as they were.
-bool run_code(const FormulaRecord& record, double* cells, EvaluatorState& evaluator) {
+[[gnu::always_inline]] inline bool run_code(const FormulaRecord& record, double* cells,
+                                             EvaluatorState& evaluator) {
     const CodeEntry* entry = record.code.data();
     const CodeEntry* const end = entry + std::min<int>(record.code_count, MAX_CODE_ENTRIES);
     for (; entry != end; ++entry) {

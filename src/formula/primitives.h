@@ -32,7 +32,7 @@ enum Primitive : std::uint16_t {
     prim_atan,      // arctangent of a
     prim_arcctg,    // pi/2 - atan a, with pi/2 = 1.5707963267949
     prim_gamma,     // the gamma function of a, through the one-entry cache; fails for 0,
-                    // negative integers and a above about 143
+                    // negative integers and a above about 171.6 (overflow)
 };
 
 inline constexpr int PRIMITIVE_COUNT = prim_gamma + 1;

@@ -65,6 +65,9 @@ public:
     EvaluatorState evaluator;
     // The variable that compare_expressions varies.
     VariedVariable varied_variable;
+    // The step of the derivative check's difference quotient: the limit
+    // search moves it towards 0, the quotient reads it.
+    double derivative_step = 0;
 
     // The program end: back to the start-up video mode, exit status 0.
     [[noreturn]] void end_program(bool restore_video_mode = true);
