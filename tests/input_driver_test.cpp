@@ -87,6 +87,20 @@ TEST_F(InputDriverTest, UneditedFormulaIsNotCompiledAgain) {
     EXPECT_EQ(bench.engine.slot(0).variable_count, 1);
 }
 
+TEST_F(InputDriverTest, UneditedFormulaIsCompiledAgainWhenItsSlotWasTakenMeanwhile) {
+    type("x+1");
+    type({KEY_ENTER});
+    input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 1);
+    // Another tool compiles its own formula into the same slot; the shared
+    // changed flag says nothing was edited.
+    compiled(1, "Y*Z*T");
+    bench.formula_changed = 0;
+    type({KEY_ENTER});
+    EXPECT_EQ(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 1), KEY_ENTER);
+    EXPECT_EQ(bench.engine.slot(1).variable_count, 1);
+    EXPECT_EQ(bench.linear_text, "X+1");
+}
+
 TEST_F(InputDriverTest, DivisionByZeroKeepsTheUserInTheField) {
     double result = 0;
     type("2/0");

@@ -46,6 +46,44 @@ void draw_label(Workbench& workbench, int label_win, const VariableEntry& variab
     if (name.size() > 1) screen.put_glyph(label_glyph(name[1]), label.bottom, label.right);
 }
 
+std::vector<std::uint8_t> window_cells(const Screen& screen, const WindowRecord& window) {
+    std::vector<std::uint8_t> cells;
+    for (int row = window.top; row <= window.bottom && row < GRID_ROWS; ++row)
+        for (int col = window.left; col <= window.right && col < GRID_COLUMNS; ++col)
+            cells.push_back(screen.grid_cell(row, col));
+    return cells;
+}
+
+bool same_code(const FormulaRecord& a, const FormulaRecord& b) {
+    if (a.compiled != b.compiled || a.variable_count != b.variable_count ||
+        a.variables != b.variables || a.code_count != b.code_count || !(a.result == b.result))
+        return false;
+    for (int i = 0; i < a.code_count && i < MAX_CODE_ENTRIES; ++i) {
+        const CodeEntry& x = a.code[i];
+        const CodeEntry& y = b.code[i];
+        if (x.primitive != y.primitive || !(x.destination == y.destination) ||
+            !(x.operand1 == y.operand1) || !(x.operand2 == y.operand2))
+            return false;
+    }
+    return true;
+}
+
+// The slot holds what input_formula compiled from this window as it stands.
+bool slot_shows_window(const Workbench& workbench, int slot, const WindowRecord& window) {
+    const SlotSource& source = workbench.input_driver.sources[slot];
+    return source.known && source.window == window &&
+           same_code(source.record, workbench.engine.slot(slot)) &&
+           source.cells == window_cells(workbench.screen, window);
+}
+
+void remember_source(Workbench& workbench, int slot, const WindowRecord& window) {
+    SlotSource& source = workbench.input_driver.sources[slot];
+    source.known = true;
+    source.window = window;
+    source.cells = window_cells(workbench.screen, window);
+    source.record = workbench.engine.slot(slot);
+}
+
 }  // namespace
 
 KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, int menu_window,
@@ -59,13 +97,17 @@ KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, 
             if (key == KEY_ESC) return KEY_ESC;
             // The scratch slot serves every number field: a number is always taken afresh.
             if (slot == SCRATCH_SLOT) workbench.formula_changed = 1;
-            if (workbench.formula_changed != 1) return key;
+            // Nothing edited since the last good compilation: the code in the
+            // slot is used, unless the slot was compiled from something else since.
+            if (workbench.formula_changed != 1 && slot_shows_window(workbench, slot, window))
+                return key;
             // A reading error leaves its message and the cursor where reading stopped.
             if (translate_formula(workbench, window) != TRANSLATED) continue;
             const std::uint8_t status = compile_formula(workbench, slot);
             if (status == STATUS_INFINITY) return key;  // the caller treats it as infinity
             if (engine.engine_status != STATUS_OK) break;  // its message is set
             workbench.formula_changed = 0;
+            remember_source(workbench, slot, window);
             switch (mode) {
             case INPUT_VARIABLE:
                 if (result.cell) *result.cell = engine.slot(slot).result;

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "formula/formula_editor.h"
 #include "formula/formula_engine.h"
 #include "shell/key_codes.h"
+#include "shell/screen.h"
 
 namespace workbench {
 
@@ -28,6 +30,21 @@ struct ParameterFields {
     std::uint8_t count = 0;
     std::uint8_t label_offset = 0;  // label window = value window + offset, modulo 256
     std::array<std::uint8_t, 8> windows{};
+};
+
+// What a slot was last compiled from by input_formula: the window and its
+// cells, and the code that came of it. The changed flag is one for the whole
+// program, so this is what tells that a slot still holds the formula a
+// window shows, and not one another window or tool compiled into it since.
+struct SlotSource {
+    bool known = false;
+    WindowRecord window;
+    std::vector<std::uint8_t> cells;
+    FormulaRecord record;
+};
+
+struct InputDriverState {
+    std::array<SlotSource, FORMULA_SLOTS> sources;
 };
 
 KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, int menu_window,

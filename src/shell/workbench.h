@@ -57,6 +57,7 @@ public:
     std::string linear_text;
     // The value fields of the current tool's parameter entry.
     ParameterFields parameter_fields;
+    InputDriverState input_driver;
     // Where variable_value_address points for a name that cannot be compiled.
     double unnamed_value = 0;
     // The formula slots, the variable table, the constants and temporaries.

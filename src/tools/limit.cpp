@@ -157,12 +157,6 @@ void limit_tool(Workbench& workbench) {
     workbench.message_window = MESSAGE_WINDOW;
 
     for (;;) {
-        // The variable and the point go through the scratch slot, whose good
-        // compilation clears formula_changed. On the first pass of a visit
-        // slot 0 may hold another tool's formula, so the function shown must
-        // still be compiled then, edited or not.
-        const std::uint8_t function_changed = workbench.formula_changed;
-
         Cell variable_cell;
         if (input_formula(workbench, VARIABLE_WINDOW, INPUT_VARIABLE, DIALOG_FIELD, NO_MENU_WINDOW,
                           SCRATCH_SLOT, {nullptr, &variable_cell}) == KEY_ESC)
@@ -171,7 +165,6 @@ void limit_tool(Workbench& workbench) {
         LimitKind kind = LimitKind::TwoSided;
         if (!input_point(workbench, a, kind)) return;
 
-        if (function_changed == 1) workbench.formula_changed = 1;
         if (input_formula(workbench, FUNCTION_WINDOW, INPUT_FORMULA, BORDER_STOPS, FORMULA_NUMBER_MENU,
                           FUNCTION_SLOT) == KEY_ESC)
             return;

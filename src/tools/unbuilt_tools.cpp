@@ -16,11 +16,8 @@ void leave_at_once(Workbench& workbench) {
 
 }  // namespace
 
-void quadratic_trinomial_tool(Workbench& workbench) { leave_at_once(workbench); }
 void linear_system_tool(Workbench& workbench) { leave_at_once(workbench); }
 void function_graphs_tool(Workbench& workbench) { leave_at_once(workbench); }
-void limit_tool(Workbench& workbench) { leave_at_once(workbench); }
-void derivative_check_tool(Workbench& workbench) { leave_at_once(workbench); }
 void zeros_and_discontinuities_tool(Workbench& workbench) { leave_at_once(workbench); }
 void interpolation_tool(Workbench& workbench) { leave_at_once(workbench); }
 void least_squares_tool(Workbench& workbench) { leave_at_once(workbench); }
