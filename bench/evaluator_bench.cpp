@@ -1,7 +1,13 @@
 // The formula evaluator beside the same formulas written as native C++
 // functions and as muparser expressions. Each formula is evaluated at a
-// cycle of arguments, one evaluation per iteration; after the usual table
-// the program prints the time per evaluation of each and the ratios.
+// cycle of arguments, one evaluation per iteration, measured two ways:
+//   independent: the arguments are known in advance, so the processor may
+//     overlap one evaluation with the next (a table, a plot);
+//   dependent: each argument waits for the previous result, as in the
+//     differential-equation and limit tools, so one evaluation's whole
+//     latency is paid before the next can start.
+// After the usual table the program prints, per measurement, the time per
+// evaluation of each and the ratios.
 //
 //   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-release --target evaluator_bench
@@ -166,23 +172,50 @@ bool agree(FormulaUnderTest& f, const std::array<double, ARGUMENT_COUNT>& argume
 enum class Contender { Evaluator, Native, Muparser };
 constexpr std::array<std::string_view, 3> CONTENDER_NAMES = {"evaluator", "native", "muparser"};
 
+enum class Measurement { Independent, Dependent };
+constexpr std::array<std::string_view, 2> MEASUREMENT_NAMES = {"independent", "dependent"};
+
 template <Contender contender>
-void run(benchmark::State& state, FormulaUnderTest& f,
-         const std::array<double, ARGUMENT_COUNT>& arguments) {
+double evaluate(FormulaUnderTest& f, double x) {
+    if constexpr (contender == Contender::Evaluator) return f.evaluator(x);
+    else if constexpr (contender == Contender::Native) return f.native(x);
+    else return f.muparser(x);
+}
+
+template <Contender contender>
+void run_independent(benchmark::State& state, FormulaUnderTest& f,
+                     const std::array<double, ARGUMENT_COUNT>& arguments) {
     unsigned k = 0;
     for (auto _ : state) {
         const double x = arguments[k++ % ARGUMENT_COUNT];
-        double value;
-        if constexpr (contender == Contender::Evaluator) value = f.evaluator(x);
-        else if constexpr (contender == Contender::Native) value = f.native(x);
-        else value = f.muparser(x);
+        double value = evaluate<contender>(f, x);
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-// The console table, then per formula the median time per evaluation of
-// each contender and the ratios: evaluator / native, muparser / evaluator.
+// The next argument is the next of the cycle plus 0 times the last value:
+// the same arguments, but each one waits for the previous evaluation. The
+// 0 is hidden from the compiler; the multiplication and addition it costs
+// are the same for all three contenders.
+template <Contender contender>
+void run_dependent(benchmark::State& state, FormulaUnderTest& f,
+                   const std::array<double, ARGUMENT_COUNT>& arguments) {
+    double zero = 0.0;
+    benchmark::DoNotOptimize(zero);
+    double value = 0.0;
+    unsigned k = 0;
+    for (auto _ : state) {
+        const double x = arguments[k++ % ARGUMENT_COUNT] + zero * value;
+        value = evaluate<contender>(f, x);
+    }
+    benchmark::DoNotOptimize(value);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The console table, then for each measurement and formula the median time
+// per evaluation of each contender and the ratios: evaluator / native,
+// muparser / evaluator.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter()
@@ -197,31 +230,38 @@ public:
 
     void Finalize() override {
         std::FILE* out = stdout;
-        std::fprintf(out, "\n%-16s %12s %12s %12s %12s %12s  %s\n", "formula", "evaluator ns",
-                     "native ns", "muparser ns", "eval/native", "mup/eval", "within 3x, faster");
-        for (const Formula& formula : FORMULAS) {
-            const double ours = median(formula, Contender::Evaluator);
-            const double native = median(formula, Contender::Native);
-            const double theirs = median(formula, Contender::Muparser);
-            if (ours <= 0 || native <= 0 || theirs <= 0) continue;  // filtered out
-            std::fprintf(out, "%-16s %12.2f %12.2f %12.2f %12.2f %12.2f  %-10s %s\n",
-                         std::string(formula.name).c_str(), ours, native, theirs, ours / native,
-                         theirs / ours, ours <= 3.0 * native ? "yes" : "no",
-                         ours < theirs ? "yes" : "no");
+        for (const Measurement measurement : {Measurement::Independent, Measurement::Dependent}) {
+            std::fprintf(out, "\n%s evaluations\n",
+                         std::string(MEASUREMENT_NAMES[static_cast<int>(measurement)]).c_str());
+            std::fprintf(out, "%-16s %12s %12s %12s %12s %12s  %s\n", "formula", "evaluator ns",
+                         "native ns", "muparser ns", "eval/native", "mup/eval",
+                         "within 3x, faster");
+            for (const Formula& formula : FORMULAS) {
+                const double ours = median(formula, Contender::Evaluator, measurement);
+                const double native = median(formula, Contender::Native, measurement);
+                const double theirs = median(formula, Contender::Muparser, measurement);
+                if (ours <= 0 || native <= 0 || theirs <= 0) continue;  // filtered out
+                std::fprintf(out, "%-16s %12.2f %12.2f %12.2f %12.2f %12.2f  %-10s %s\n",
+                             std::string(formula.name).c_str(), ours, native, theirs,
+                             ours / native, theirs / ours, ours <= 3.0 * native ? "yes" : "no",
+                             ours < theirs ? "yes" : "no");
+            }
         }
         std::fprintf(out, "target: the evaluator within 3x the native function and faster than "
                           "muparser\n");
         ConsoleReporter::Finalize();
     }
 
-    static std::string benchmark_name(const Formula& formula, Contender contender) {
+    static std::string benchmark_name(const Formula& formula, Contender contender,
+                                      Measurement measurement) {
         return std::string(formula.name) + "/" +
-               std::string(CONTENDER_NAMES[static_cast<int>(contender)]);
+               std::string(CONTENDER_NAMES[static_cast<int>(contender)]) + "/" +
+               std::string(MEASUREMENT_NAMES[static_cast<int>(measurement)]);
     }
 
 private:
-    double median(const Formula& formula, Contender contender) const {
-        const auto found = times_.find(benchmark_name(formula, contender));
+    double median(const Formula& formula, Contender contender, Measurement measurement) const {
+        const auto found = times_.find(benchmark_name(formula, contender, measurement));
         if (found == times_.end()) return 0.0;
         std::vector<double> times = found->second;
         std::sort(times.begin(), times.end());
@@ -248,17 +288,20 @@ int main(int argc, char** argv) {
 
     for (auto& f : formulas) {
         FormulaUnderTest& formula = *f;
-        auto add = [&](Contender contender, auto body) {
+        auto add = [&](Contender contender, Measurement measurement, auto body) {
             benchmark::RegisterBenchmark(
-                SummaryReporter::benchmark_name(formula.formula(), contender).c_str(),
+                SummaryReporter::benchmark_name(formula.formula(), contender, measurement).c_str(),
                 [&formula, &arguments, body](benchmark::State& state) {
                     body(state, formula, arguments);
                 })
                 ->Unit(benchmark::kNanosecond);
         };
-        add(Contender::Evaluator, run<Contender::Evaluator>);
-        add(Contender::Native, run<Contender::Native>);
-        add(Contender::Muparser, run<Contender::Muparser>);
+        add(Contender::Evaluator, Measurement::Independent, run_independent<Contender::Evaluator>);
+        add(Contender::Native, Measurement::Independent, run_independent<Contender::Native>);
+        add(Contender::Muparser, Measurement::Independent, run_independent<Contender::Muparser>);
+        add(Contender::Evaluator, Measurement::Dependent, run_dependent<Contender::Evaluator>);
+        add(Contender::Native, Measurement::Dependent, run_dependent<Contender::Native>);
+        add(Contender::Muparser, Measurement::Dependent, run_dependent<Contender::Muparser>);
     }
 
     SummaryReporter reporter;

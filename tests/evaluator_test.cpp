@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +34,7 @@ protected:
         variable_value(bench.engine, *index) = value;
     }
     int evaluate(int slot = 0) { return evaluate_formula(bench, slot, result); }
+    const FormulaRecord& record(int slot = 0) { return bench.engine.slot(slot); }
 
     double result = 0.0;
 };
@@ -289,6 +292,157 @@ TEST_F(EvaluatorTest, SlotThatDidNotCompileFails) {
     EXPECT_EQ(evaluate(), 1);
     EXPECT_EQ(result, NO_VALUE);
     EXPECT_EQ(bench.engine.engine_status, STATUS_EVALUATION_FAILED);
+}
+
+// --- The prepared code -------------------------------------------------------
+
+// The value, or NO_VALUE, and the returned code, of one evaluation.
+struct Outcome {
+    int returned;
+    double value;
+    std::uint8_t status;
+};
+
+class PreparedCodeTest : public EvaluatorTest {
+protected:
+    Outcome outcome(int slot = 0) {
+        const int returned = evaluate(slot);
+        return {returned, result, bench.engine.engine_status};
+    }
+    // The same evaluation with the code entries run as they are.
+    Outcome outcome_of_code_entries(int slot = 0) {
+        PreparedCode& prepared = bench.engine.slot(slot).prepared;
+        const PreparedCode kept = prepared;
+        prepared.ready = false;
+        const Outcome plain = outcome(slot);
+        prepared = kept;
+        return plain;
+    }
+    const PreparedCode& prepared(int slot = 0) { return bench.engine.slot(slot).prepared; }
+    void set_if_named(std::string_view name, double value) {
+        if (find_variable(bench.engine.variables, name)) set(name, value);
+    }
+};
+
+void expect_same(const Outcome& prepared, const Outcome& plain, const std::string& what) {
+    EXPECT_EQ(prepared.returned, plain.returned) << what;
+    EXPECT_EQ(prepared.status, plain.status) << what;
+    // To the last bit, the sign of 0 included.
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(prepared.value), std::bit_cast<std::uint64_t>(plain.value))
+        << what << ": " << prepared.value << " against " << plain.value;
+}
+
+// Formulas with constant parts and chains of steps, at arguments inside and
+// outside their domains: the prepared code gives what the code entries give.
+TEST_F(PreparedCodeTest, GivesWhatTheCodeEntriesGive) {
+    const std::vector<std::string_view> formulas = {
+        "X^(2)+1", "(SIN(X))/(X)", "(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))",
+        "2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9",
+        "(((((((((2*X-3)*X+1)*X+4)*X-5)*X+2)*X+7)*X-1)*X+6)*X-8)*X+9",
+        "(SQR(1+SQR(X^(2)+1)))/(1+(1)/(1+X))",
+        "X^(-3)", "X^(0)", "X^(16)", "X^(17)", "X^(1/2)", "X^(2.5)", "(X-1)^(2*3)", "2^X", "X^X",
+        "(2)^(1/X)", "(3)$(X-8)", "(X)$(8)", "(2)&(X)", "(X)&(2)", "SIN(P/6)*X", "X-(2-2)",
+        "X*(0*(-1))", "(1)/(X*(0*(-1)))", "1-X/(3-3)", "E^(X)", "EXP(X)*LOG(X)", "TAN(X)+CTG(X)",
+        "ASN(X)+ACS(X)+ATN(X)+ACT(X)", "ABS(-X)*(-X)", "GAM(X)+GAM(2+1)", "X^(2)^(3)",
+        "(X+1)*(X+2)*(X+3)-(X+4)/(X+5)",
+    };
+    const double arguments[] = {-3.0, -1.0, -0.5, -0.0, 0.0, 0.25, 1.0, 2.0, 7.5, 1e10, 1e300};
+    for (const std::string_view text : formulas) {
+        compile(text);
+        ASSERT_TRUE(prepared().ready) << text;
+        set_if_named("S", 1.5);
+        set_if_named("M", 0.3);
+        for (const double x : arguments) {
+            set_if_named("X", x);
+            const std::string what = std::string(text) + " at " + std::to_string(x);
+            expect_same(outcome(), outcome_of_code_entries(), what);
+        }
+    }
+}
+
+TEST_F(PreparedCodeTest, ConstantPartsAreWorkedOutOnce) {
+    compile("(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))");
+    // 2*P and its root go; the code entries stay as compiled.
+    EXPECT_EQ(record().code_count, 12);
+    EXPECT_EQ(prepared().count, 10);
+    compile("X*(2*3+1)");
+    EXPECT_EQ(prepared().count, 1);
+    set("X", 2.0);
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 14.0);
+    // A formula that is all constant has no steps left.
+    compile("(1+2)*P");
+    EXPECT_EQ(prepared().count, 0);
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 3.0 * 3.1415926535898);
+}
+
+// A constant part with no value is left to the evaluation, which fails as
+// it always did; the compilation itself succeeds.
+TEST_F(PreparedCodeTest, ConstantPartsWithoutValueStillFail) {
+    for (const std::string_view text : {"1/0", "LOG(0)", "X+1/0", "X*LOG(0)", "SQR(-1)*X",
+                                        "(1)&(5)+X", "0^(-1)", "1E99*1E99*1E99*1E99+X"}) {
+        compile(text);
+        set_if_named("X", 1.0);
+        const Outcome got = outcome();
+        EXPECT_EQ(got.returned, 1) << text;
+        EXPECT_EQ(got.value, NO_VALUE) << text;
+        EXPECT_EQ(got.status, STATUS_EVALUATION_FAILED) << text;
+    }
+}
+
+// The gamma function runs at evaluation only: its cache shows what the
+// evaluations asked for, not what the compiler saw.
+TEST_F(PreparedCodeTest, GammaIsNotWorkedOutAtCompilation) {
+    compile("GAM(2*2)+X");
+    EXPECT_FALSE(bench.evaluator.gamma_cached);
+    EXPECT_EQ(prepared().count, 2);  // 2*2 goes, the gamma function stays
+    set("X", 1.0);
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 7.0);
+    EXPECT_TRUE(bench.evaluator.gamma_cached);
+    EXPECT_EQ(bench.evaluator.gamma_argument, 4.0);
+    bench.evaluator.gamma_value = 100.0;  // answered from the cache from now on
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 101.0);
+}
+
+// A tool that steps "P" or "E" as its own argument changes them; values
+// worked out from them are then not used.
+TEST_F(PreparedCodeTest, SteppedBuiltInConstantsAreReadAfresh) {
+    compile("X*(2*P)");
+    set("X", 3.0);
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 3.0 * (2.0 * 3.1415926535898));
+    variable_value(bench.engine, VARIABLE_PI) = 0.5;
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 3.0);
+    variable_value(bench.engine, VARIABLE_PI) = BUILT_IN_PI;
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(result, 3.0 * (2.0 * 3.1415926535898));
+}
+
+// More folded values than a slot has cells for: the code entries run.
+TEST_F(PreparedCodeTest, TooManyFoldedValuesRunTheCodeEntries) {
+    std::string text = "X*(1+1)";
+    for (int k = 2; k <= FOLDED_CELLS_PER_SLOT + 1; ++k) text += "+X*(1+" + std::to_string(k) + ")";
+    compile(text);
+    EXPECT_FALSE(prepared().ready);
+    set("X", 2.0);
+    ASSERT_EQ(evaluate(), 0);
+    const int n = FOLDED_CELLS_PER_SLOT + 1;
+    EXPECT_EQ(result, 2.0 * (n * (n + 1) / 2 + n));
+}
+
+// Each slot keeps its own folded values.
+TEST_F(PreparedCodeTest, SlotsKeepTheirOwnFoldedValues) {
+    compile("X+(1+1)", 0);
+    compile("X+(1+2)", 1);
+    set("X", 10.0);
+    ASSERT_EQ(evaluate(0), 0);
+    EXPECT_EQ(result, 12.0);
+    ASSERT_EQ(evaluate(1), 0);
+    EXPECT_EQ(result, 13.0);
 }
 
 // --- Rounding -------------------------------------------------------------

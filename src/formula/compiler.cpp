@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formula/evaluator.h"
 #include "shell/cp866.h"
 #include "shell/number_text.h"
 #include "shell/workbench.h"
@@ -381,6 +382,7 @@ std::uint8_t compile_linear_text(FormulaEngineState& engine, std::string_view li
     if (status == STATUS_OK) {
         target = compilation.record();
         target.compiled = true;
+        prepare_code(engine, slot);
     }
     // The scratch slot's constants and those of a failed compilation go
     // back at once, so they do not pile up; the infinity sign stops before.

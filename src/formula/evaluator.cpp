@@ -1,8 +1,11 @@
 #include "formula/evaluator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "shell/workbench.h"
 
@@ -21,16 +24,18 @@ constexpr double HALF_PI = 1.5707963267949;
 // The primitives that can give a finite wrong value, or that differ from
 // the bare library call. The others are written out in run_primitive.
 
-// a raised to a whole n >= 0 by repeated squaring: exact for n <= 2 and
-// within a few units in the last place up to LARGEST_WHOLE_EXPONENT.
+// a raised to a whole n of 0..LARGEST_WHOLE_EXPONENT by repeated squaring:
+// exact for n <= 2 and within a few units in the last place beyond. A fixed
+// run of five bits, multiplying by 1 where n has none, so that the exponents
+// of a polynomial do not each cost a mispredicted loop exit; the products
+// that count are those of the plain loop, in its order.
 inline double whole_power(double a, int n) {
     double result = 1.0;
-    for (;;) {
-        if (n & 1) result *= a;
-        n >>= 1;
-        if (n == 0) return result;
-        a *= a;
+    for (int bit = 0; bit < 5; ++bit) {
+        result *= (n >> bit) & 1 ? a : 1.0;
+        a *= a;  // the squares past n's highest bit are not used
     }
+    return result;
 }
 
 // Small whole exponents (x squared, the powers of a polynomial) are
@@ -38,13 +43,24 @@ inline double whole_power(double a, int n) {
 // to a negative power is 1 / 0. Other exponents go to pow, which gives NaN
 // for a negative base and an infinity for 0 to a negative power.
 constexpr double LARGEST_WHOLE_EXPONENT = 16.0;
+static_assert(LARGEST_WHOLE_EXPONENT < 32.0, "whole_power looks at five bits");
+
+// The exponents that are multiplied out (b = 2 has a way of its own).
+inline std::optional<int> small_whole_exponent(double b) {
+    if (b >= -LARGEST_WHOLE_EXPONENT && b <= LARGEST_WHOLE_EXPONENT) {
+        const int n = static_cast<int>(b);
+        if (n == b) return n;
+    }
+    return std::nullopt;
+}
+
+inline double signed_whole_power(double a, int n) {
+    return n >= 0 ? whole_power(a, n) : 1.0 / whole_power(a, -n);
+}
 
 inline double power(double a, double b) {
     if (b == 2.0) return a * a;  // the commonest of all, without the loop
-    if (b >= -LARGEST_WHOLE_EXPONENT && b <= LARGEST_WHOLE_EXPONENT) {
-        const int n = static_cast<int>(b);
-        if (n == b) return n >= 0 ? whole_power(a, n) : 1.0 / whole_power(a, -n);
-    }
+    if (const std::optional<int> n = small_whole_exponent(b)) return signed_whole_power(a, *n);
     return std::pow(a, b);
 }
 
@@ -81,13 +97,11 @@ double gamma_function(EvaluatorState& evaluator, double a) {
     return value;
 }
 
-// destination := primitive(a[, b]); operand 2 of a one-operand entry is the
-// cell of "P", read and ignored.
-[[gnu::always_inline]] inline double run_primitive(const CodeEntry& entry, const double* cells,
-                                                   EvaluatorState& evaluator) {
-    const double a = cells[entry.operand1.address()];
-    const double b = cells[entry.operand2.address()];
-    switch (entry.primitive) {
+// The value of primitive(a[, b]); b is ignored by one-operand primitives.
+// Not finite when the primitive fails.
+[[gnu::always_inline]] inline double primitive_value(Primitive primitive, double a, double b,
+                                                     EvaluatorState& evaluator) {
+    switch (primitive) {
     case prim_add: return a + b;
     case prim_sub: return a - b;
     case prim_mul: return a * b;
@@ -113,10 +127,20 @@ double gamma_function(EvaluatorState& evaluator, double a) {
     return FAILED;  // not a primitive: a damaged slot
 }
 
-// Runs the code; false as soon as a primitive fails. Only temporary cells
-// are written, so a failure leaves the variables and constants as they were.
-[[gnu::always_inline]] inline bool run_code(const FormulaRecord& record, double* cells,
-                                             EvaluatorState& evaluator) {
+// destination := primitive(a[, b]); operand 2 of a one-operand entry is the
+// cell of "P", read and ignored.
+[[gnu::always_inline]] inline double run_primitive(const CodeEntry& entry, const double* cells,
+                                                   EvaluatorState& evaluator) {
+    return primitive_value(entry.primitive, cells[entry.operand1.address()],
+                           cells[entry.operand2.address()], evaluator);
+}
+
+// Runs the code entries; false as soon as a primitive fails. Only temporary
+// cells are written, so a failure leaves the variables and constants as they
+// were. Kept out of line: the prepared code is the usual way, and its loop
+// has the registers to itself.
+[[gnu::noinline]] bool run_code(const FormulaRecord& record, double* cells,
+                                EvaluatorState& evaluator) {
     const CodeEntry* entry = record.code.data();
     const CodeEntry* const end = entry + std::min<int>(record.code_count, MAX_CODE_ENTRIES);
     for (; entry != end; ++entry) {
@@ -128,13 +152,285 @@ double gamma_function(EvaluatorState& evaluator, double a) {
     return true;
 }
 
+// --- The prepared code ------------------------------------------------------
+//
+// A step's operation is a primitive together with where its operands come
+// from: both from cells, or one of them straight from the previous step's
+// value, which the loop keeps in a register as well as storing it. A chain
+// of steps (the usual shape: each one takes the result of the one before)
+// then waits on the arithmetic only, not on reading back what was just
+// stored. Two more operations raise to a power whose exponent is a whole
+// number known at compilation, as power() would for that exponent.
+
+enum class Operands : std::uint8_t {
+    Cells,           // a := cells[first], b := cells[second]
+    PreviousFirst,   // a := the previous step's value, b := cells[second]
+    PreviousSecond,  // a := cells[first], b := the previous step's value
+};
+constexpr int OPERAND_FORMS = 3;
+
+constexpr std::uint8_t operation(Primitive primitive, Operands operands) {
+    return static_cast<std::uint8_t>(primitive * OPERAND_FORMS + static_cast<int>(operands));
+}
+// a * a: a power with the constant exponent 2 (Cells or PreviousFirst added).
+constexpr std::uint8_t SQUARE = PRIMITIVE_COUNT * OPERAND_FORMS;
+// a raised to the constant whole n of -16..16 that `second` holds (the same).
+constexpr std::uint8_t WHOLE_POWER = SQUARE + 2;
+static_assert(WHOLE_POWER + 2 <= 256, "an operation fits a byte");
+
+constexpr std::uint8_t operation(std::uint8_t special, Operands operands) {
+    return static_cast<std::uint8_t>(special + static_cast<int>(operands));
+}
+
+struct StepInput {
+    const PreparedStep& step;
+    const double* cells;
+    double previous;
+    EvaluatorState& evaluator;
+};
+
+template <Primitive primitive, Operands operands>
+[[gnu::always_inline]] inline double run_step(const StepInput& in) {
+    const double a = operands == Operands::PreviousFirst ? in.previous : in.cells[in.step.first];
+    const double b = operands == Operands::PreviousSecond ? in.previous : in.cells[in.step.second];
+    return primitive_value(primitive, a, b, in.evaluator);
+}
+
+template <Operands operands>
+[[gnu::always_inline]] inline double first_operand(const StepInput& in) {
+    return operands == Operands::PreviousFirst ? in.previous : in.cells[in.step.first];
+}
+
+inline int whole_exponent_of(const PreparedStep& step) {
+    return static_cast<std::int16_t>(step.second);
+}
+
+// Every operation is a case of one switch: one indirect jump per step.
+[[gnu::always_inline]] inline double run_prepared_step(const StepInput& in) {
+    using enum Operands;
+    switch (in.step.operation) {
+    case operation(prim_add, Cells): return run_step<prim_add, Cells>(in);
+    case operation(prim_add, PreviousFirst): return run_step<prim_add, PreviousFirst>(in);
+    case operation(prim_add, PreviousSecond): return run_step<prim_add, PreviousSecond>(in);
+    case operation(prim_sub, Cells): return run_step<prim_sub, Cells>(in);
+    case operation(prim_sub, PreviousFirst): return run_step<prim_sub, PreviousFirst>(in);
+    case operation(prim_sub, PreviousSecond): return run_step<prim_sub, PreviousSecond>(in);
+    case operation(prim_mul, Cells): return run_step<prim_mul, Cells>(in);
+    case operation(prim_mul, PreviousFirst): return run_step<prim_mul, PreviousFirst>(in);
+    case operation(prim_mul, PreviousSecond): return run_step<prim_mul, PreviousSecond>(in);
+    case operation(prim_div, Cells): return run_step<prim_div, Cells>(in);
+    case operation(prim_div, PreviousFirst): return run_step<prim_div, PreviousFirst>(in);
+    case operation(prim_div, PreviousSecond): return run_step<prim_div, PreviousSecond>(in);
+    case operation(prim_negate, Cells): return run_step<prim_negate, Cells>(in);
+    case operation(prim_negate, PreviousFirst): return run_step<prim_negate, PreviousFirst>(in);
+    case operation(prim_abs, Cells): return run_step<prim_abs, Cells>(in);
+    case operation(prim_abs, PreviousFirst): return run_step<prim_abs, PreviousFirst>(in);
+    case operation(prim_pow, Cells): return run_step<prim_pow, Cells>(in);
+    case operation(prim_pow, PreviousFirst): return run_step<prim_pow, PreviousFirst>(in);
+    case operation(prim_pow, PreviousSecond): return run_step<prim_pow, PreviousSecond>(in);
+    case operation(prim_sqrt, Cells): return run_step<prim_sqrt, Cells>(in);
+    case operation(prim_sqrt, PreviousFirst): return run_step<prim_sqrt, PreviousFirst>(in);
+    case operation(prim_exp, Cells): return run_step<prim_exp, Cells>(in);
+    case operation(prim_exp, PreviousFirst): return run_step<prim_exp, PreviousFirst>(in);
+    case operation(prim_ln, Cells): return run_step<prim_ln, Cells>(in);
+    case operation(prim_ln, PreviousFirst): return run_step<prim_ln, PreviousFirst>(in);
+    case operation(prim_log_base, Cells): return run_step<prim_log_base, Cells>(in);
+    case operation(prim_log_base, PreviousFirst): return run_step<prim_log_base, PreviousFirst>(in);
+    case operation(prim_log_base, PreviousSecond): return run_step<prim_log_base, PreviousSecond>(in);
+    case operation(prim_odd_root, Cells): return run_step<prim_odd_root, Cells>(in);
+    case operation(prim_odd_root, PreviousFirst): return run_step<prim_odd_root, PreviousFirst>(in);
+    case operation(prim_odd_root, PreviousSecond): return run_step<prim_odd_root, PreviousSecond>(in);
+    case operation(prim_sin, Cells): return run_step<prim_sin, Cells>(in);
+    case operation(prim_sin, PreviousFirst): return run_step<prim_sin, PreviousFirst>(in);
+    case operation(prim_cos, Cells): return run_step<prim_cos, Cells>(in);
+    case operation(prim_cos, PreviousFirst): return run_step<prim_cos, PreviousFirst>(in);
+    case operation(prim_tan, Cells): return run_step<prim_tan, Cells>(in);
+    case operation(prim_tan, PreviousFirst): return run_step<prim_tan, PreviousFirst>(in);
+    case operation(prim_ctg, Cells): return run_step<prim_ctg, Cells>(in);
+    case operation(prim_ctg, PreviousFirst): return run_step<prim_ctg, PreviousFirst>(in);
+    case operation(prim_asin, Cells): return run_step<prim_asin, Cells>(in);
+    case operation(prim_asin, PreviousFirst): return run_step<prim_asin, PreviousFirst>(in);
+    case operation(prim_acos, Cells): return run_step<prim_acos, Cells>(in);
+    case operation(prim_acos, PreviousFirst): return run_step<prim_acos, PreviousFirst>(in);
+    case operation(prim_atan, Cells): return run_step<prim_atan, Cells>(in);
+    case operation(prim_atan, PreviousFirst): return run_step<prim_atan, PreviousFirst>(in);
+    case operation(prim_arcctg, Cells): return run_step<prim_arcctg, Cells>(in);
+    case operation(prim_arcctg, PreviousFirst): return run_step<prim_arcctg, PreviousFirst>(in);
+    case operation(prim_gamma, Cells): return run_step<prim_gamma, Cells>(in);
+    case operation(prim_gamma, PreviousFirst): return run_step<prim_gamma, PreviousFirst>(in);
+    case operation(SQUARE, Cells): {
+        const double a = first_operand<Cells>(in);
+        return a * a;
+    }
+    case operation(SQUARE, PreviousFirst): {
+        const double a = first_operand<PreviousFirst>(in);
+        return a * a;
+    }
+    case operation(WHOLE_POWER, Cells):
+        return signed_whole_power(first_operand<Cells>(in), whole_exponent_of(in.step));
+    case operation(WHOLE_POWER, PreviousFirst):
+        return signed_whole_power(first_operand<PreviousFirst>(in), whole_exponent_of(in.step));
+    default: break;
+    }
+    return FAILED;  // not an operation: cannot come from prepare_code
+}
+
+// Runs the prepared steps; false as soon as one fails. `value` receives the
+// formula's value.
+[[gnu::always_inline]] inline bool run_prepared(const PreparedCode& code, double* cells,
+                                                EvaluatorState& evaluator, double& value) {
+    const PreparedStep* step = code.steps.data();
+    const PreparedStep* const end = step + std::min<int>(code.count, MAX_CODE_ENTRIES);
+    if (step == end) {
+        value = cells[code.result];
+        return true;
+    }
+    double previous = 0.0;
+    for (; step != end; ++step) {
+        const double result = run_prepared_step({*step, cells, previous, evaluator});
+        if (!std::isfinite(result)) [[unlikely]]
+            return false;
+        cells[step->destination] = result;
+        previous = result;
+    }
+    value = previous;  // the last step writes the result (checked by prepare_code)
+    return true;
+}
+
+// "P" and "E" hold their built-in values unless a tool stepped one of them
+// as its argument.
+inline bool built_ins_as_given(const double* cells) {
+    return cells[variable_cell(VARIABLE_PI).address()] == BUILT_IN_PI &&
+           cells[variable_cell(VARIABLE_E).address()] == BUILT_IN_E;
+}
+
+// Makes the prepared code of one slot. Constant values are followed through
+// the temporaries as the code runs; an entry all of whose operands are known
+// is worked out now and its destination remembered as that value; a value
+// read by a step that is kept goes into one of the slot's folded cells.
+class Preparation {
+public:
+    Preparation(FormulaEngineState& engine, int slot)
+        : engine_(engine), record_(engine.slot(slot)),
+          first_folded_(FIRST_FOLDED_CELL + slot * FOLDED_CELLS_PER_SLOT),
+          built_ins_as_given_(built_ins_as_given(engine.cells.data())) {}
+
+    // Not ready when something does not fit; the code entries then run as they are.
+    PreparedCode run() {
+        int previous = -1;  // the place the last step writes
+        const int count = std::min<int>(record_.code_count, MAX_CODE_ENTRIES);
+        for (int i = 0; i < count; ++i) {
+            const CodeEntry& entry = record_.code[i];
+            if (entry.primitive >= PRIMITIVE_COUNT || entry.destination.kind() != CellKind::Temporary)
+                return {};
+            const bool one_operand = primitive_info(entry.primitive).operands == 1;
+            const Known a = known(entry.operand1);
+            const Known b = one_operand ? Known{0.0, false} : known(entry.operand2);
+            std::optional<double>& destination = folded_[entry.destination.index()];
+            if (entry.primitive != prim_gamma && a.value && b.value) {
+                EvaluatorState no_gamma;  // not run here
+                const double value = primitive_value(entry.primitive, *a.value, *b.value, no_gamma);
+                if (std::isfinite(value)) {
+                    destination = value;
+                    if (a.from_built_in || b.from_built_in) code_.uses_built_ins = true;
+                    continue;
+                }
+            }
+            const std::optional<std::uint16_t> first = place(entry.operand1);
+            const std::optional<std::uint16_t> second =
+                one_operand ? std::optional<std::uint16_t>(entry.operand2.address())
+                            : place(entry.operand2);
+            if (!first || !second) return {};
+            destination.reset();
+            PreparedStep& step = code_.steps[code_.count++];
+            step.first = *first;
+            step.second = *second;
+            step.destination = entry.destination.address();
+            Operands operands = Operands::Cells;
+            if (*first == previous) operands = Operands::PreviousFirst;
+            else if (!one_operand && *second == previous) operands = Operands::PreviousSecond;
+            step.operation = operation(entry.primitive, operands);
+            if (entry.primitive == prim_pow && b.value && operands != Operands::PreviousSecond) {
+                // The same arithmetic as power() does for this exponent.
+                if (*b.value == 2.0) {
+                    step.operation = operation(SQUARE, operands);
+                } else if (const std::optional<int> n = small_whole_exponent(*b.value)) {
+                    step.operation = operation(WHOLE_POWER, operands);
+                    step.second = static_cast<std::uint16_t>(static_cast<std::int16_t>(*n));
+                }
+                if (b.from_built_in) code_.uses_built_ins = true;
+            }
+            previous = step.destination;
+        }
+        const std::optional<std::uint16_t> result = place(record_.result);
+        if (!result || (code_.count > 0 && *result != previous)) return {};
+        code_.result = *result;
+        code_.ready = true;
+        return code_;
+    }
+
+private:
+    struct Known {
+        std::optional<double> value;  // known now
+        bool from_built_in = false;   // "P" or "E"
+    };
+
+    Known known(Cell cell) const {
+        switch (cell.kind()) {
+        case CellKind::Constant: return {engine_.value(cell), false};
+        case CellKind::Variable:
+            if (cell.index() < BUILT_IN_VARIABLES && built_ins_as_given_)
+                return {engine_.value(cell), true};
+            return {};
+        case CellKind::Temporary: break;
+        }
+        return {folded_[cell.index()], false};  // a value from "P" has marked the code already
+    }
+
+    // Where a kept step reads an operand: its own cell, or, for a temporary
+    // that holds a folded value, a folded cell of the slot with that value.
+    std::optional<std::uint16_t> place(Cell cell) {
+        if (cell.kind() != CellKind::Temporary || !folded_[cell.index()]) return cell.address();
+        const double value = *folded_[cell.index()];
+        for (int k = 0; k < folded_count_; ++k)
+            if (std::bit_cast<std::uint64_t>(engine_.cells[first_folded_ + k]) ==
+                std::bit_cast<std::uint64_t>(value))  // 0 and -0 apart
+                return static_cast<std::uint16_t>(first_folded_ + k);
+        if (folded_count_ == FOLDED_CELLS_PER_SLOT) return std::nullopt;
+        engine_.cells[first_folded_ + folded_count_] = value;
+        return static_cast<std::uint16_t>(first_folded_ + folded_count_++);
+    }
+
+    FormulaEngineState& engine_;
+    const FormulaRecord& record_;
+    const int first_folded_;
+    const bool built_ins_as_given_;
+    std::array<std::optional<double>, TEMPORARY_CELLS> folded_{};  // by temporary
+    int folded_count_ = 0;
+    PreparedCode code_{};
+};
+
 // Both entry points run the same inline body, so a tool's call goes
-// straight to the loop.
+// straight to the loop. The prepared code gives the same values and the
+// same failures as the code entries; these run when it could not be made,
+// or when it holds values worked out from a "P" or "E" that has changed.
 inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
                     double& result) {
     const FormulaRecord& record = engine.slot(slot);
-    if (record.compiled && run_code(record, engine.cells.data(), evaluator)) [[likely]] {
-        result = engine.value(record.result);
+    const PreparedCode& code = record.prepared;
+    double* const cells = engine.cells.data();
+    double value = 0.0;
+    bool good = false;
+    if (!record.compiled) [[unlikely]] {
+        good = false;
+    } else if (code.ready && (!code.uses_built_ins || built_ins_as_given(cells))) [[likely]] {
+        good = run_prepared(code, cells, evaluator, value);
+    } else {
+        good = run_code(record, cells, evaluator);
+        value = cells[record.result.address()];
+    }
+    if (good) [[likely]] {
+        result = value;
         engine.engine_status = STATUS_OK;
         return 0;
     }
@@ -144,6 +440,11 @@ inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int s
 }
 
 }  // namespace
+
+void prepare_code(FormulaEngineState& engine, int slot) {
+    FormulaRecord& record = engine.slot(slot);
+    record.prepared = Preparation(engine, slot).run();
+}
 
 int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& result) {
     return evaluate(engine, evaluator, slot, result);

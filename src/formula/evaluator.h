@@ -28,6 +28,14 @@ int evaluate_formula(Workbench& workbench, int slot, double& result);
 // set there); a slot that is not compiled fails.
 int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& result);
 
+// Makes the slot's prepared code (FormulaRecord::prepared) from its code
+// entries, as the compiler does after every good compilation: entries whose
+// operands are all numbers, "P" or "E" are worked out now, unless they would
+// fail (those fail at every evaluation, as before) or run the gamma function
+// (whose cache is kept by evaluations only). A slot it cannot prepare keeps
+// running its code entries as they are.
+void prepare_code(FormulaEngineState& engine, int slot);
+
 // x := floor(x / precision + 0.5) * precision; returns x.
 double& round_to_precision(Workbench& workbench, double& x);
 // x := floor(x / step + 0.5) * step; returns x.

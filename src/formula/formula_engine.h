@@ -53,6 +53,13 @@ inline constexpr int FIRST_CONSTANT_CELL = FIRST_VARIABLE_CELL + VARIABLE_TABLE_
 inline constexpr int FIRST_TEMPORARY_CELL = FIRST_CONSTANT_CELL + CONSTANT_POOL_SIZE;
 inline constexpr int CELL_COUNT = FIRST_TEMPORARY_CELL + TEMPORARY_CELLS;
 
+// After the cells that code can name, each slot has a few cells of its own
+// for the values of constant sub-expressions, which the evaluator's
+// prepared form of the code reads (see PreparedCode). No Cell names them.
+inline constexpr int FOLDED_CELLS_PER_SLOT = 32;
+inline constexpr int FIRST_FOLDED_CELL = CELL_COUNT;
+inline constexpr int ENGINE_CELL_COUNT = FIRST_FOLDED_CELL + FORMULA_SLOTS * FOLDED_CELLS_PER_SLOT;
+
 enum class CellKind : std::uint8_t { Variable, Constant, Temporary };
 
 // One real of the engine: a variable's value, a constant or an intermediate
@@ -110,6 +117,32 @@ struct CodeEntry {
     friend constexpr bool operator==(const CodeEntry&, const CodeEntry&) = default;
 };
 
+// One step of the evaluator's prepared form of a slot's code: an operation
+// of the evaluator's own list (a primitive, with where its operands come
+// from) on places in FormulaEngineState::cells.
+struct PreparedStep {
+    std::uint8_t operation = 0;
+    std::uint8_t spare = 0;
+    std::uint16_t first = 0;   // operand 1's place, or what the operation says
+    std::uint16_t second = 0;  // operand 2's place, or what the operation says
+    std::uint16_t destination = 0;
+};
+
+// The code as the evaluator runs it, made from the code entries when the
+// slot is compiled (prepare_code, evaluator.h): constant sub-expressions
+// already worked out, and the previous step's value passed on without a
+// trip through memory. The code entries stay exactly as compiled; they are
+// what everything else reads, and what the evaluator falls back on.
+struct PreparedCode {
+    bool ready = false;  // false: run the code entries themselves
+    // Some folded value was worked out from "P" or "E", so it holds only
+    // while those have their built-in values.
+    bool uses_built_ins = false;
+    std::uint8_t count = 0;
+    std::uint16_t result = 0;  // the place of the formula's value
+    std::array<PreparedStep, MAX_CODE_ENTRIES> steps{};
+};
+
 struct FormulaRecord {
     // The formula's variables in the order of their first occurrence
     // ("P" and "E" are constants, not variables), as VariableTable indexes.
@@ -122,6 +155,7 @@ struct FormulaRecord {
     // keep their constants when the pool is reclaimed, so the code of a
     // slot that is not compiled must not be run.
     bool compiled = false;
+    PreparedCode prepared;
 };
 
 struct VariableEntry {
@@ -156,9 +190,10 @@ struct FormulaEngineState {
     VariableTable variables;
     ConstantPool constants;
     // The values of every cell; the temporaries are shared by all slots and
-    // taken afresh from the first one by every compilation.
-    std::array<double, CELL_COUNT> cells = [] {
-        std::array<double, CELL_COUNT> values{};
+    // taken afresh from the first one by every compilation. The slots'
+    // folded values follow the cells that a Cell can name.
+    std::array<double, ENGINE_CELL_COUNT> cells = [] {
+        std::array<double, ENGINE_CELL_COUNT> values{};
         values[FIRST_VARIABLE_CELL + VARIABLE_PI] = BUILT_IN_PI;
         values[FIRST_VARIABLE_CELL + VARIABLE_E] = BUILT_IN_E;
         return values;
