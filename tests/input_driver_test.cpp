@@ -148,6 +148,25 @@ TEST_F(InputDriverTest, VariableNameDeliversItsValueCell) {
     EXPECT_EQ(cell, variable_cell(*find_variable(bench.engine.variables, "T")));
 }
 
+TEST_F(InputDriverTest, VariableFieldRefusesAnythingButOneName) {
+    // Two letters compile to a product, "~" to the infinity sign: neither
+    // is a cell the tool may write into. The user stays in the field.
+    bench.infinity_key_allowed = 1;
+    for (const char* text : {"ab", "~"}) {
+        Cell cell = Cell::temporary(0);
+        load_screen(bench.screen, TEST_SCREEN);
+        platform.bytes.clear();
+        type(text);
+        type({KEY_ENTER});
+        EXPECT_THROW(input_formula(bench, 1, INPUT_VARIABLE, BORDER_STOPS, NO_MENU_WINDOW,
+                                   SCRATCH_SLOT, {nullptr, &cell}),
+                     ProgramEnd)
+            << text;
+        EXPECT_EQ(cell, Cell::temporary(0)) << text;
+        EXPECT_EQ(message_line(), std::string("Формула записана неверно"_cp866)) << text;
+    }
+}
+
 TEST_F(InputDriverTest, DownOnTheBottomRowOfADialogFieldEvaluatesAndLeaves) {
     double result = 0;
     type("5");

@@ -17,6 +17,14 @@ namespace {
 
 constexpr std::string_view CANNOT_EVALUATE = "Вычисление невозможно"_cp866;
 constexpr std::string_view TOO_MANY_PARAMETERS = "Слишком много параметров!"_cp866;
+constexpr std::string_view NOT_A_NAME = "Формула записана неверно"_cp866;
+
+// The slot compiled to a bare variable of the user's (not "P" or "E").
+bool names_one_variable(const FormulaEngineState& engine, int slot) {
+    const FormulaRecord& record = engine.slot(slot);
+    return engine.engine_status == STATUS_OK && record.compiled && record.code_count == 0 &&
+           record.result.kind() == CellKind::Variable && record.result.index() >= BUILT_IN_VARIABLES;
+}
 
 // How a variable's name byte is drawn in its label.
 std::uint8_t label_glyph(char name_byte) {
@@ -104,6 +112,13 @@ KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, 
             // A reading error leaves its message and the cursor where reading stopped.
             if (translate_formula(workbench, window) != TRANSLATED) continue;
             const std::uint8_t status = compile_formula(workbench, slot);
+            // A variable field must hold one variable's name: the tool writes
+            // into the cell it gets, which must not be a constant, an
+            // intermediate result or the infinity sign.
+            if (mode == INPUT_VARIABLE && !names_one_variable(engine, slot)) {
+                workbench.message_text = NOT_A_NAME;
+                break;
+            }
             if (status == STATUS_INFINITY) return key;  // the caller treats it as infinity
             if (engine.engine_status != STATUS_OK) break;  // its message is set
             workbench.formula_changed = 0;
