@@ -11,6 +11,7 @@
 #include "shell/cp866.h"
 #include "shell/screen_description.h"
 #include "tools/compare_expressions.h"
+#include "parameter_screen.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
@@ -18,43 +19,15 @@ namespace {
 
 using testing::WorkbenchFixture;
 
-// Four value windows 0..3 with their labels at 4..7 (label offset 4) and a
-// message line, window 8 (text row 24).
-constexpr int MESSAGES = 8;
-constexpr auto PARAMETER_SCREEN = describe_screen(
-    0, {},
-    {grid_window(40, 42, 5, 10, 0x1F), grid_window(40, 42, 15, 20, 0x1F),
-     grid_window(40, 42, 25, 30, 0x1F), grid_window(40, 42, 35, 40, 0x1F),
-     grid_window(41, 42, 2, 3, 0x0F), grid_window(41, 42, 12, 13, 0x0F),
-     grid_window(41, 42, 22, 23, 0x0F), grid_window(41, 42, 32, 33, 0x0F),
-     text_window(24, 24, 0, 79, 0x1D)},
-    {}, {});
 
 class CompareExpressionsTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     void SetUp() override {
-        load_screen(bench.screen, PARAMETER_SCREEN);
-        bench.message_window = MESSAGES;
-        bench.parameter_fields = {4, 4, {0, 1, 2, 3}};
+        testing::show_parameter_screen(bench);
     }
     void sides(const std::string& left, const std::string& right) {
         compiled(LEFT_SIDE_SLOT, left);
         compiled(RIGHT_SIDE_SLOT, right);
-    }
-    void compiled(int slot, const std::string& linear_text) {
-        bench.linear_text = linear_text;
-        ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << linear_text;
-    }
-    double& value_of(const char* name) {
-        const auto index = find_variable(bench.engine.variables, name);
-        EXPECT_TRUE(index) << name;
-        return variable_value(bench.engine, index.value_or(0));
-    }
-    std::string message_line() const {
-        std::string line = text_row(24, 0, 80);
-        line.erase(line.find_last_not_of(' ') + 1);
-        line.erase(0, line.find_first_not_of(' '));
-        return line;
     }
     int compare(int index = 0) { return compare_expressions(bench, index, evaluate_formula); }
 };

@@ -91,12 +91,6 @@ protected:
         testing::draw_picture(bench.screen, window(win), text);
     }
     std::string shows(int win) const { return window_picture(bench.screen, window(win)); }
-    std::string message_line() const {
-        std::string line = text_row(24, 0, 80);
-        line.erase(line.find_last_not_of(' ') + 1);
-        line.erase(0, line.find_first_not_of(' '));
-        return line;
-    }
     // Puts the working cursor at a cell relative to the window.
     void place_cursor(int win, int row, int col) {
         bench.editor.editor_cursor_row = static_cast<std::uint8_t>(window(win).top + row);

@@ -37,24 +37,8 @@ protected:
         bench.parameter_fields = {3, 3, {1, 2, 3}};
     }
     const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
-    std::string message_line() const {
-        std::string line = text_row(24, 0, 80);
-        line.erase(line.find_last_not_of(' ') + 1);
-        line.erase(0, line.find_first_not_of(' '));
-        return line;
-    }
     void type(std::initializer_list<int> keys) { platform.type(keys); }
     void type(const std::string& text) { platform.type_text(text); }
-    // Compiles a formula into a slot the way a tool would have.
-    void compiled(int slot, const char* linear_text) {
-        bench.linear_text = linear_text;
-        ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << linear_text;
-    }
-    double& value_of(const char* name) {
-        const auto index = find_variable(bench.engine.variables, name);
-        EXPECT_TRUE(index) << name;
-        return variable_value(bench.engine, index.value_or(0));
-    }
 };
 
 TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {

@@ -12,6 +12,7 @@
 #include "shell/screen_description.h"
 #include "tools/compare_expressions.h"
 #include "tools/numerical_derivative.h"
+#include "parameter_screen.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
@@ -19,33 +20,11 @@ namespace {
 
 using testing::WorkbenchFixture;
 
-// Four value windows 0..3 with their labels at 4..7 and a message line,
-// window 8: what the question for values from the domain needs.
-constexpr int MESSAGES = 8;
-constexpr auto PARAMETER_SCREEN = describe_screen(
-    0, {},
-    {grid_window(40, 42, 5, 10, 0x1F), grid_window(40, 42, 15, 20, 0x1F),
-     grid_window(40, 42, 25, 30, 0x1F), grid_window(40, 42, 35, 40, 0x1F),
-     grid_window(41, 42, 2, 3, 0x0F), grid_window(41, 42, 12, 13, 0x0F),
-     grid_window(41, 42, 22, 23, 0x0F), grid_window(41, 42, 32, 33, 0x0F),
-     text_window(24, 24, 0, 79, 0x1D)},
-    {}, {});
 
 class NumericalDerivativeTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     void SetUp() override {
-        load_screen(bench.screen, PARAMETER_SCREEN);
-        bench.message_window = MESSAGES;
-        bench.parameter_fields = {4, 4, {0, 1, 2, 3}};
-    }
-    void compiled(int slot, const std::string& linear_text) {
-        bench.linear_text = linear_text;
-        ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << linear_text;
-    }
-    double& value_of(const char* name) {
-        const auto index = find_variable(bench.engine.variables, name);
-        EXPECT_TRUE(index) << name;
-        return variable_value(bench.engine, index.value_or(0));
+        testing::show_parameter_screen(bench);
     }
     // f in slot 0, differentiated by x at x0.
     void function_at(const std::string& function, double x0) {

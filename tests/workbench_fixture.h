@@ -1,8 +1,11 @@
 // A fresh workbench over scripted keys for each test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "formula/compiler.h"
 #include "scripted_platform.h"
 #include "shell/workbench.h"
 
@@ -11,6 +14,25 @@ namespace workbench::testing {
 struct WorkbenchFixture {
     ScriptedPlatform platform;
     Workbench bench{platform};
+
+    // The message line on a text row, without its centring blanks.
+    std::string message_line(int row = 24) const {
+        std::string line = text_row(row, 0, 80);
+        line.erase(line.find_last_not_of(' ') + 1);
+        line.erase(0, line.find_first_not_of(' '));
+        return line;
+    }
+    // Compiles a linear text into a slot, as the input driver would have.
+    void compiled(int slot, const std::string& linear_text) {
+        bench.linear_text = linear_text;
+        ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << linear_text;
+    }
+    // The value of a variable that a compiled formula named.
+    double& value_of(const char* name) {
+        const auto index = find_variable(bench.engine.variables, name);
+        EXPECT_TRUE(index) << name;
+        return variable_value(bench.engine, index.value_or(0));
+    }
 
     // The characters a text row shows from column `first`, as CP866 bytes.
     std::string text_row(int row, int first, int count) const {
