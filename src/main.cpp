@@ -1,6 +1,7 @@
 // The program: picks a front end, runs the workbench and writes the dumps
 // asked for, whichever way the run ends.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
         if (end.restore_video_mode) platform->restore_video_mode();
         if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());
         status = end.exit_status;
+    } catch (const std::exception& error) {
+        // A fault of the program itself: still leave the dumps for the report.
+        platform->restore_video_mode();
+        std::fprintf(stderr, "workbench: internal error: %s\n", error.what());
+        status = 2;
     }
     write_dumps(*options, *bench);
     return status;
