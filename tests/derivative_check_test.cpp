@@ -22,16 +22,6 @@ constexpr int DERIVATIVE_COLUMN = 2;
 constexpr int VARIABLE_ROW = 11;
 constexpr int VARIABLE_COLUMN = 4;
 
-TypedKeys small_digit(int digit) {
-    return digit == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (digit - 1);
-}
-// A small digit half a line up, the cursor back on the base line after it.
-TypedKeys exponent(int digit) { return {KEY_UP, small_digit(digit), KEY_DOWN}; }
-TypedKeys repeated(int key, int times) {
-    TypedKeys keys;
-    keys.codes.assign(times, key);
-    return keys;
-}
 // A square root over `width` columns: tick and stroke, vinculum, and the
 // cursor back at the radicand's first column on the base line. The first
 // key after the stroke ends the enlargement prompt and is then acted on.

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "platform/framebuffer.h"
+#include "shell/key_codes.h"
 
 namespace workbench::testing {
 
@@ -59,6 +60,26 @@ void write_keystroke_file(const std::string& name, const std::vector<std::string
     for (const std::string& record : records) text += record + "\r\n";
     text += "};";
     std::ofstream(std::string(TEST_OUTPUT_DIR) + "/" + name, std::ios::binary) << text;
+}
+
+TypedKeys small_digit(int digit) {
+    return digit == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (digit - 1);
+}
+
+TypedKeys exponent(int digit) { return {KEY_UP, small_digit(digit), KEY_DOWN}; }
+
+TypedKeys repeated(int key, int times) {
+    TypedKeys keys;
+    keys.codes.assign(static_cast<std::size_t>(times), key);
+    return keys;
+}
+
+const TypedKeys OPEN_TOOL = {' ', KEY_ENTER};
+
+std::string trimmed(std::string text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 void write_typed_keys(const std::string& name, const TypedKeys& keys) {

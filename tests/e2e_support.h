@@ -45,6 +45,18 @@ struct TypedKeys {
     }
 };
 
+// The keys for the small digit d (Alt+0 .. Alt+9).
+TypedKeys small_digit(int digit);
+// A small digit half a line up, the cursor back on the base line after it.
+TypedKeys exponent(int digit);
+// One key typed `times` times.
+TypedKeys repeated(int key, int times);
+// The title wait takes the first key; Enter then opens the first tool offered.
+extern const TypedKeys OPEN_TOOL;
+
+// A dump's cells without the blanks around them.
+std::string trimmed(std::string text);
+
 // Writes a keystroke file in which the keys follow one another 10 ms apart,
 // ending with the end record after them.
 void write_typed_keys(const std::string& name, const TypedKeys& keys);

@@ -21,17 +21,6 @@ constexpr int ANSWER_LEFT = 14;
 constexpr int ANSWER_WIDTH = 21;
 constexpr int MESSAGE_ROW = 23;
 
-// The title wait takes the first key; Enter then opens the only tool offered.
-const TypedKeys OPEN_TOOL = {' ', KEY_ENTER};
-
-TypedKeys small_digit(int d) { return d == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (d - 1); }
-
-std::string trimmed(std::string s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // Both rows of the answer window, trimmed, joined by "|".
 std::string answer(const WorkbenchRun& run) {
     return trimmed(cells(run.grid[ANSWER_TOP], ANSWER_LEFT, ANSWER_WIDTH)) + "|" +

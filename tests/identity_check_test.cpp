@@ -19,16 +19,6 @@ constexpr int LEFT_ROW = 10;
 constexpr int RIGHT_ROW = 26;
 constexpr int SIDE_COLUMN = 2;
 
-TypedKeys small_digit(int digit) {
-    return digit == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (digit - 1);
-}
-// A small digit half a line up, the cursor back on the base line after it.
-TypedKeys exponent(int digit) { return {KEY_UP, small_digit(digit), KEY_DOWN}; }
-TypedKeys repeated(int key, int times) {
-    TypedKeys keys;
-    keys.codes.assign(times, key);
-    return keys;
-}
 // A square root over `width` columns: tick, stroke (one Tab higher for a
 // radicand with an exponent), vinculum, and the cursor back at the
 // radicand's first column on the base line.

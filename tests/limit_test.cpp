@@ -31,15 +31,6 @@ const std::vector<std::string> LIMIT_ONLY = {"0", "0", "0", "0", "0", "1"};
 // The expression-value tool and the limit tool, at menu positions 0 and 1.
 const std::vector<std::string> VALUE_AND_LIMIT = {"1", "0", "0", "0", "0", "1"};
 
-// The title wait takes the first key; Enter then opens the first tool offered.
-const TypedKeys OPEN_TOOL = {' ', KEY_ENTER};
-
-std::string trimmed(std::string s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // Both rows of the answer window, trimmed, joined by "|".
 std::string answer(const WorkbenchRun& run) {
     return trimmed(cells(run.grid[ANSWER_TOP], ANSWER_LEFT, ANSWER_WIDTH)) + "|" +

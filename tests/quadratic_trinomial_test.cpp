@@ -25,21 +25,11 @@ constexpr Area SECOND_ROOT{24, 27, 3, 39};
 constexpr Area SQUARE{37, 40, 9, 33};
 constexpr int MESSAGE_ROW = 23;
 
-// The title wait takes the first key; Enter then opens the only tool
-// offered, the second entry of the menu.
-const TypedKeys OPEN_TOOL = {' ', KEY_ENTER};
-
 // The coefficients as typed from the start of a visit: Left from a's window
 // to its sign, then for each coefficient its sign and three cells (typing
 // into the last cell moves on by itself), and Enter in c's window.
 // "+1  -5  +6  " is x² − 5x + 6.
 TypedKeys trinomial(const char* signs_and_cells) { return {KEY_LEFT, signs_and_cells, KEY_ENTER}; }
-
-std::string trimmed(std::string s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The area's cells in the form of grid_picture.h: one line per row,
 // trailing blanks trimmed.
