@@ -63,12 +63,6 @@ TypedKeys limit_of(const TypedKeys& function, const TypedKeys& point) {
     return {KEY_ENTER, point, KEY_ENTER, function, KEY_ENTER};
 }
 
-TypedKeys repeat(KeyCode key, int times) {
-    TypedKeys keys;
-    for (int i = 0; i < times; ++i) keys.codes.push_back(key);
-    return keys;
-}
-
 // The root sign, x, and the vinculum drawn over x.
 const TypedKeys ROOT_OF_X = {KEY_ALT_K, "x", KEY_UP, KEY_LEFT, "_"};
 
@@ -110,7 +104,7 @@ TEST(Limit, LimitsAtAPoint) {
     const LimitCase cases[] = {
         // sin x over a bar over x.
         {"limit-sinx-x",
-         {KEY_UP, "sinx", KEY_DOWN, repeat(KEY_LEFT, 4), "____", KEY_DOWN, repeat(KEY_LEFT, 3), "x"},
+         {KEY_UP, "sinx", KEY_DOWN, repeated(KEY_LEFT, 4), "____", KEY_DOWN, repeated(KEY_LEFT, 3), "x"},
          "0", "1"},
         {"limit-square-at-ten", {"x", KEY_UP, KEY_ALT_1 + 0x100}, "10", "100"},
         // The point is a number expression: pi over 2.
