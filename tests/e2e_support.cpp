@@ -134,6 +134,12 @@ WorkbenchRun run_workbench(const std::string& name, const std::vector<std::strin
                           " --dump-text=" + shell_quote(base + ".text");
     for (const std::string& a : arguments) command += " " + shell_quote(a);
     command += " 2>" + shell_quote(base + ".stderr");
+    // The arguments, one per line, so that scripts/compare-screens can play
+    // the same run with another build of the program.
+    {
+        std::ofstream args(base + ".args", std::ios::binary);
+        for (const std::string& a : arguments) args << a << '\n';
+    }
     std::remove((base + ".png").c_str());
     std::remove((base + ".grid").c_str());
     std::remove((base + ".text").c_str());
