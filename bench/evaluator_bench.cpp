@@ -33,7 +33,7 @@
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "platform/headless_platform.h"
-#include "shell/workbench.h"
+#include "app/workbench.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ std::array<double, ARGUMENT_COUNT> make_arguments() {
 class FormulaUnderTest {
 public:
     FormulaUnderTest(const Formula& formula, int slot) : formula_(formula), slot_(slot) {
-        bench_.linear_text = std::string(formula.linear_text);
+        bench_.translator.linear_text = std::string(formula.linear_text);
         if (workbench::compile_formula(bench_, slot) != workbench::STATUS_OK)
             throw std::runtime_error("does not compile: " + std::string(formula.linear_text));
         x_cell_ = variable("X");

@@ -29,7 +29,7 @@ protected:
         compiled(LEFT_SIDE_SLOT, left);
         compiled(RIGHT_SIDE_SLOT, right);
     }
-    int compare(int index = 0) { return compare_expressions(bench, index, evaluate_formula); }
+    int compare(int index = 0) { return compare_expressions(bench, index, [](ToolContext& w, int s, double& r) { return evaluate_formula(w, s, r); }); }
 };
 
 struct Case {
@@ -101,8 +101,8 @@ TEST_F(CompareExpressionsTest, WithNoVariedVariableTheTrialValuesGoNowhereRead) 
 
 // A left side that computes with a tolerance of its own, as a numerical
 // derivative does: the comparison rounds both sides to the step it set.
-int left_with_coarse_step(Workbench& workbench, int slot, double& result) {
-    workbench.answer_step = 0.5;
+int left_with_coarse_step(ToolContext& workbench, int slot, double& result) {
+    workbench.shared.answer_step = 0.5;
     return evaluate_formula(workbench, slot, result);
 }
 
@@ -114,7 +114,7 @@ TEST_F(CompareExpressionsTest, RoundingFollowsTheStepTheLeftSideSets) {
 
 // The left side is asked after the right side at every point: this one
 // returns the right side's value at the same point, whatever that is.
-int right_sides_last_value(Workbench& workbench, int, double& result) {
+int right_sides_last_value(ToolContext& workbench, int, double& result) {
     result = workbench.engine.value(workbench.engine.slot(RIGHT_SIDE_SLOT).result);
     return 0;
 }

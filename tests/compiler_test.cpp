@@ -22,7 +22,7 @@ using testing::WorkbenchFixture;
 class CompilerTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     std::uint8_t compile(std::string_view text, int slot = 0) {
-        bench.linear_text = std::string(text);
+        bench.translator.linear_text = std::string(text);
         return compile_formula(bench, slot);
     }
     FormulaEngineState& engine() { return bench.engine; }
@@ -160,12 +160,12 @@ TEST_F(CompilerTest, LinearTexts) {
         SCOPED_TRACE(std::string(c.text));
         WorkbenchFixture fresh;
         const std::string_view before = "before"_cp866;
-        fresh.bench.message_text = before;
-        fresh.bench.linear_text = std::string(c.text);
+        fresh.bench.shared.message_text = before;
+        fresh.bench.translator.linear_text = std::string(c.text);
         const std::uint8_t status = compile_formula(fresh.bench, 0);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(fresh.bench.engine.engine_status, c.status);
-        EXPECT_EQ(fresh.bench.message_text,
+        EXPECT_EQ(fresh.bench.shared.message_text,
                   c.status == STATUS_INFINITY ? before : engine_status_message(c.status));
         const FormulaRecord& slot = fresh.bench.engine.slot(0);
         EXPECT_EQ(slot.compiled, c.status == STATUS_OK);
@@ -195,7 +195,7 @@ TEST_F(CompilerTest, EachStatusHasItsMessage) {
     };
     for (const auto& m : messages) {
         compile(m.text);
-        EXPECT_EQ(bench.message_text, m.message) << m.text;
+        EXPECT_EQ(bench.shared.message_text, m.message) << m.text;
     }
     EXPECT_EQ(engine_status_message(STATUS_OUT_OF_MEMORY), "Не хватает памяти"_cp866);
     EXPECT_EQ(engine_status_message(STATUS_EVALUATION_FAILED), "Вычисление невозможно"_cp866);
@@ -221,7 +221,7 @@ TEST_F(CompilerTest, TwentyEightNestedParenthesesFitTheStack) {
     EXPECT_EQ(record(0).code_count, 0);
     EXPECT_EQ(result_text(0), "X");
     EXPECT_EQ(compile(std::string(29, '(') + "X" + std::string(29, ')')), STATUS_TOO_COMPLEX);
-    EXPECT_EQ(bench.message_text, "Формула слишком сложна"_cp866);
+    EXPECT_EQ(bench.shared.message_text, "Формула слишком сложна"_cp866);
 }
 
 TEST_F(CompilerTest, NinetyNineCodeEntriesAtMost) {
@@ -304,7 +304,7 @@ TEST_F(CompilerTest, OutOfMemoryOnlyWhenEveryCellIsInUse) {
     for (int slot = 0; slot < 4; ++slot) kept.push_back(disassemble_slot(engine(), slot));
 
     EXPECT_EQ(compile("77777", SCRATCH_SLOT), STATUS_OUT_OF_MEMORY);
-    EXPECT_EQ(bench.message_text, "Не хватает памяти"_cp866);
+    EXPECT_EQ(bench.shared.message_text, "Не хватает памяти"_cp866);
     // Numbers already in the pool still compile.
     EXPECT_EQ(compile("1001", SCRATCH_SLOT), STATUS_OK);
     // A slot compiled again gives up its own old numbers.
@@ -366,7 +366,7 @@ TEST_F(CompilerTest, VariableTableIsSharedAndNeverEmptied) {
 
     // A name of two letters has no room left; nothing is emptied.
     EXPECT_EQ(compile("AB", SCRATCH_SLOT), STATUS_OUT_OF_MEMORY);
-    EXPECT_EQ(bench.message_text, "Не хватает памяти"_cp866);
+    EXPECT_EQ(bench.shared.message_text, "Не хватает памяти"_cp866);
     EXPECT_EQ(engine().variables.count, VARIABLE_TABLE_SIZE);
     EXPECT_EQ(disassemble_slot(engine(), 0), slot0);
     EXPECT_EQ(compile("X*Y+Z", 2), STATUS_OK);

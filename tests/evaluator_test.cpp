@@ -25,7 +25,7 @@ class EvaluatorTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     // Compiles `text` into `slot`; the test stops if it does not compile.
     void compile(std::string_view text, int slot = 0) {
-        bench.linear_text = std::string(text);
+        bench.translator.linear_text = std::string(text);
         ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << text;
     }
     void set(std::string_view name, double value) {
@@ -287,7 +287,7 @@ TEST_F(EvaluatorTest, SlotsSharingTemporariesEvaluateInTurn) {
 
 TEST_F(EvaluatorTest, SlotThatDidNotCompileFails) {
     compile("X+1");
-    bench.linear_text = "(X+1";
+    bench.translator.linear_text = "(X+1";
     ASSERT_EQ(compile_formula(bench, 0), STATUS_PARENTHESES);
     EXPECT_EQ(evaluate(), 1);
     EXPECT_EQ(result, NO_VALUE);
@@ -459,7 +459,7 @@ TEST_F(EvaluatorTest, RoundsToThePrecision) {
         EXPECT_EQ(&returned, &value);
         EXPECT_DOUBLE_EQ(value, rounded) << x;
     }
-    bench.precision = 0.01;
+    bench.shared.precision = 0.01;
     double value = 3.14159;
     EXPECT_DOUBLE_EQ(round_to_precision(bench, value), 3.14);
 }

@@ -24,12 +24,12 @@ protected:
     // The function of x in slot 0, from its linear text.
     void function(const std::string& linear_text) {
         x_ = &variable_value_address(bench, 'x');
-        bench.linear_text = linear_text;
+        bench.translator.linear_text = linear_text;
         ASSERT_EQ(compile_formula(bench, LIMIT_FUNCTION_SLOT), STATUS_OK) << linear_text;
     }
     LimitResult limit(double a, LimitKind kind) {
         result = UNTOUCHED;
-        return find_limit(bench, evaluate_formula, a, kind, *x_, result);
+        return find_limit(bench, [](ToolContext& w, int s, double& r) { return evaluate_formula(w, s, r); }, a, kind, *x_, result);
     }
 
     double* x_ = nullptr;
@@ -73,10 +73,10 @@ TEST_F(FindLimitTest, FiniteLimits) {
     for (const FiniteCase& c : cases) {
         SCOPED_TRACE(c.linear_text);
         function(c.linear_text);
-        bench.answer_step = 0.25;
+        bench.shared.answer_step = 0.25;
         EXPECT_EQ(limit(c.a, c.kind), LimitResult::Finite);
         EXPECT_NEAR(result, c.limit, c.tolerance);
-        EXPECT_EQ(bench.answer_step, c.step);
+        EXPECT_EQ(bench.shared.answer_step, c.step);
     }
 }
 
@@ -134,10 +134,10 @@ TEST_F(FindLimitTest, PointsApproachFromTheChosenSide) {
 TEST_F(FindLimitTest, ConvergenceThresholdIsTwiceThePrecision) {
     function("EXP(X)");
     // The differences are 0.049, then 0.00055: within 0.002, not within 0.0002.
-    bench.precision = 0.001;
+    bench.shared.precision = 0.001;
     EXPECT_EQ(limit(0, LimitKind::MinusInfinity), LimitResult::Finite);
     EXPECT_DOUBLE_EQ(result, std::exp(-7.5));
-    bench.precision = 0.0001;
+    bench.shared.precision = 0.0001;
     EXPECT_EQ(limit(0, LimitKind::MinusInfinity), LimitResult::Finite);
     EXPECT_DOUBLE_EQ(result, std::exp(-25.5));
 }

@@ -71,7 +71,7 @@ class FormulaEditorTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     void SetUp() override {
         load_screen(bench.screen, TEST_SCREEN);
-        bench.message_window = MESSAGES;
+        bench.shared.message_window = MESSAGES;
     }
     const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
 
@@ -304,7 +304,7 @@ class EditorKeyCaseTest : public FormulaEditorTest,
 
 TEST_P(EditorKeyCaseTest, DrawsTheWindow) {
     const KeyCase& c = GetParam();
-    bench.infinity_key_allowed = c.infinity_key_allowed;
+    bench.shared.infinity_key_allowed = c.infinity_key_allowed;
     bench.editor.empty_formula_allowed = c.empty_formula_allowed;
     if (!c.before.empty()) {
         std::string text;
@@ -343,24 +343,24 @@ TEST_F(FormulaEditorTest, AnEmptyWindowLeavesTheCursorRowPastItsBottom) {
 }
 
 TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
-    bench.formula_changed = 0;
+    bench.shared.formula_changed = 0;
     edit(FORMULA, INPUT_INTEGER, {"x", KEY_LEFT, KEY_ENTER, KEY_BACKSPACE, KEY_ESC});
-    EXPECT_EQ(bench.formula_changed, 0);
+    EXPECT_EQ(bench.shared.formula_changed, 0);
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;  // Esc left it below the window
     edit(FORMULA, INPUT_INTEGER, {"1", KEY_ENTER});
-    EXPECT_EQ(bench.formula_changed, 1);
-    bench.formula_changed = 0;
+    EXPECT_EQ(bench.shared.formula_changed, 1);
+    bench.shared.formula_changed = 0;
     edit(FORMULA, INPUT_INTEGER, {KEY_F2, KEY_ENTER, KEY_ENTER});  // a store is no change
-    EXPECT_EQ(bench.formula_changed, 0);
+    EXPECT_EQ(bench.shared.formula_changed, 0);
     edit(FORMULA, INPUT_INTEGER, {KEY_DEL, KEY_ESC});
-    EXPECT_EQ(bench.formula_changed, 1);
+    EXPECT_EQ(bench.shared.formula_changed, 1);
 }
 
 // ---- The message line ----
 
 TEST_F(FormulaEditorTest, ACallersMessageRingsAndGivesWayToTheHint) {
     const std::string_view message = "Вычисление невозможно"_cp866;
-    bench.message_text = message;
+    bench.shared.message_text = message;
     edit(FORMULA, INPUT_FORMULA, {});
     EXPECT_EQ(message_line(), std::string(message));
     EXPECT_EQ(platform.bells, 1);
@@ -368,7 +368,7 @@ TEST_F(FormulaEditorTest, ACallersMessageRingsAndGivesWayToTheHint) {
     edit(FORMULA, INPUT_FORMULA, {"x"});
     EXPECT_EQ(platform.bells, 2);  // shown again, with the bell, at the next start
     EXPECT_EQ(message_line(), std::string(HINT));
-    EXPECT_EQ(bench.message_text, HINT);
+    EXPECT_EQ(bench.shared.message_text, HINT);
 
     edit(FORMULA, INPUT_FORMULA, {"y", KEY_ENTER});
     EXPECT_EQ(platform.bells, 2);  // the hint never rings
@@ -376,11 +376,11 @@ TEST_F(FormulaEditorTest, ACallersMessageRingsAndGivesWayToTheHint) {
 
 TEST_F(FormulaEditorTest, AnEmptyMessageShowsTheToolsHint) {
     const std::string_view table_hint = "Заполните таблицу"_cp866;
-    bench.editor_hint = table_hint;
-    bench.message_text = "";
+    bench.shared.editor_hint = table_hint;
+    bench.shared.message_text = "";
     edit(FORMULA, INPUT_FORMULA, {});
     EXPECT_EQ(message_line(), std::string(table_hint));
-    EXPECT_EQ(bench.message_text, table_hint);
+    EXPECT_EQ(bench.shared.message_text, table_hint);
     EXPECT_EQ(platform.bells, 0);
 }
 
@@ -476,12 +476,12 @@ TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
     bench.editor.last_stored_number = 2;
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
     draw(LARGE, {"old", "", "", "", "", "", "", "", "junk"});
-    bench.formula_changed = 0;
+    bench.shared.formula_changed = 0;
 
     EXPECT_EQ(edit(LARGE, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     // Rows 1..6 of the stored box into 9 rows: (8 - 5) div 2 = 1 row down.
     EXPECT_EQ(shows(LARGE), picture({"", " ²", "x", "", "", "", "  +1", "", ""}));
-    EXPECT_EQ(bench.formula_changed, 1);
+    EXPECT_EQ(bench.shared.formula_changed, 1);
     // Drawn in the colours it was stored with: blue behind the x, in a green window.
     int blue = 0;
     for (int y = 7 * 22; y < 7 * 22 + GLYPH_LINES; ++y)

@@ -33,8 +33,8 @@ class InputDriverTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     void SetUp() override {
         load_screen(bench.screen, TEST_SCREEN);
-        bench.message_window = MESSAGES;
-        bench.parameter_fields = {3, 3, {1, 2, 3}};
+        bench.shared.message_window = MESSAGES;
+        bench.input_driver.parameter_fields = {3, 3, {1, 2, 3}};
     }
     const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
     void type(std::initializer_list<int> keys) { platform.type(keys); }
@@ -49,7 +49,7 @@ TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ENTER);
     EXPECT_EQ(result, 7);
-    EXPECT_EQ(bench.formula_changed, 0);
+    EXPECT_EQ(bench.shared.formula_changed, 0);
     // Unchanged, Enter still takes the number afresh: the scratch slot serves every field.
     result = 0;
     type({KEY_ENTER});
@@ -64,10 +64,10 @@ TEST_F(InputDriverTest, UneditedFormulaIsNotCompiledAgain) {
     input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0);
     ASSERT_EQ(bench.engine.slot(0).variable_count, 1);
     compiled(1, "Y*Z");  // another formula compiled in between
-    const std::string before = bench.linear_text;
+    const std::string before = bench.translator.linear_text;
     type({KEY_ENTER});
     EXPECT_EQ(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0), KEY_ENTER);
-    EXPECT_EQ(bench.linear_text, before);  // not translated again
+    EXPECT_EQ(bench.translator.linear_text, before);  // not translated again
     EXPECT_EQ(bench.engine.slot(0).variable_count, 1);
 }
 
@@ -78,11 +78,11 @@ TEST_F(InputDriverTest, UneditedFormulaIsCompiledAgainWhenItsSlotWasTakenMeanwhi
     // Another tool compiles its own formula into the same slot; the shared
     // changed flag says nothing was edited.
     compiled(1, "Y*Z*T");
-    bench.formula_changed = 0;
+    bench.shared.formula_changed = 0;
     type({KEY_ENTER});
     EXPECT_EQ(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 1), KEY_ENTER);
     EXPECT_EQ(bench.engine.slot(1).variable_count, 1);
-    EXPECT_EQ(bench.linear_text, "X+1");
+    EXPECT_EQ(bench.translator.linear_text, "X+1");
 }
 
 TEST_F(InputDriverTest, DivisionByZeroKeepsTheUserInTheField) {
@@ -120,7 +120,7 @@ TEST_F(InputDriverTest, CompilationErrorGoesBackToTheWindow) {
     EXPECT_THROW(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0),
                  ProgramEnd);
     EXPECT_FALSE(message_line().empty());
-    EXPECT_NE(message_line(), std::string(bench.editor_hint));
+    EXPECT_NE(message_line(), std::string(bench.shared.editor_hint));
 }
 
 TEST_F(InputDriverTest, VariableNameDeliversItsValueCell) {
@@ -135,7 +135,7 @@ TEST_F(InputDriverTest, VariableNameDeliversItsValueCell) {
 TEST_F(InputDriverTest, VariableFieldRefusesAnythingButOneName) {
     // Two letters compile to a product, "~" to the infinity sign: neither
     // is a cell the tool may write into. The user stays in the field.
-    bench.infinity_key_allowed = 1;
+    bench.shared.infinity_key_allowed = 1;
     for (const char* text : {"ab", "~"}) {
         Cell cell = Cell::temporary(0);
         load_screen(bench.screen, TEST_SCREEN);
@@ -162,7 +162,7 @@ TEST_F(InputDriverTest, DownOnTheBottomRowOfADialogFieldEvaluatesAndLeaves) {
 }
 
 TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
-    bench.infinity_key_allowed = 1;
+    bench.shared.infinity_key_allowed = 1;
     double result = 42;
     type("~");
     type({KEY_ENTER});
@@ -171,7 +171,7 @@ TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
               KEY_ENTER);
     EXPECT_EQ(bench.engine.engine_status, STATUS_INFINITY);
     EXPECT_EQ(result, 42);  // nothing evaluated
-    EXPECT_EQ(bench.formula_changed, 1);
+    EXPECT_EQ(bench.shared.formula_changed, 1);
 }
 
 TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
@@ -189,10 +189,10 @@ TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
 }
 
 TEST_F(InputDriverTest, TooManyParametersTouchesNoField) {
-    bench.parameter_fields.count = 2;
+    bench.input_driver.parameter_fields.count = 2;
     compiled(0, "X+Y+Z");
     EXPECT_EQ(enter_parameters(bench, 0), KEY_ESC);
-    EXPECT_EQ(bench.message_text, "Слишком много параметров!"_cp866);
+    EXPECT_EQ(bench.shared.message_text, "Слишком много параметров!"_cp866);
     EXPECT_EQ(platform.bytes_read, 0);
 }
 

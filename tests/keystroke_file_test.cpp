@@ -15,7 +15,7 @@
 #include "shell/keyboard.h"
 #include "shell/keystroke_file.h"
 #include "shell/keystroke_file_format.h"
-#include "shell/workbench.h"
+#include "app/workbench.h"
 
 namespace workbench {
 namespace {

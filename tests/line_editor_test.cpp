@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "formula/grid_cursor.h"
+#include "shell/grid_cursor.h"
 #include "hooked_platform.h"
 #include "shell/line_editor.h"
-#include "shell/workbench.h"
+#include "app/workbench.h"
 
 namespace workbench {
 namespace {

@@ -106,25 +106,23 @@ constexpr auto TEST_TOOL_SCREEN = describe_screen(
     {RowText(30, 5, "label")});
 constexpr std::uint8_t KEEP_FORMULA_WINDOW[] = {1, 1, 0};
 
-void test_tool(Workbench& workbench) {
-    workbench.main_menu.tool_records[workbench.main_menu.current_tool].clear_list = KEEP_FORMULA_WINDOW;
+void test_tool(ShellContext& workbench) {
     const bool first_visit = workbench.main_menu.tool_records[workbench.main_menu.current_tool].visited == 0;
     enter_tool_screen(workbench, TEST_TOOL_SCREEN);
     if (first_visit) {
         workbench.screen.put_glyph_coloured('x', 11, 6, 1);
         workbench.screen.put_glyph_coloured('y', 21, 6, 1);
     }
-    EXPECT_EQ(workbench.message_text, "");
-    EXPECT_EQ(workbench.precision, 0.0001);
-    EXPECT_EQ(workbench.editor.editor_cursor_row, CURSOR_NOT_PLACED);
-    workbench.precision = 5;  // reset by the next pass of the menu
-    workbench.editor.editor_cursor_row = 3;
+    EXPECT_EQ(workbench.shared.message_text, "");
+    EXPECT_EQ(workbench.shared.precision, 0.0001);
+    workbench.shared.precision = 5;  // reset by the next pass of the menu
 }
 
 TEST_F(MainMenuTest, ClearListAndSaveAreaKeepTheFormulaForTheNextVisit) {
     enable({0, 2});
     compact_tool_table(bench);
     bench.main_menu.menu[1].handler = test_tool;
+    bench.main_menu.menu[1].clear_list = KEEP_FORMULA_WINDOW;
     platform.type({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
     EXPECT_THROW(main_loop(bench), ProgramEnd);
     const ToolRecord& record = bench.main_menu.tool_records[1];
@@ -156,8 +154,8 @@ TEST_F(MainMenuTest, ClearListModeZeroBlanksExactlyTheListedWindows) {
     static constexpr std::uint8_t BLANK_ANSWER_ONLY[] = {1, 0, 1};
     enable({0});
     compact_tool_table(bench);
-    bench.main_menu.menu[0].handler = [](Workbench& workbench) {
-        workbench.main_menu.tool_records[0].clear_list = BLANK_ANSWER_ONLY;
+    bench.main_menu.menu[0].clear_list = BLANK_ANSWER_ONLY;
+    bench.main_menu.menu[0].handler = [](ShellContext& workbench) {
         enter_tool_screen(workbench, TEST_TOOL_SCREEN);
         workbench.screen.put_glyph_coloured('x', 11, 6, 1);
         workbench.screen.put_glyph_coloured('y', 21, 6, 1);

@@ -6,6 +6,7 @@
 
 #include "shell/cp866.h"
 #include "shell/menus.h"
+#include "shell/text_output.h"
 #include "shell/screen_description.h"
 #include "workbench_fixture.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "shell/screen_description.h"
-#include "shell/workbench.h"
+#include "app/workbench.h"
 
 namespace workbench::testing {
 
@@ -21,8 +21,8 @@ inline constexpr auto PARAMETER_SCREEN = describe_screen(
 
 inline void show_parameter_screen(Workbench& bench) {
     load_screen(bench.screen, PARAMETER_SCREEN);
-    bench.message_window = PARAMETER_MESSAGES;
-    bench.parameter_fields = {4, 4, {0, 1, 2, 3}};
+    bench.shared.message_window = PARAMETER_MESSAGES;
+    bench.input_driver.parameter_fields = {4, 4, {0, 1, 2, 3}};
 }
 
 }  // namespace workbench::testing

@@ -311,7 +311,7 @@ TEST_F(PrinterFiles, DeviceReceivesEachCopyAppended) {
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(read("lp0"), expected);
     EXPECT_EQ(files(), std::vector<std::string>{"lp0"});
-    EXPECT_TRUE(bench.message_text.empty());
+    EXPECT_TRUE(bench.shared.message_text.empty());
 }
 
 PrinterPage read_png(const std::filesystem::path& path) {
@@ -347,7 +347,7 @@ TEST_F(PrinterFiles, WithoutADeviceEachCopyIsANewStreamFileAndPicture) {
         EXPECT_EQ(picture.height, expected.height) << name;
         EXPECT_TRUE(picture.dots == expected.dots) << name;
     }
-    EXPECT_TRUE(bench.message_text.empty());
+    EXPECT_TRUE(bench.shared.message_text.empty());
 }
 
 TEST_F(PrinterFiles, ExistingCopiesAreNotOverwritten) {
@@ -364,7 +364,7 @@ TEST_F(PrinterFiles, ExistingCopiesAreNotOverwritten) {
 
 TEST_F(PrinterFiles, CopyThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     for (const bool to_device : {true, false}) {
-        bench.message_text = {};
+        bench.shared.message_text = {};
         const std::string missing = (folder / "no-such-folder").string();
         if (to_device) {
             bench.printer.device_path = missing + "/lp0";
@@ -373,7 +373,7 @@ TEST_F(PrinterFiles, CopyThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
             bench.printer.output_folder = missing;
         }
         EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
-        EXPECT_EQ(bench.message_text, "Печать невозможна"_cp866) << "to device " << to_device;
+        EXPECT_EQ(bench.shared.message_text, "Печать невозможна"_cp866) << "to device " << to_device;
     }
     EXPECT_TRUE(files().empty());
 }

@@ -219,7 +219,7 @@ const RealCase REAL_CASES[] = {
 TEST_F(TextOutputTest, ShowRealAtWritesTheNotationCentredOnTheBottomRow) {
     for (const RealCase& c : REAL_CASES) {
         screen.clear_grid();
-        bench.precision = c.precision;
+        bench.shared.precision = c.precision;
         set_window(7, grid_window(20, 21, 30, 30 + c.width - 1, 0x1F));
         show_real_at(bench, 7, c.value);
         EXPECT_EQ(grid_row(21, 30, c.width), c.row) << "value " << c.value << " width " << c.width;
@@ -243,7 +243,7 @@ TEST_F(TextOutputTest, ShowRealAtDoesNotChangeTheCallersValue) {
     const double value = 123.4567;
     show_real_at(bench, 7, value);
     EXPECT_EQ(value, 123.4567);
-    EXPECT_EQ(bench.precision, 0.0001);
+    EXPECT_EQ(bench.shared.precision, 0.0001);
 }
 
 TEST_F(TextOutputTest, ShowRealAtCutsValuesThatAreNotFinite) {

@@ -13,7 +13,7 @@
 #include "grid_picture.h"
 #include "shell/cp866.h"
 #include "shell/glyph_codes.h"
-#include "shell/workbench.h"
+#include "app/workbench.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
@@ -87,19 +87,19 @@ protected:
         bench.screen.clear_grid();
         draw(drawing.picture);
         place_cursor_on_first_row();
-        bench.message_text = {};
+        bench.shared.message_text = {};
         std::string shown = testing::window_picture(bench.screen, window);
         while (shown.size() >= 2 && shown.ends_with("\n\n")) shown.pop_back();
         SCOPED_TRACE(std::string(drawing.what) + ", drawn as\n" + shown);
         const int status = translate_formula(bench, window);
         const Outcome& expected = drawing.outcome;
         if (expected.message.empty()) {
-            EXPECT_EQ(status, TRANSLATED) << message_name(bench.message_text);
-            EXPECT_EQ(bench.linear_text, expected.text);
+            EXPECT_EQ(status, TRANSLATED) << message_name(bench.shared.message_text);
+            EXPECT_EQ(bench.translator.linear_text, expected.text);
             return;
         }
-        EXPECT_EQ(status, TRANSLATION_FAILED) << "read as " << bench.linear_text;
-        EXPECT_EQ(message_name(bench.message_text), message_name(expected.message));
+        EXPECT_EQ(status, TRANSLATION_FAILED) << "read as " << bench.translator.linear_text;
+        EXPECT_EQ(message_name(bench.shared.message_text), message_name(expected.message));
         const int row = expected.row == UNPLACED ? CURSOR_NOT_PLACED : window.top + expected.row;
         EXPECT_EQ(int{bench.editor.editor_cursor_row}, row) << "cursor row";
         EXPECT_EQ(int{bench.editor.editor_cursor_col}, window.left + expected.col) << "cursor column";
@@ -331,11 +331,11 @@ TEST_F(TranslatorTest, ReadsFromTheCursorRowDown) {
     draw({"y", "", "x+1"});
     bench.editor.editor_cursor_row = window.top + 2;
     ASSERT_EQ(translate_formula(bench, window), TRANSLATED);
-    EXPECT_EQ(bench.linear_text, "X+1");
+    EXPECT_EQ(bench.translator.linear_text, "X+1");
 
     bench.editor.editor_cursor_row = window.top + 3;  // below everything drawn
     ASSERT_EQ(translate_formula(bench, window), TRANSLATED);
-    EXPECT_EQ(bench.linear_text, "0");
+    EXPECT_EQ(bench.translator.linear_text, "0");
 }
 
 TEST_F(TranslatorTest, NothingOutsideTheWindowIsRead) {
@@ -345,7 +345,7 @@ TEST_F(TranslatorTest, NothingOutsideTheWindowIsRead) {
     testing::draw_picture(bench.screen, small, "     \n 2x  \n     \n");
     bench.editor.editor_cursor_row = small.top;
     ASSERT_EQ(translate_formula(bench, small), TRANSLATED);
-    EXPECT_EQ(bench.linear_text, "2*X");
+    EXPECT_EQ(bench.translator.linear_text, "2*X");
 }
 
 TEST_F(TranslatorTest, WindowsPastTheGridAreClamped) {
@@ -354,27 +354,27 @@ TEST_F(TranslatorTest, WindowsPastTheGridAreClamped) {
     const WindowRecord past{GRID_WINDOW, 40, 70, 200, 250, 0x1F};
     bench.editor.editor_cursor_row = past.top;
     ASSERT_EQ(translate_formula(bench, past), TRANSLATED);
-    EXPECT_EQ(bench.linear_text, "X^(2)");
+    EXPECT_EQ(bench.translator.linear_text, "X^(2)");
 
     const WindowRecord below{GRID_WINDOW, 60, 0, 70, 79, 0x1F};
     bench.editor.editor_cursor_row = below.top;
     ASSERT_EQ(translate_formula(bench, below), TRANSLATED);
-    EXPECT_EQ(bench.linear_text, "0");
+    EXPECT_EQ(bench.translator.linear_text, "0");
 
     const WindowRecord inverted{GRID_WINDOW, 48, 79, 40, 70, 0x1F};
     bench.editor.editor_cursor_row = inverted.top;
     ASSERT_EQ(translate_formula(bench, inverted), TRANSLATED);
-    EXPECT_EQ(bench.linear_text, "0");
+    EXPECT_EQ(bench.translator.linear_text, "0");
 }
 
 TEST_F(TranslatorTest, SuccessLeavesMessageAndCursorAlone) {
     draw({"x+1"});
     bench.editor.editor_cursor_row = window.top;
     bench.editor.editor_cursor_col = window.left + 7;
-    bench.message_text = {};
+    bench.shared.message_text = {};
     const auto grid_before = bench.screen.grid();
     ASSERT_EQ(translate_formula(bench, window), TRANSLATED);
-    EXPECT_TRUE(bench.message_text.empty());
+    EXPECT_TRUE(bench.shared.message_text.empty());
     EXPECT_EQ(bench.editor.editor_cursor_row, window.top);
     EXPECT_EQ(bench.editor.editor_cursor_col, window.left + 7);
     EXPECT_EQ(bench.screen.grid(), grid_before);

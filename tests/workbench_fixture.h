@@ -7,7 +7,7 @@
 
 #include "formula/compiler.h"
 #include "scripted_platform.h"
-#include "shell/workbench.h"
+#include "app/workbench.h"
 
 namespace workbench::testing {
 
@@ -24,7 +24,7 @@ struct WorkbenchFixture {
     }
     // Compiles a linear text into a slot, as the input driver would have.
     void compiled(int slot, const std::string& linear_text) {
-        bench.linear_text = linear_text;
+        bench.translator.linear_text = linear_text;
         ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << linear_text;
     }
     // The value of a variable that a compiled formula named.

@@ -5,7 +5,7 @@
 #include "formula/evaluator.h"
 #include "shell/cp866.h"
 #include "shell/number_text.h"
-#include "shell/workbench.h"
+#include "formula/engine_context.h"
 
 namespace workbench {
 
@@ -398,9 +398,9 @@ std::uint8_t compile_linear_text(FormulaEngineState& engine, std::string_view li
     return status;
 }
 
-std::uint8_t compile_formula(Workbench& workbench, int slot) {
-    const std::uint8_t status = compile_linear_text(workbench.engine, workbench.linear_text, slot);
-    if (status != STATUS_INFINITY) workbench.message_text = engine_status_message(status);
+std::uint8_t compile_formula(EngineContext& workbench, int slot) {
+    const std::uint8_t status = compile_linear_text(workbench.engine, workbench.translator.linear_text, slot);
+    if (status != STATUS_INFINITY) workbench.shared.message_text = engine_status_message(status);
     return status;
 }
 

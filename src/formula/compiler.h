@@ -11,7 +11,7 @@
 
 namespace workbench {
 
-class Workbench;
+class EngineContext;
 
 // The operators of the linear text; a higher priority binds tighter, and
 // operators of equal priority associate to the left ("^" too).
@@ -69,7 +69,7 @@ std::uint8_t compile_linear_text(FormulaEngineState& engine, std::string_view li
 
 // The same on the workbench's linear text; message_text gets the status's
 // message, except for the infinity sign, which leaves it alone.
-std::uint8_t compile_formula(Workbench& workbench, int slot);
+std::uint8_t compile_formula(EngineContext& workbench, int slot);
 
 // The message of an engine status ("" for 0 and for unknown statuses).
 std::string_view engine_status_message(std::uint8_t status);

@@ -8,7 +8,7 @@
 
 namespace workbench {
 
-class Workbench;
+class EngineContext;
 
 struct EditorKeyHelp {
     std::string_view key_name;
@@ -41,6 +41,6 @@ inline constexpr std::array<EditorKeyHelp, 20> EDITOR_KEY_HELP = {{
 
 // Key names into window `window`, descriptions into window `window` + 1,
 // one table row per window row.
-void show_editor_keys(Workbench& workbench, int window);
+void show_editor_keys(EngineContext& workbench, int window);
 
 }  // namespace workbench

@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "shell/workbench.h"
+#include "formula/engine_context.h"
 
 namespace workbench {
 
@@ -450,12 +450,12 @@ int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slo
     return evaluate(engine, evaluator, slot, result);
 }
 
-int evaluate_formula(Workbench& workbench, int slot, double& result) {
+int evaluate_formula(EngineContext& workbench, int slot, double& result) {
     return evaluate(workbench.engine, workbench.evaluator, slot, result);
 }
 
-double& round_to_precision(Workbench& workbench, double& x) {
-    return round_to_multiple(workbench.precision, x);
+double& round_to_precision(EngineContext& workbench, double& x) {
+    return round_to_multiple(workbench.shared.precision, x);
 }
 
 double& round_to_multiple(double step, double& x) {
@@ -463,7 +463,7 @@ double& round_to_multiple(double step, double& x) {
     return x;
 }
 
-int formula_has_trig(const Workbench& workbench, int slot) {
+int formula_has_trig(const EngineContext& workbench, int slot) {
     const FormulaRecord& record = workbench.engine.slot(slot);
     for (int k = std::min<int>(record.code_count, MAX_CODE_ENTRIES) - 1; k >= 0; --k)
         if (is_trigonometric(record.code[k].primitive)) return 1;

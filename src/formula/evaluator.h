@@ -2,27 +2,19 @@
 #pragma once
 
 #include "formula/formula_engine.h"
+#include "formula/evaluator_state.h"
 
 namespace workbench {
 
-class Workbench;
+class EngineContext;
 
 // The result of a failed evaluation, and the marker of a missing value in
 // tables, plot rows and results.
 inline constexpr double NO_VALUE = 123456789.0;
 
-// The evaluator keeps nothing between evaluations but the last gamma
-// function value: tools evaluate the same formula again and again at
-// the same argument (a table with a fixed parameter, say).
-struct EvaluatorState {
-    bool gamma_cached = false;  // empty at program start
-    double gamma_argument = 0.0;
-    double gamma_value = 0.0;
-};
-
 // Runs the slot's code: 0 with the value in `result`, or 1 with NO_VALUE
 // there when a primitive fails (a domain error or a result that is not finite).
-int evaluate_formula(Workbench& workbench, int slot, double& result);
+int evaluate_formula(EngineContext& workbench, int slot, double& result);
 
 // The same on an engine and evaluator state of their own (engine_status is
 // set there); a slot that is not compiled fails.
@@ -37,11 +29,11 @@ int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slo
 void prepare_code(FormulaEngineState& engine, int slot);
 
 // x := floor(x / precision + 0.5) * precision; returns x.
-double& round_to_precision(Workbench& workbench, double& x);
+double& round_to_precision(EngineContext& workbench, double& x);
 // x := floor(x / step + 0.5) * step; returns x.
 double& round_to_multiple(double step, double& x);
 
 // 1 when the slot's code runs a sine, cosine, tangent or cotangent.
-int formula_has_trig(const Workbench& workbench, int slot);
+int formula_has_trig(const EngineContext& workbench, int slot);
 
 }  // namespace workbench

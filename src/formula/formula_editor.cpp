@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "formula/formula_store.h"
-#include "formula/grid_cursor.h"
+#include "shell/grid_cursor.h"
 #include "shell/cp866.h"
 #include "shell/glyph_codes.h"
 #include "shell/keyboard.h"
@@ -14,7 +14,7 @@
 #include "shell/printer.h"
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
+#include "formula/engine_context.h"
 
 namespace workbench {
 
@@ -93,7 +93,7 @@ constexpr LineFixUp INSERTED_LINE_FIX_UPS[] = {
 
 class FormulaEditor {
 public:
-    FormulaEditor(Workbench& workbench, const WindowRecord& window, int input_mode,
+    FormulaEditor(EngineContext& workbench, const WindowRecord& window, int input_mode,
                   int border_stop, int menu_window)
         : workbench_(workbench),
           screen_(workbench.screen),
@@ -162,7 +162,7 @@ private:
     void show_message(std::string_view text);
     void show_prompt(std::string_view text);
 
-    Workbench& workbench_;
+    EngineContext& workbench_;
     Screen& screen_;
     // A copy: pasting a stored formula may overwrite a window-table entry.
     const WindowRecord window_;
@@ -198,9 +198,9 @@ KeyCode FormulaEditor::next_key() {
     draw_grid_cursor(workbench_, row_, col_);
     const KeyCode key = read_key(workbench_);
     // A message stays until the next key.
-    if (workbench_.message_text != workbench_.editor_hint || prompt_shown_) {
-        workbench_.message_text = workbench_.editor_hint;
-        print_at(workbench_, workbench_.message_window, workbench_.editor_hint, 0, CENTRE, 0);
+    if (workbench_.shared.message_text != workbench_.shared.editor_hint || prompt_shown_) {
+        workbench_.shared.message_text = workbench_.shared.editor_hint;
+        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, 0);
         prompt_shown_ = false;
     }
     erase_grid_cursor(workbench_, row_, col_);
@@ -233,14 +233,14 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
         if (col_ > left_) {
             --col_;
             put(BLANK, row_, col_);
-            workbench_.formula_changed = 1;
+            workbench_.shared.formula_changed = 1;
         }
         return keep_editing();
     case INFINITY_SIGN:
         // Only the limit tool has a use for infinity; then every mode takes it.
-        if (workbench_.infinity_key_allowed != 1) return keep_editing();
+        if (workbench_.shared.infinity_key_allowed != 1) return keep_editing();
         put(INFINITY_SIGN, row_, col_);
-        workbench_.formula_changed = 1;
+        workbench_.shared.formula_changed = 1;
         return advance();
     case KEY_ALT_K:
         return root_sign();
@@ -268,7 +268,7 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
     case KEY_F10:
         print_screen_region(workbench_, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
         // A copy that could not be written is reported on the message line.
-        if (workbench_.message_text != workbench_.editor_hint) show_message_line();
+        if (workbench_.shared.message_text != workbench_.shared.editor_hint) show_message_line();
         return keep_editing();
     default:
         break;
@@ -292,7 +292,7 @@ FormulaEditor::Step FormulaEditor::type(std::uint8_t character) {
     if (character >= 'A' && character <= 'Z') character = static_cast<std::uint8_t>(character - 'A' + 'a');
     if (!accepts(character)) return keep_editing();
     put(character, row_, col_);
-    workbench_.formula_changed = 1;
+    workbench_.shared.formula_changed = 1;
     // Three rows above the sign leave room for at least one enlargement.
     if (find_enlargement(character) != nullptr && row_ > window_.top + 2)
         return enlarge(character);
@@ -343,7 +343,7 @@ FormulaEditor::Step FormulaEditor::enlarge(std::uint8_t sign) {
         load_window_colours();
 
         if (key != KEY_TAB) {
-            workbench_.formula_changed = 1;
+            workbench_.shared.formula_changed = 1;
             // Right moves on by itself; any other key is taken after the sign.
             if (key != KEY_RIGHT && col_ < right_) ++col_;
             return {Next::ActOnKey, key};
@@ -354,7 +354,7 @@ FormulaEditor::Step FormulaEditor::enlarge(std::uint8_t sign) {
         const int start_row = sign_row - (first ? enlargement.first_rows_up : n);
         if (start_row - (count - 1) < window_.top) {
             // No room above: the sign stays as it is, the cursor on it.
-            workbench_.formula_changed = 1;
+            workbench_.shared.formula_changed = 1;
             return keep_editing();
         }
         for (int i = 0; i < count; ++i) put(glyphs[i], start_row - i, col_);
@@ -370,13 +370,13 @@ FormulaEditor::Step FormulaEditor::root_sign() {
     ++col_;
     put(ROOT_STROKE_BOTTOM, row_, col_);
     put(ROOT_CORNER, row_ - 1, col_);
-    workbench_.formula_changed = 1;
+    workbench_.shared.formula_changed = 1;
     return enlarge(ROOT_TICK);
 }
 
 void FormulaEditor::cells_changed() {
     redraw();
-    workbench_.formula_changed = 1;
+    workbench_.shared.formula_changed = 1;
 }
 
 void FormulaEditor::redraw() {
@@ -480,33 +480,33 @@ FormulaEditor::Step FormulaEditor::read_stored_formula(int number) {
     // Centred vertically, from the window's left column, in its stored colours.
     const int first_row = top_ + ((bottom_ - top_) - (stored_bottom - stored_top)) / 2;
     paste_formula(screen_, std::span<const std::uint8_t>(entry.bytes), first_row, left_, 0);
-    workbench_.formula_changed = 1;
+    workbench_.shared.formula_changed = 1;
     return keep_editing();
 }
 
 void FormulaEditor::show_message_line() {
-    if (workbench_.message_text.empty() || workbench_.message_text == workbench_.editor_hint) {
-        workbench_.message_text = workbench_.editor_hint;
-        print_at(workbench_, workbench_.message_window, workbench_.editor_hint, 0, CENTRE, 0);
+    if (workbench_.shared.message_text.empty() || workbench_.shared.message_text == workbench_.shared.editor_hint) {
+        workbench_.shared.message_text = workbench_.shared.editor_hint;
+        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, 0);
     } else {
         // A message left by the caller greets the user with the bell.
-        print_at(workbench_, workbench_.message_window, workbench_.message_text, 0, CENTRE, 1);
+        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.message_text, 0, CENTRE, 1);
     }
 }
 
 void FormulaEditor::show_message(std::string_view text) {
-    workbench_.message_text = text;
+    workbench_.shared.message_text = text;
     show_message_line();
 }
 
 void FormulaEditor::show_prompt(std::string_view text) {
-    print_at(workbench_, workbench_.message_window, text, 0, CENTRE, 0);
+    print_at(workbench_, workbench_.shared.message_window, text, 0, CENTRE, 0);
     prompt_shown_ = true;
 }
 
 }  // namespace
 
-KeyCode edit_formula(Workbench& workbench, const WindowRecord& window, int input_mode,
+KeyCode edit_formula(EngineContext& workbench, const WindowRecord& window, int input_mode,
                      int border_stop, int menu_window) {
     return FormulaEditor(workbench, window, input_mode, border_stop, menu_window).run();
 }

@@ -10,7 +10,7 @@
 
 namespace workbench {
 
-class Workbench;
+class EngineContext;
 
 // Input modes: which characters a window accepts.
 inline constexpr int INPUT_SIGN = 0;
@@ -31,7 +31,7 @@ inline constexpr int NO_MENU_WINDOW = 199;
 // and returns that key: 13, 27, 0x4800, 0x5000, 0x4B00 or 0x4D00. Afterwards
 // editor_cursor_row is the window's first non-empty row (one past its bottom
 // row when the window is empty).
-KeyCode edit_formula(Workbench& workbench, const WindowRecord& window, int input_mode,
+KeyCode edit_formula(EngineContext& workbench, const WindowRecord& window, int input_mode,
                      int border_stop, int menu_window);
 
 }  // namespace workbench

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shell/screen_description.h"
-#include "shell/workbench.h"
+#include "formula/engine_context.h"
 
 namespace workbench {
 
@@ -14,7 +14,7 @@ constexpr std::size_t ROW_HEADER_SIZE = 3;  // row, first column, last column
 
 }  // namespace
 
-int store_formula(Workbench& workbench, const WindowRecord& window, int number) {
+int store_formula(EngineContext& workbench, const WindowRecord& window, int number) {
     if (number < 0 || number >= FORMULA_STORE_ENTRIES) return 0;
     const Screen& screen = workbench.screen;
     const int bottom = std::min<int>(window.bottom, GRID_ROWS - 1);

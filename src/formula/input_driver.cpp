@@ -9,7 +9,7 @@
 #include "shell/cp866.h"
 #include "shell/glyph_codes.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
+#include "formula/engine_context.h"
 
 namespace workbench {
 
@@ -42,7 +42,7 @@ bool shows_label(const Screen& screen, const WindowRecord& label, const Variable
            screen.grid_cell(label.bottom, label.right) == second;
 }
 
-void draw_label(Workbench& workbench, int label_win, const VariableEntry& variable) {
+void draw_label(EngineContext& workbench, int label_win, const VariableEntry& variable) {
     Screen& screen = workbench.screen;
     const WindowRecord label = screen.window_table[label_win & 0xFF];
     screen.put_glyph_coloured('=', label.top, label.left + 2, 1);
@@ -77,14 +77,14 @@ bool same_code(const FormulaRecord& a, const FormulaRecord& b) {
 }
 
 // The slot holds what input_formula compiled from this window as it stands.
-bool slot_shows_window(const Workbench& workbench, int slot, const WindowRecord& window) {
+bool slot_shows_window(const EngineContext& workbench, int slot, const WindowRecord& window) {
     const SlotSource& source = workbench.input_driver.sources[slot];
     return source.known && source.window == window &&
            same_code(source.record, workbench.engine.slot(slot)) &&
            source.cells == window_cells(workbench.screen, window);
 }
 
-void remember_source(Workbench& workbench, int slot, const WindowRecord& window) {
+void remember_source(EngineContext& workbench, int slot, const WindowRecord& window) {
     SlotSource& source = workbench.input_driver.sources[slot];
     source.known = true;
     source.window = window;
@@ -94,7 +94,7 @@ void remember_source(Workbench& workbench, int slot, const WindowRecord& window)
 
 }  // namespace
 
-KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, int menu_window,
+KeyCode input_formula(EngineContext& workbench, int win, int mode, int border_stop, int menu_window,
                       int slot, InputResult result) {
     FormulaEngineState& engine = workbench.engine;
     for (;;) {
@@ -104,10 +104,10 @@ KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, 
             const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window);
             if (key == KEY_ESC) return KEY_ESC;
             // The scratch slot serves every number field: a number is always taken afresh.
-            if (slot == SCRATCH_SLOT) workbench.formula_changed = 1;
+            if (slot == SCRATCH_SLOT) workbench.shared.formula_changed = 1;
             // Nothing edited since the last good compilation: the code in the
             // slot is used, unless the slot was compiled from something else since.
-            if (workbench.formula_changed != 1 && slot_shows_window(workbench, slot, window))
+            if (workbench.shared.formula_changed != 1 && slot_shows_window(workbench, slot, window))
                 return key;
             // A reading error leaves its message and the cursor where reading stopped.
             if (translate_formula(workbench, window) != TRANSLATED) continue;
@@ -116,12 +116,12 @@ KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, 
             // into the cell it gets, which must not be a constant, an
             // intermediate result or the infinity sign.
             if (mode == INPUT_VARIABLE && !names_one_variable(engine, slot)) {
-                workbench.message_text = NOT_A_NAME;
+                workbench.shared.message_text = NOT_A_NAME;
                 break;
             }
             if (status == STATUS_INFINITY) return key;  // the caller treats it as infinity
             if (engine.engine_status != STATUS_OK) break;  // its message is set
-            workbench.formula_changed = 0;
+            workbench.shared.formula_changed = 0;
             remember_source(workbench, slot, window);
             switch (mode) {
             case INPUT_VARIABLE:
@@ -133,7 +133,7 @@ KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, 
                 double scratch = 0;
                 double& value = result.value ? *result.value : scratch;
                 if (evaluate_formula(workbench, slot, value) != 0) {
-                    workbench.message_text = CANNOT_EVALUATE;
+                    workbench.shared.message_text = CANNOT_EVALUATE;
                     break;
                 }
                 return key;
@@ -146,9 +146,9 @@ KeyCode input_formula(Workbench& workbench, int win, int mode, int border_stop, 
     }
 }
 
-int enter_parameters(Workbench& workbench, int slot, std::optional<Cell> own_value) {
+int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value) {
     const FormulaRecord& record = workbench.engine.slot(slot);
-    const ParameterFields& fields = workbench.parameter_fields;
+    const ParameterFields& fields = workbench.input_driver.parameter_fields;
     const int variable_count = std::min<int>(record.variable_count, MAX_FORMULA_VARIABLES);
     auto is_own = [&](int k) {
         return own_value && variable_cell(record.variables[k]) == *own_value;
@@ -157,7 +157,7 @@ int enter_parameters(Workbench& workbench, int slot, std::optional<Cell> own_val
     for (int k = 0; k < variable_count; ++k)
         if (is_own(k)) --needed;
     if (needed > fields.count) {
-        workbench.message_text = TOO_MANY_PARAMETERS;
+        workbench.shared.message_text = TOO_MANY_PARAMETERS;
         return KEY_ESC;
     }
     int k = 0;
@@ -188,16 +188,16 @@ int enter_parameters(Workbench& workbench, int slot, std::optional<Cell> own_val
     return 0;
 }
 
-double& variable_value_address(Workbench& workbench, char letter) {
+double& variable_value_address(EngineContext& workbench, char letter) {
     const auto byte = static_cast<std::uint8_t>(letter);
-    workbench.linear_text.assign(1, byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : letter);
+    workbench.translator.linear_text.assign(1, byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : letter);
     FormulaEngineState& engine = workbench.engine;
     compile_formula(workbench, SCRATCH_SLOT);
     if (engine.engine_status == STATUS_OK && engine.slot(SCRATCH_SLOT).result.kind() == CellKind::Variable)
         return engine.value(engine.slot(SCRATCH_SLOT).result);
     // A name that cannot be compiled gets a cell no formula reads, so the
     // tool's writes go nowhere harmful.
-    return workbench.unnamed_value;
+    return workbench.input_driver.unnamed_value;
 }
 
 }  // namespace workbench

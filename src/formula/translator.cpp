@@ -6,7 +6,7 @@
 #include "formula/formula_editor_state.h"
 #include "shell/cp866.h"
 #include "shell/glyph_codes.h"
-#include "shell/workbench.h"
+#include "formula/engine_context.h"
 
 namespace workbench {
 
@@ -792,12 +792,12 @@ FormulaReading read_formula(GridCells grid, const WindowRecord& window, std::uin
     return FormulaReader(grid, window, first_row).read();
 }
 
-int translate_formula(Workbench& workbench, const WindowRecord& window) {
+int translate_formula(EngineContext& workbench, const WindowRecord& window) {
     FormulaReading reading =
         read_formula(workbench.screen.grid(), window, workbench.editor.editor_cursor_row);
-    workbench.linear_text = std::move(reading.linear_text);
+    workbench.translator.linear_text = std::move(reading.linear_text);
     if (reading.status == TRANSLATION_FAILED) {
-        workbench.message_text = reading.message;
+        workbench.shared.message_text = reading.message;
         workbench.editor.editor_cursor_row = reading.cursor_row;
         workbench.editor.editor_cursor_col = reading.cursor_col;
     }

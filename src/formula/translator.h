@@ -16,7 +16,7 @@
 
 namespace workbench {
 
-class Workbench;
+class EngineContext;
 
 inline constexpr int TRANSLATED = 0;
 inline constexpr int TRANSLATION_FAILED = 1;
@@ -54,6 +54,6 @@ FormulaReading read_formula(GridCells grid, const WindowRecord& window, std::uin
 // Reads the window from editor_cursor_row down into linear_text. Returns
 // TRANSLATED, or TRANSLATION_FAILED with message_text set and the editor's
 // cursor on the cell where reading stopped.
-int translate_formula(Workbench& workbench, const WindowRecord& window);
+int translate_formula(EngineContext& workbench, const WindowRecord& window);
 
 }  // namespace workbench

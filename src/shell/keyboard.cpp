@@ -1,7 +1,7 @@
 #include "shell/keyboard.h"
 
 #include "shell/keystroke_file.h"
-#include "shell/workbench.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
@@ -12,7 +12,7 @@ struct ClockMark {
     std::uint16_t milliseconds;
 };
 
-ClockMark clock_now(Workbench& workbench) {
+ClockMark clock_now(ShellContext& workbench) {
     const std::uint32_t now = workbench.platform.time_of_day_ms();
     return {static_cast<std::uint16_t>(now / 1000), static_cast<std::uint16_t>(now % 1000)};
 }
@@ -25,13 +25,13 @@ std::uint16_t ms_since(const ClockMark& mark, const ClockMark& now) {
 
 }  // namespace
 
-KeyCode read_key(Workbench& workbench) {
+KeyCode read_key(ShellContext& workbench) {
     const int first = read_key_byte(workbench);
     if (first != 0) return static_cast<KeyCode>(first);
     return static_cast<KeyCode>(read_key_byte(workbench) << 8);
 }
 
-int read_key_byte(Workbench& workbench) {
+int read_key_byte(ShellContext& workbench) {
     if (playing_back(workbench)) return next_key_byte(workbench, 0);
     for (;;) {
         const int byte = workbench.platform.read_key_byte();
@@ -43,23 +43,23 @@ int read_key_byte(Workbench& workbench) {
     }
 }
 
-int key_waiting(Workbench& workbench) {
+int key_waiting(ShellContext& workbench) {
     if (playing_back(workbench)) return next_key_byte(workbench, 1);
     return workbench.platform.key_available() ? 1 : 0;
 }
 
-std::uint16_t elapsed_ms(Workbench& workbench) {
+std::uint16_t elapsed_ms(ShellContext& workbench) {
     const KeyboardState& keyboard = workbench.keyboard;
     return ms_since({keyboard.mark_seconds, keyboard.mark_milliseconds}, clock_now(workbench));
 }
 
-void mark_clock(Workbench& workbench) {
+void mark_clock(ShellContext& workbench) {
     const ClockMark now = clock_now(workbench);
     workbench.keyboard.mark_seconds = now.seconds;
     workbench.keyboard.mark_milliseconds = now.milliseconds;
 }
 
-void wait_ms(Workbench& workbench, std::uint16_t n) {
+void wait_ms(ShellContext& workbench, std::uint16_t n) {
     const ClockMark start = clock_now(workbench);
     while (ms_since(start, clock_now(workbench)) < n) workbench.platform.idle();
 }

@@ -7,25 +7,20 @@
 #include <cstdint>
 
 #include "shell/key_codes.h"
+#include "shell/keyboard_state.h"
 
 namespace workbench {
 
-class Workbench;
+class ShellContext;
 
-struct KeyboardState {
-    std::uint16_t mark_seconds = 0;       // low 16 bits of the time of day's seconds
-    std::uint16_t mark_milliseconds = 0;
-    std::uint8_t from_playback = 0;       // 1 when the last key came from a recording
-};
-
-KeyCode read_key(Workbench& workbench);
-int read_key_byte(Workbench& workbench);
-int key_waiting(Workbench& workbench);
+KeyCode read_key(ShellContext& workbench);
+int read_key_byte(ShellContext& workbench);
+int key_waiting(ShellContext& workbench);
 
 // Milliseconds since the mark, in 16-bit unsigned arithmetic (wraps after 65.5 s).
-std::uint16_t elapsed_ms(Workbench& workbench);
-void mark_clock(Workbench& workbench);
+std::uint16_t elapsed_ms(ShellContext& workbench);
+void mark_clock(ShellContext& workbench);
 // Busy-waits on the clock, calling the platform's idle, until n ms have passed.
-void wait_ms(Workbench& workbench, std::uint16_t n);
+void wait_ms(ShellContext& workbench, std::uint16_t n);
 
 }  // namespace workbench

@@ -11,7 +11,7 @@
 #include "shell/keyboard.h"
 #include "shell/line_editor.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
@@ -28,7 +28,7 @@ std::string open_failure(const char* what, const std::string& name, int error_nu
 
 // The next value of the recording. A recording that runs out, or holds an
 // element that is no byte, ends the program as its end record would.
-std::uint8_t fetch_value(Workbench& workbench) {
+std::uint8_t fetch_value(ShellContext& workbench) {
     KeystrokeState& state = workbench.keystrokes;
     if (state.mode == KeystrokeMode::PlaybackMemory) {
         if (state.memory_index >= state.memory.size()) workbench.end_program();
@@ -43,12 +43,12 @@ std::uint8_t fetch_value(Workbench& workbench) {
 }
 
 // Keys typed during a demonstration are thrown away; Ctrl-C stops it.
-void discard_typed_key(Workbench& workbench) {
+void discard_typed_key(ShellContext& workbench) {
     if (!workbench.platform.key_available()) return;
     if (workbench.platform.read_key_byte() == KEY_CTRL_C) workbench.end_program();
 }
 
-void show_phrase(Workbench& workbench) {
+void show_phrase(ShellContext& workbench) {
     const std::uint8_t length = fetch_value(workbench);
     std::array<char, 255> text{};
     for (int i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>(fetch_value(workbench));
@@ -79,7 +79,7 @@ private:
 };
 
 // The caption typed in the message bar, as a counted string.
-std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> enter_phrase(Workbench& workbench) {
+std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> enter_phrase(ShellContext& workbench) {
     std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> phrase{};
     const PhraseEntry entry(workbench.keystrokes);
     const std::uint8_t colour = open_message_bar(workbench);
@@ -91,12 +91,12 @@ std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> enter_phrase(Workbench& workbenc
 
 }  // namespace
 
-bool playing_back(const Workbench& workbench) {
+bool playing_back(const ShellContext& workbench) {
     const KeystrokeMode mode = workbench.keystrokes.mode;
     return mode == KeystrokeMode::PlaybackFile || mode == KeystrokeMode::PlaybackMemory;
 }
 
-bool prepare_keystroke_file(Workbench& workbench, std::string& error) {
+bool prepare_keystroke_file(ShellContext& workbench, std::string& error) {
     KeystrokeState& state = workbench.keystrokes;
     state = KeystrokeState{};
     const std::optional<std::string>& name = workbench.command_line.keystroke_file_name;
@@ -127,7 +127,7 @@ bool prepare_keystroke_file(Workbench& workbench, std::string& error) {
     return true;
 }
 
-int next_key_byte(Workbench& workbench, int mode) {
+int next_key_byte(ShellContext& workbench, int mode) {
     KeystrokeState& state = workbench.keystrokes;
     const bool query = mode == 1;
     if (!playing_back(workbench)) {
@@ -183,7 +183,7 @@ int next_key_byte(Workbench& workbench, int mode) {
     }
 }
 
-void record_key(Workbench& workbench, int code) {
+void record_key(ShellContext& workbench, int code) {
     KeystrokeState& state = workbench.keystrokes;
     if (state.mode != KeystrokeMode::Record || state.typing_phrase) return;
     KeystrokeFileWriter& writer = state.writer;

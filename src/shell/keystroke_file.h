@@ -9,44 +9,22 @@
 
 #include "platform/platform.h"
 #include "shell/keystroke_file_format.h"
+#include "shell/keystroke_file_state.h"
 
 namespace workbench {
 
-class Workbench;
-
-enum class KeystrokeMode { Live, Record, PlaybackFile, PlaybackMemory };
-
-struct KeystrokeState {
-    KeystrokeMode mode = KeystrokeMode::Live;
-    std::string file_name;   // the file played or recorded (without the "*")
-    FileHandle file;         // opened at start-up
-    bool opened = false;     // header written (recording) or skipped (playback)
-
-    // Recorder.
-    KeystrokeFileWriter writer;
-    bool number_next = false;     // the last code was 0: a scan code follows
-    bool typing_phrase = false;   // the author is typing a caption: keys are not recorded
-
-    // Player.
-    std::optional<KeystrokeFileReader> reader;
-    std::string memory;           // the memory form: the name, 0xFD first
-    std::size_t memory_index = 1;
-    std::uint8_t pending = 0;     // 0 nothing fetched, 1 an ordinary key due, 2 an extended key
-    std::uint8_t due_key = 0;
-    std::uint16_t due_delay = 0;
-    bool scan_code_next = false;  // the extended key's 0 has been delivered
-};
+class ShellContext;
 
 // Chooses the mode from the keystroke file name and, before the display
 // changes, opens the file for playback or creates it for recording. Returns
 // false with a one-line reason naming the file when that fails.
-bool prepare_keystroke_file(Workbench& workbench, std::string& error);
+bool prepare_keystroke_file(ShellContext& workbench, std::string& error);
 
 // The player behind read_key_byte (mode 0, read) and key_waiting (mode 1, query).
-int next_key_byte(Workbench& workbench, int mode);
+int next_key_byte(ShellContext& workbench, int mode);
 // The recorder: read_key_byte hands it every live byte; quit_program the end code.
-void record_key(Workbench& workbench, int code);
+void record_key(ShellContext& workbench, int code);
 
-bool playing_back(const Workbench& workbench);
+bool playing_back(const ShellContext& workbench);
 
 }  // namespace workbench

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/grid_cursor.h"
+#include "shell/grid_cursor.h"
 #include "shell/key_codes.h"
 #include "shell/keyboard.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
@@ -21,7 +21,7 @@ constexpr int INSERT_CURSOR_FIRST_LINE = 11;
 enum class TypingMode { Insert, Overwrite };
 
 // The cursor of the field, in a text window or a grid window.
-void show_field_cursor(Workbench& workbench, const WindowRecord& window, int row, int col,
+void show_field_cursor(ShellContext& workbench, const WindowRecord& window, int row, int col,
                        TypingMode typing) {
     if (window.kind == TEXT_WINDOW)
         show_text_cursor(workbench, row, col, typing == TypingMode::Insert ? 1 : 0);
@@ -29,7 +29,7 @@ void show_field_cursor(Workbench& workbench, const WindowRecord& window, int row
         draw_grid_cursor(workbench, row, col);
 }
 
-void remove_field_cursor(Workbench& workbench, const WindowRecord& window, int row, int col) {
+void remove_field_cursor(ShellContext& workbench, const WindowRecord& window, int row, int col) {
     if (window.kind == TEXT_WINDOW)
         show_text_cursor(workbench, row, col, 2);
     else
@@ -42,7 +42,7 @@ std::string_view as_text(const std::vector<std::uint8_t>& bytes, std::size_t len
 
 }  // namespace
 
-int edit_line(Workbench& workbench, int win, std::uint8_t* text, int max_length, int row,
+int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_length, int row,
               int col_offset) {
     int rows = 0, columns = 0;
     window_size(workbench, win, rows, columns);
@@ -114,7 +114,7 @@ int edit_line(Workbench& workbench, int win, std::uint8_t* text, int max_length,
     }
 }
 
-void show_text_cursor(Workbench& workbench, int row, int col, int mode) {
+void show_text_cursor(ShellContext& workbench, int row, int col, int mode) {
     Framebuffer& display = workbench.display;
     TextCursorState& cursor = workbench.text_cursor_image;
     const ScreenCoordinates screen_coordinates(display);

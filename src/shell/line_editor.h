@@ -6,25 +6,19 @@
 #include <optional>
 
 #include "platform/framebuffer.h"
+#include "shell/line_editor_state.h"
 
 namespace workbench {
 
-class Workbench;
-
-struct TextCursorState {
-    bool shown = false;
-    int row = 0;
-    int col = 0;
-    SavedImage saved;
-};
+class ShellContext;
 
 // `text` is a counted string (length byte first) of room max_length + 1.
 // Returns 13 (Enter, text replaced) or 27 (Esc, text unchanged).
-int edit_line(Workbench& workbench, int win, std::uint8_t* text, int max_length, int row,
+int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_length, int row,
               int col_offset);
 
 // Mode 1 insert (lines 11..13 of the cell), 0 overwrite (the whole cell),
 // 2 only removes the cursor that is shown.
-void show_text_cursor(Workbench& workbench, int row, int col, int mode);
+void show_text_cursor(ShellContext& workbench, int row, int col, int mode);
 
 }  // namespace workbench

@@ -8,36 +8,11 @@
 #include "shell/keystroke_file.h"
 #include "shell/menus.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
-#include "tools/tool_handlers.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
 namespace {
-
-constexpr std::array<ToolEntry, TOOL_COUNT> TOOL_TABLE{{
-    {"Вычисление значения выражения"_cp866, expression_value_tool},
-    {"Квадратный трехчлен"_cp866, quadratic_trinomial_tool},
-    {"Проверка тождественности выражений"_cp866, identity_check_tool},
-    {"Решение системы лин. уравнений"_cp866, linear_system_tool},
-    {"Построение графиков функций"_cp866, function_graphs_tool},
-    {"Нахождение предела"_cp866, limit_tool},
-    {"Проверка нахождения производной"_cp866, derivative_check_tool},
-    {"Нули и разрывы функции"_cp866, zeros_and_discontinuities_tool},
-    {"Интерполяция"_cp866, interpolation_tool},
-    {"Метод наименьших квадратов"_cp866, least_squares_tool},
-    {"Нахождение определенного интеграла"_cp866, definite_integral_tool},
-    {"Решение системы диф. уравнений"_cp866, differential_equations_tool},
-    {"Гармонический анализ"_cp866, harmonic_analysis_tool},
-    {"Статистика"_cp866, statistics_tool},
-    {"Конец работы"_cp866, quit_program},
-}};
-
-constexpr std::array<std::string_view, TOOL_COUNT> ALL_TITLES = [] {
-    std::array<std::string_view, TOOL_COUNT> titles{};
-    for (std::size_t i = 0; i < TOOL_COUNT; ++i) titles[i] = TOOL_TABLE[i].title;
-    return titles;
-}();
 
 constexpr int MARK_WINDOW = 1;
 constexpr int LIST_WINDOW = 2;
@@ -97,7 +72,7 @@ constexpr std::uint32_t DAY_MS = 24u * 60 * 60 * 1000;
 }  // namespace
 
 // The title stays until a key (which is consumed) or for three seconds.
-void title_wait(Workbench& workbench) {
+void title_wait(ShellContext& workbench) {
     const std::uint32_t start = workbench.platform.time_of_day_ms();
     for (;;) {
         if (key_waiting(workbench)) {
@@ -111,22 +86,25 @@ void title_wait(Workbench& workbench) {
 }
 
 // The menu lists exactly the enabled entries, in table order.
-void compact_tool_table(Workbench& workbench) {
+void compact_tool_table(ShellContext& workbench) {
     MainMenuState& menu = workbench.main_menu;
     menu.menu_count = 0;
-    for (std::size_t entry = 0; entry < TOOL_COUNT; ++entry)
+    for (std::size_t entry = 0; entry < TOOL_COUNT && entry < menu.tool_table.size(); ++entry)
         if (workbench.command_line.tool_permitted[entry] != 0)
-            menu.menu[menu.menu_count++] = TOOL_TABLE[entry];
+            menu.menu[menu.menu_count++] = menu.tool_table[entry];
 }
 
-void choose_permitted_tools(Workbench& workbench) {
+void choose_permitted_tools(ShellContext& workbench) {
+    std::array<std::string_view, TOOL_COUNT> all_titles{};
+    const std::span<const ToolEntry> table = workbench.main_menu.tool_table;
+    for (std::size_t i = 0; i < all_titles.size() && i < table.size(); ++i) all_titles[i] = table[i].title;
     compact_tool_table(workbench);
     while (workbench.main_menu.menu_count == 0) {
         load_screen(workbench.screen, SETUP_SCREEN);
         int start = 0;
         int redraw = 1;
         for (;;) {
-            const int entry = menu_select(workbench, LIST_WINDOW, ALL_TITLES, TOOL_COUNT,
+            const int entry = menu_select(workbench, LIST_WINDOW, all_titles, TOOL_COUNT,
                                           start % TOOL_COUNT, redraw);
             if (entry >= TOOL_COUNT) break;
             std::uint8_t& flag = workbench.command_line.tool_permitted[entry];
@@ -141,15 +119,7 @@ void choose_permitted_tools(Workbench& workbench) {
 
 namespace {
 
-void reset_shared_values(Workbench& workbench) {
-    workbench.message_text = "";
-    workbench.precision = 0.0001;
-    workbench.answer_step = 0.01;
-    workbench.infinity_key_allowed = 0;
-    workbench.formula_changed = 1;
-}
-
-void apply_window_clear_list(Workbench& workbench, WindowClearList list) {
+void apply_window_clear_list(ShellContext& workbench, WindowClearList list) {
     if (list.size() < 2) return;
     const std::size_t count = std::min<std::size_t>(list[0], list.size() - 2);
     const auto listed = list.subspan(2, count);
@@ -166,9 +136,7 @@ void apply_window_clear_list(Workbench& workbench, WindowClearList list) {
 
 }  // namespace
 
-std::span<const ToolEntry, TOOL_COUNT> tool_table() { return TOOL_TABLE; }
-
-void enter_tool_screen(Workbench& workbench, ScreenBytes description) {
+void enter_tool_screen(ShellContext& workbench, ScreenBytes description) {
     Screen& screen = workbench.screen;
     load_screen(screen, description);
     const MainMenuState& menu = workbench.main_menu;
@@ -182,23 +150,23 @@ void enter_tool_screen(Workbench& workbench, ScreenBytes description) {
         }
 }
 
-void quit_program(Workbench& workbench) {
+void quit_program(ShellContext& workbench) {
     // A recording is closed with its end record, which ends the program there.
     if (workbench.keystrokes.mode == KeystrokeMode::Record) record_key(workbench, KEY_END_RECORD);
     workbench.end_program();
 }
 
-void run_main_menu(Workbench& workbench) {
+void run_main_menu(ShellContext& workbench) {
     title_wait(workbench);
     choose_permitted_tools(workbench);
     main_loop(workbench);
 }
 
-void main_loop(Workbench& workbench) {
+void main_loop(ShellContext& workbench) {
     MainMenuState& menu = workbench.main_menu;
     for (;;) {
         workbench.screen.clear_display(0);
-        reset_shared_values(workbench);
+        workbench.shared.reset_for_tool();
         load_screen(workbench.screen, MAIN_MENU_SCREEN);
         std::array<std::string_view, TOOL_COUNT> menu_titles{};
         for (int i = 0; i < menu.menu_count; ++i) menu_titles[i] = menu.menu[i].title;
@@ -208,10 +176,9 @@ void main_loop(Workbench& workbench) {
             menu.current_tool = 0;
         menu.current_tool = static_cast<std::uint8_t>(chosen);
 
-        workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         menu.menu[chosen].handler(workbench);
 
-        apply_window_clear_list(workbench, menu.tool_records[chosen].clear_list);
+        apply_window_clear_list(workbench, menu.menu[chosen].clear_list);
         menu.save_areas[chosen] = workbench.screen.grid();
         if (menu.tool_records[chosen].visited == 0) menu.tool_records[chosen].visited = 1;
     }

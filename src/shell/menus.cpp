@@ -6,7 +6,7 @@
 #include "shell/cp866.h"
 #include "shell/keyboard.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
@@ -20,13 +20,13 @@ constexpr std::size_t QUESTION_ROOM = 76;
 
 }  // namespace
 
-void scroll_window_line(Workbench& workbench, int win, int direction) {
+void scroll_window_line(ShellContext& workbench, int win, int direction) {
     const WindowRecord& w = workbench.screen.window_table[win & 0xFF];
     workbench.screen.scroll_text_rows(w.top, w.left, w.bottom, w.right, direction,
                                       window_background(w));
 }
 
-int menu_select(Workbench& workbench, int win, std::span<const std::string_view> items, int count,
+int menu_select(ShellContext& workbench, int win, std::span<const std::string_view> items, int count,
                 int current, int redraw) {
     count = std::min<int>(count, static_cast<int>(items.size()));
     if (count <= 0) return count;
@@ -77,7 +77,7 @@ int menu_select(Workbench& workbench, int win, std::span<const std::string_view>
     }
 }
 
-int ask_yes_no(Workbench& workbench, int win, std::string_view question, int length, int row,
+int ask_yes_no(ShellContext& workbench, int win, std::string_view question, int length, int row,
                int col, int default_choice) {
     if (length == 0) length = static_cast<int>(question.size());
     const std::size_t kept = std::min({static_cast<std::size_t>(std::max(length, 0)), question.size(),
@@ -103,7 +103,7 @@ int ask_yes_no(Workbench& workbench, int win, std::string_view question, int len
     }
 }
 
-int ask_yes_no_at(Workbench& workbench, int win, std::string_view question, int row, int col,
+int ask_yes_no_at(ShellContext& workbench, int win, std::string_view question, int row, int col,
                   int default_choice) {
     return ask_yes_no(workbench, win, question, 0, row, col, default_choice);
 }

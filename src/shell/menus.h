@@ -6,18 +6,18 @@
 
 namespace workbench {
 
-class Workbench;
+class ShellContext;
 
 // The chosen item's index, or count when Esc was pressed. A list longer
 // than the window scrolls by whole text rows.
-int menu_select(Workbench& workbench, int win, std::span<const std::string_view> items, int count,
+int menu_select(ShellContext& workbench, int win, std::span<const std::string_view> items, int count,
                 int current, int redraw);
 // Moves the window's text rows up (direction > 0) or down by one.
-void scroll_window_line(Workbench& workbench, int win, int direction);
+void scroll_window_line(ShellContext& workbench, int win, int direction);
 // 1 (Да), 0 (Нет) or 27 (Esc). length 0: the whole question.
-int ask_yes_no(Workbench& workbench, int win, std::string_view question, int length, int row,
+int ask_yes_no(ShellContext& workbench, int win, std::string_view question, int length, int row,
                int col, int default_choice);
-int ask_yes_no_at(Workbench& workbench, int win, std::string_view question, int row, int col,
+int ask_yes_no_at(ShellContext& workbench, int win, std::string_view question, int row, int col,
                   int default_choice);
 
 }  // namespace workbench

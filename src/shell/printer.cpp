@@ -8,7 +8,7 @@
 
 #include "shell/cp866.h"
 #include "shell/printer_page.h"
-#include "shell/workbench.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> printer_stream(const Framebuffer& display, int x1, int
     return out;
 }
 
-int print_screen_region(Workbench& workbench, int x1, int y1, int x2, int y2) {
+int print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2) {
     const std::vector<std::uint8_t> stream = printer_stream(workbench.display, x1, y1, x2, y2);
     PrinterSettings& settings = workbench.printer;
     bool written = false;
@@ -135,7 +135,7 @@ int print_screen_region(Workbench& workbench, int x1, int y1, int x2, int y2) {
                                      files.png_name);
         }
     }
-    if (!written) workbench.message_text = "Печать невозможна"_cp866;
+    if (!written) workbench.shared.message_text = "Печать невозможна"_cp866;
     return 0;
 }
 

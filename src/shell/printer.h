@@ -8,20 +8,11 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "shell/printer_state.h"
 
 namespace workbench {
 
-class Workbench;
-
-struct PrinterSettings {
-    // A printer device or a file that every copy is appended to. Without it
-    // each copy becomes print-NNN.prn with a picture print-NNN.png beside it.
-    std::optional<std::string> device_path;
-    // Where print-NNN files go; empty is the working directory.
-    std::string output_folder;
-    // The first copy number to try; numbers already on disk are skipped.
-    int next_copy = 1;
-};
+class ShellContext;
 
 // Whether a colour number prints as a dot: light grey and 9..15.
 constexpr bool is_ink(std::uint8_t colour) { return colour == 7 || colour > 8; }
@@ -33,6 +24,6 @@ std::vector<std::uint8_t> printer_stream(const Framebuffer& display, int x1, int
 
 // Sends the copy where the printer settings say. A copy that cannot be
 // written is reported on the message line; the result is always 0.
-int print_screen_region(Workbench& workbench, int x1, int y1, int x2, int y2);
+int print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2);
 
 }  // namespace workbench

@@ -63,12 +63,45 @@ struct RowText {
     std::array<std::uint8_t, 256> codes{};
     std::size_t length = 0;
 
+    constexpr RowText() = default;
     constexpr RowText(int row_number, int first_column, std::string_view text)
         : row(static_cast<std::uint8_t>(row_number)), first(static_cast<std::uint8_t>(first_column)) {
         if (text.size() > codes.size()) throw "row record too long";
         for (char c : text) codes[length++] = static_cast<std::uint8_t>(c);
     }
 };
+
+// A run of records in a description: one record, or a fragment that several
+// screens share (an array of records), concatenated where it stands. A run
+// of windows may name the number its first window must get; the
+// description then fails to build if it does not get it.
+template <typename Record, std::size_t Capacity = 8>
+struct RecordRun {
+    std::array<Record, Capacity> records{};
+    std::size_t count = 0;
+    int first_number = -1;  // -1: not checked
+
+    constexpr RecordRun(const Record& record) : count(1) { records[0] = record; }
+    template <std::size_t N>
+    constexpr RecordRun(const std::array<Record, N>& fragment) : count(N) {
+        static_assert(N <= Capacity, "fragment longer than a run");
+        for (std::size_t i = 0; i < N; ++i) records[i] = fragment[i];
+    }
+};
+
+using FrameRun = RecordRun<FrameRecord>;
+using WindowRun = RecordRun<WindowRecord>;
+using RowRun = RecordRun<RowText, 4>;
+
+// A window, or a fragment of windows, that must be window number `number`
+// (its first window, for a fragment): the tool's name for it cannot drift
+// from the description.
+template <typename Windows>
+constexpr WindowRun numbered(int number, const Windows& windows) {
+    WindowRun run(windows);
+    run.first_number = number;
+    return run;
+}
 
 template <std::size_t Capacity>
 struct ByteString {
@@ -89,24 +122,41 @@ struct ByteString {
 
 namespace detail {
 
+template <typename Run>
+constexpr std::size_t record_count(std::initializer_list<Run> runs) {
+    std::size_t count = 0;
+    for (const Run& run : runs) count += run.count;
+    return count;
+}
+
 template <std::size_t Capacity>
-constexpr void put_windows(ByteString<Capacity>& out, std::initializer_list<WindowRecord> windows) {
-    out.put(static_cast<std::uint8_t>(windows.size()));
-    for (const WindowRecord& w : windows) {
-        out.put(w.kind); out.put(w.top); out.put(w.left);
-        out.put(w.bottom); out.put(w.right); out.put(w.colour);
+constexpr void put_windows(ByteString<Capacity>& out, std::initializer_list<WindowRun> windows) {
+    const std::size_t count = record_count(windows);
+    if (count > 255) throw "too many windows";
+    out.put(static_cast<std::uint8_t>(count));
+    int number = 0;
+    for (const WindowRun& run : windows) {
+        if (run.first_number >= 0 && run.first_number != number)
+            throw "a named window is not where its number says";
+        for (std::size_t i = 0; i < run.count; ++i, ++number) {
+            const WindowRecord& w = run.records[i];
+            out.put(w.kind); out.put(w.top); out.put(w.left);
+            out.put(w.bottom); out.put(w.right); out.put(w.colour);
+        }
     }
 }
 
 template <std::size_t Capacity>
-constexpr void put_rows(ByteString<Capacity>& out, std::initializer_list<RowText> rows) {
-    for (const RowText& r : rows) {
-        if (r.length == 0) throw "empty row record";
-        out.put(r.row);
-        out.put(r.first);
-        out.put(static_cast<std::uint8_t>(r.first + r.length - 1));
-        for (std::size_t i = 0; i < r.length; ++i) out.put(r.codes[i]);
-    }
+constexpr void put_rows(ByteString<Capacity>& out, std::initializer_list<RowRun> rows) {
+    for (const RowRun& run : rows)
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const RowText& r = run.records[i];
+            if (r.length == 0) throw "empty row record";
+            out.put(r.row);
+            out.put(r.first);
+            out.put(static_cast<std::uint8_t>(r.first + r.length - 1));
+            for (std::size_t j = 0; j < r.length; ++j) out.put(r.codes[j]);
+        }
     out.put(LAYER_END);
 }
 
@@ -114,17 +164,21 @@ constexpr void put_rows(ByteString<Capacity>& out, std::initializer_list<RowText
 
 template <std::size_t Capacity = 4096>
 constexpr ByteString<Capacity> describe_screen(std::uint8_t background,
-                                               std::initializer_list<FrameRecord> frames,
-                                               std::initializer_list<WindowRecord> windows,
-                                               std::initializer_list<RowText> text_rows,
-                                               std::initializer_list<RowText> grid_rows) {
+                                               std::initializer_list<FrameRun> frames,
+                                               std::initializer_list<WindowRun> windows,
+                                               std::initializer_list<RowRun> text_rows,
+                                               std::initializer_list<RowRun> grid_rows) {
     ByteString<Capacity> out;
     out.put(background);
-    out.put(static_cast<std::uint8_t>(frames.size()));
-    for (const FrameRecord& f : frames) {
-        out.put(f.fill); out.put(f.colour);
-        out.put16(f.x1); out.put16(f.y1); out.put16(f.x2); out.put16(f.y2);
-    }
+    const std::size_t frame_count = detail::record_count(frames);
+    if (frame_count > 255) throw "too many frames";
+    out.put(static_cast<std::uint8_t>(frame_count));
+    for (const FrameRun& run : frames)
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const FrameRecord& f = run.records[i];
+            out.put(f.fill); out.put(f.colour);
+            out.put16(f.x1); out.put16(f.y1); out.put16(f.x2); out.put16(f.y2);
+        }
     detail::put_windows(out, windows);
     detail::put_rows(out, text_rows);
     detail::put_rows(out, grid_rows);
@@ -132,12 +186,33 @@ constexpr ByteString<Capacity> describe_screen(std::uint8_t background,
 }
 
 template <std::size_t Capacity = 1024>
-constexpr ByteString<Capacity> describe_window_block(std::initializer_list<WindowRecord> windows,
-                                                     std::initializer_list<RowText> grid_rows) {
+constexpr ByteString<Capacity> describe_window_block(std::initializer_list<WindowRun> windows,
+                                                     std::initializer_list<RowRun> grid_rows) {
     ByteString<Capacity> out;
     detail::put_windows(out, windows);
     detail::put_rows(out, grid_rows);
     return out;
+}
+
+// The window record numbered `number` in a description, read back from its
+// bytes (for compile-time checks of a tool's window numbers).
+constexpr WindowRecord described_window(ScreenBytes description, int number) {
+    std::size_t at = 1;  // after the background
+    if (at >= description.size()) throw "description too short";
+    at += 1 + 10 * std::size_t{description[at]};
+    if (at >= description.size() || number < 0 || number >= description[at])
+        throw "no such window";
+    at += 1 + 6 * static_cast<std::size_t>(number);
+    if (at + 6 > description.size()) throw "description too short";
+    return {description[at], description[at + 1], description[at + 2],
+            description[at + 3], description[at + 4], description[at + 5]};
+}
+
+constexpr int described_window_count(ScreenBytes description) {
+    const std::size_t frames = description.size() > 1 ? description[1] : 0;
+    const std::size_t at = 2 + 10 * frames;
+    if (at >= description.size()) throw "description too short";
+    return description[at];
 }
 
 }  // namespace workbench

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "shell/command_line.h"
 #include "shell/keyboard.h"
 #include "shell/keystroke_file.h"
 #include "shell/main_menu.h"
@@ -7,7 +8,7 @@
 
 namespace workbench {
 
-void start_workbench(Workbench& workbench, std::span<const std::string> arguments) {
+void start_workbench(ShellContext& workbench, std::span<const std::string> arguments) {
     workbench.command_line = scan_command_line(arguments);
     // A keystroke file that cannot be opened is found out before the display changes.
     std::string error;

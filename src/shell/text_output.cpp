@@ -6,7 +6,7 @@
 
 #include "shell/glyph_codes.h"
 #include "shell/number_text.h"
-#include "shell/workbench.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
@@ -18,7 +18,7 @@ constexpr int MESSAGE_BAR_LAST_LINE = 13;           // saved; line 13 is not fil
 constexpr int MAX_COARSENINGS = 700;
 
 // Any 8-bit number names a window of the table.
-WindowRecord& window_record(Workbench& workbench, int win) {
+WindowRecord& window_record(ShellContext& workbench, int win) {
     return workbench.screen.window_table[static_cast<std::uint8_t>(win)];
 }
 
@@ -71,7 +71,7 @@ std::string expand_small(const std::string& text, double value) {
 
 }  // namespace
 
-const TextCursor& window_size(Workbench& workbench, int win, int& rows, int& columns) {
+const TextCursor& window_size(ShellContext& workbench, int win, int& rows, int& columns) {
     const WindowRecord& window = window_record(workbench, win);
     rows = window.bottom - window.top + 1;
     columns = window.right - window.left + 1;
@@ -79,7 +79,7 @@ const TextCursor& window_size(Workbench& workbench, int win, int& rows, int& col
     return workbench.text_output.text_cursor;
 }
 
-void clear_window_rows(Workbench& workbench, int win, int row) {
+void clear_window_rows(ShellContext& workbench, int win, int row) {
     Screen& screen = workbench.screen;
     const WindowRecord& window = window_record(workbench, win);
     screen.colour_word = make_colour_word(BLANK, colour_word_foreground(screen.colour_word),
@@ -102,7 +102,7 @@ void clear_window_rows(Workbench& workbench, int win, int row) {
         }
 }
 
-const TextCursor& print_text(Workbench& workbench, int win, std::string_view text, int length,
+const TextCursor& print_text(ShellContext& workbench, int win, std::string_view text, int length,
                              int row, int col, int highlight, int from) {
     Screen& screen = workbench.screen;
     const WindowRecord window = window_record(workbench, win);
@@ -149,7 +149,7 @@ const TextCursor& print_text(Workbench& workbench, int win, std::string_view tex
     return workbench.text_output.text_cursor;
 }
 
-void clear_window(Workbench& workbench, int win) {
+void clear_window(ShellContext& workbench, int win) {
     const WindowRecord& window = window_record(workbench, win);
     // A text window's cells are text cells; the grid has nothing of it.
     if (is_grid_window(window)) {
@@ -161,7 +161,7 @@ void clear_window(Workbench& workbench, int win) {
     redraw_window(workbench, win);
 }
 
-void redraw_window(Workbench& workbench, int win) {
+void redraw_window(ShellContext& workbench, int win) {
     Screen& screen = workbench.screen;
     const WindowRecord window = window_record(workbench, win);
     screen.fill_window(window);
@@ -176,32 +176,32 @@ void redraw_window(Workbench& workbench, int win) {
         }
 }
 
-const TextCursor& show_centred(Workbench& workbench, int win, std::string_view text) {
+const TextCursor& show_centred(ShellContext& workbench, int win, std::string_view text) {
     int rows = 0, columns = 0;
     window_size(workbench, win, rows, columns);
     return print_text(workbench, win, text, 0, rows / 2, CENTRE, 0, 0);
 }
 
-void show_text(Workbench& workbench, int k, std::string_view text) {
+void show_text(ShellContext& workbench, int k, std::string_view text) {
     show_centred(workbench, workbench.screen.window_count + k, text);
 }
 
-void show_char(Workbench& workbench, int k, char character) {
+void show_char(ShellContext& workbench, int k, char character) {
     show_text(workbench, k, std::string_view(&character, 1));
 }
 
-void show_integer(Workbench& workbench, int k, std::int16_t value) {
+void show_integer(ShellContext& workbench, int k, std::int16_t value) {
     workbench.text_output.static_text = int_to_text(value);
     show_text(workbench, k, workbench.text_output.static_text);
 }
 
-void show_real_at(Workbench& workbench, int win, const double& value) {
+void show_real_at(ShellContext& workbench, int win, const double& value) {
     Screen& screen = workbench.screen;
     const WindowRecord window = window_record(workbench, win);
     const int width = window.right - window.left + 1;
     if (width < 1) return;
 
-    double step = workbench.precision;
+    double step = workbench.shared.precision;
     // Without a step the value is shown as exact as the window allows.
     if (!(std::abs(step) > 0)) step = 1e-300;
     double v = value;
@@ -248,17 +248,17 @@ void show_real_at(Workbench& workbench, int win, const double& value) {
     }
 }
 
-void show_real(Workbench& workbench, int k, const double& value) {
+void show_real(ShellContext& workbench, int k, const double& value) {
     show_real_at(workbench, workbench.screen.window_count + k, value);
 }
 
-const TextCursor& print_at(Workbench& workbench, int win, std::string_view text, int row, int col,
+const TextCursor& print_at(ShellContext& workbench, int win, std::string_view text, int row, int col,
                            int bell) {
     if (bell == 1) workbench.platform.bell();
     return print_text(workbench, win, text, 0, row, col, 0, 0);
 }
 
-std::uint8_t open_message_bar(Workbench& workbench) {
+std::uint8_t open_message_bar(ShellContext& workbench) {
     Framebuffer& display = workbench.display;
     TextOutputState& state = workbench.text_output;
     state.message_bar_image =
@@ -272,7 +272,7 @@ std::uint8_t open_message_bar(Workbench& workbench) {
     return previous;
 }
 
-void close_message_bar(Workbench& workbench, std::uint8_t colour) {
+void close_message_bar(ShellContext& workbench, std::uint8_t colour) {
     Framebuffer& display = workbench.display;
     TextOutputState& state = workbench.text_output;
     workbench.screen.window_table[0] = state.saved_window_0;

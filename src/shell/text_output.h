@@ -10,44 +10,31 @@
 
 #include "platform/framebuffer.h"
 #include "shell/screen.h"
+#include "shell/text_output_state.h"
 
 namespace workbench {
 
-class Workbench;
+class ShellContext;
 
 inline constexpr int CENTRE = 199;
 inline constexpr int ALL_ROWS = 199;
 
-struct TextCursor {
-    std::uint8_t row = 0;
-    std::uint8_t col = 0;
-};
-
-struct TextOutputState {
-    TextCursor text_cursor;
-    std::string static_text;  // the last conversion's result
-    // While the message bar is open: the pixels under it and window 0.
-    SavedImage message_bar_image;
-    WindowRecord saved_window_0;
-    TextRow saved_text_row_0{};  // what the text cells under the bar showed
-};
-
-const TextCursor& window_size(Workbench& workbench, int win, int& rows, int& columns);
-void clear_window_rows(Workbench& workbench, int win, int row);
+const TextCursor& window_size(ShellContext& workbench, int win, int& rows, int& columns);
+void clear_window_rows(ShellContext& workbench, int win, int row);
 // length 0: up to the NUL (or the end of the view).
-const TextCursor& print_text(Workbench& workbench, int win, std::string_view text, int length,
+const TextCursor& print_text(ShellContext& workbench, int win, std::string_view text, int length,
                              int row, int col, int highlight, int from);
-void clear_window(Workbench& workbench, int win);
-void redraw_window(Workbench& workbench, int win);
-const TextCursor& show_centred(Workbench& workbench, int win, std::string_view text);
-void show_text(Workbench& workbench, int k, std::string_view text);
-void show_char(Workbench& workbench, int k, char character);
-void show_integer(Workbench& workbench, int k, std::int16_t value);
-void show_real_at(Workbench& workbench, int win, const double& value);
-void show_real(Workbench& workbench, int k, const double& value);
-const TextCursor& print_at(Workbench& workbench, int win, std::string_view text, int row, int col,
+void clear_window(ShellContext& workbench, int win);
+void redraw_window(ShellContext& workbench, int win);
+const TextCursor& show_centred(ShellContext& workbench, int win, std::string_view text);
+void show_text(ShellContext& workbench, int k, std::string_view text);
+void show_char(ShellContext& workbench, int k, char character);
+void show_integer(ShellContext& workbench, int k, std::int16_t value);
+void show_real_at(ShellContext& workbench, int win, const double& value);
+void show_real(ShellContext& workbench, int k, const double& value);
+const TextCursor& print_at(ShellContext& workbench, int win, std::string_view text, int row, int col,
                            int bell);
-std::uint8_t open_message_bar(Workbench& workbench);
-void close_message_bar(Workbench& workbench, std::uint8_t colour);
+std::uint8_t open_message_bar(ShellContext& workbench);
+void close_message_bar(ShellContext& workbench, std::uint8_t colour);
 
 }  // namespace workbench

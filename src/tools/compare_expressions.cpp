@@ -7,7 +7,7 @@
 #include "shell/cp866.h"
 #include "shell/key_codes.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
+#include "tools/tool_context.h"
 
 namespace workbench {
 
@@ -33,8 +33,8 @@ void give_starting_values(FormulaEngineState& engine) {
     }
 }
 
-void clear_parameter_fields(Workbench& workbench) {
-    const ParameterFields& fields = workbench.parameter_fields;
+void clear_parameter_fields(ToolContext& workbench) {
+    const ParameterFields& fields = workbench.input_driver.parameter_fields;
     const int count = std::min<int>(fields.count, static_cast<int>(fields.windows.size()));
     for (int field = 0; field < count; ++field) {
         const int value_win = fields.windows[field];
@@ -45,12 +45,12 @@ void clear_parameter_fields(Workbench& workbench) {
 
 }  // namespace
 
-double& varied_value(Workbench& workbench) {
+double& varied_value(ToolContext& workbench) {
     VariedVariable& varied = workbench.varied_variable;
     return varied.cell ? workbench.engine.value(*varied.cell) : varied.unread;
 }
 
-int compare_expressions(Workbench& workbench, int index, SideEvaluator evaluate_left) {
+int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left) {
     FormulaEngineState& engine = workbench.engine;
     const FormulaRecord& left = engine.slot(LEFT_SIDE_SLOT);
     const int left_count = std::min<int>(left.variable_count, MAX_FORMULA_VARIABLES);
@@ -81,8 +81,8 @@ int compare_expressions(Workbench& workbench, int index, SideEvaluator evaluate_
             } else if (left_failed || right_failed) {
                 evaluated = true;
             } else {
-                round_to_multiple(workbench.answer_step, left_value);
-                round_to_multiple(workbench.answer_step, right_value);
+                round_to_multiple(workbench.shared.answer_step, left_value);
+                round_to_multiple(workbench.shared.answer_step, right_value);
                 if (left_value == right_value) ++equal;
                 evaluated = true;
             }
@@ -93,7 +93,7 @@ int compare_expressions(Workbench& workbench, int index, SideEvaluator evaluate_
         // there is nothing to try instead; otherwise the user names one
         // point of the domain and the check is made there.
         if (left_count == 0) return EQUAL_AT_NO_POINT;
-        workbench.message_text = ASK_FOR_DOMAIN_VALUES;
+        workbench.shared.message_text = ASK_FOR_DOMAIN_VALUES;
         if (enter_parameters(workbench, LEFT_SIDE_SLOT) == KEY_ESC) return COMPARISON_ABANDONED;
         x = varied_value(workbench);
         points = 1;

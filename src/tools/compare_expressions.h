@@ -10,7 +10,7 @@
 
 namespace workbench {
 
-class Workbench;
+class ToolContext;
 
 inline constexpr int LEFT_SIDE_SLOT = 0;
 inline constexpr int RIGHT_SIDE_SLOT = 1;
@@ -30,14 +30,14 @@ struct VariedVariable {
 
 // The real the trial values go to: the varied variable's value, or the
 // unread spare when none is varied.
-double& varied_value(Workbench& workbench);
+double& varied_value(ToolContext& workbench);
 
 // Computes the left-hand value of `slot` into `result`: 0 on success,
 // non-zero on failure (the result is then not used).
-using SideEvaluator = int (*)(Workbench& workbench, int slot, double& result);
+using SideEvaluator = int (*)(ToolContext& workbench, int slot, double& result);
 
 // `index`: the position, in slot 0's variable list, of the variable to vary;
 // the list's count (or more) means none. Returns one of the codes above.
-int compare_expressions(Workbench& workbench, int index, SideEvaluator evaluate_left);
+int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left);
 
 }  // namespace workbench

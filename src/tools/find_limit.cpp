@@ -6,7 +6,7 @@
 
 #include "formula/evaluator.h"
 #include "shell/glyph_codes.h"
-#include "shell/workbench.h"
+#include "tools/tool_context.h"
 
 namespace workbench {
 
@@ -40,7 +40,7 @@ bool at_a_point(LimitKind kind) { return kind <= LimitKind::FromTheLeft; }
 // One search: the points, the samples and what has been learnt from them.
 class LimitSearch {
 public:
-    LimitSearch(Workbench& workbench, SampledFunction function, double a, LimitKind kind,
+    LimitSearch(ToolContext& workbench, SampledFunction function, double a, LimitKind kind,
                 double& variable, double& result)
         : workbench_(workbench), function_(function), a_(a), kind_(kind), variable_(variable),
           result_(result) {
@@ -75,7 +75,7 @@ public:
                 n_ -= 2;
                 return final_code(exhaustion());
             }
-            if (difference <= 2 * workbench_.precision) return found(CONVERGED_STEP);
+            if (difference <= 2 * workbench_.shared.precision) return found(CONVERGED_STEP);
             if (difference < best_difference_) {
                 best_difference_ = difference;
                 best_index_ = n_;
@@ -156,12 +156,12 @@ private:
     // The answer is the value at the last improvement (the first value when
     // there was none).
     LimitResult found(double step) {
-        workbench_.answer_step = step;
+        workbench_.shared.answer_step = step;
         result_ = samples_[best_index_];
         return LimitResult::Finite;
     }
 
-    Workbench& workbench_;
+    ToolContext& workbench_;
     const SampledFunction function_;
     double a_;
     const LimitKind kind_;
@@ -183,7 +183,7 @@ private:
 
 }  // namespace
 
-LimitResult find_limit(Workbench& workbench, SampledFunction function, double a, LimitKind kind,
+LimitResult find_limit(ToolContext& workbench, SampledFunction function, double a, LimitKind kind,
                        double& variable, double& result) {
     return LimitSearch(workbench, function, a, kind, variable, result).run();
 }

@@ -11,7 +11,7 @@
 
 namespace workbench {
 
-class Workbench;
+class ToolContext;
 
 // Where the points go.
 enum class LimitKind : std::uint8_t {
@@ -40,7 +40,7 @@ inline constexpr int LIMIT_FUNCTION_SLOT = 0;
 // The function to sample: called after `variable` has been given the next
 // point; writes the value into `out` (NO_VALUE on failure) and returns 0,
 // or non-zero when the value could not be computed. evaluate_formula is one.
-using SampledFunction = int (*)(Workbench& workbench, int slot, double& out);
+using SampledFunction = int (*)(ToolContext& workbench, int slot, double& out);
 
 // Samples `function` with `variable` set to the points of `kind` around `a`
 // (a is not read for the kinds at infinity). `result` is written only for
@@ -48,7 +48,7 @@ using SampledFunction = int (*)(Workbench& workbench, int slot, double& out);
 // (0.01 for a converged sequence, 0.5 for a loose convergence), which the
 // caller rounds to. The convergence threshold is twice `precision`. The
 // variable is left at the last point sampled.
-LimitResult find_limit(Workbench& workbench, SampledFunction function, double a, LimitKind kind,
+LimitResult find_limit(ToolContext& workbench, SampledFunction function, double a, LimitKind kind,
                        double& variable, double& result);
 
 // The kind of limit a point's linear text asks for: a last "0" after "+" or

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "formula/evaluator.h"
-#include "shell/workbench.h"
+#include "tools/tool_context.h"
 #include "tools/compare_expressions.h"
 #include "tools/find_limit.h"
 
@@ -12,7 +12,7 @@ namespace workbench {
 static_assert(DIFFERENTIATED_SLOT == LIMIT_FUNCTION_SLOT,
               "the limit search samples the function it is handed as slot 0");
 
-int difference_quotient(Workbench& workbench, int slot, double& out) {
+int difference_quotient(ToolContext& workbench, int slot, double& out) {
     FormulaEngineState& engine = workbench.engine;
     double& x = varied_value(workbench);
     const double x0 = x;
@@ -38,7 +38,7 @@ int difference_quotient(Workbench& workbench, int slot, double& out) {
     return engine.engine_status;
 }
 
-int numerical_derivative(Workbench& workbench, int /*slot*/, double& out) {
+int numerical_derivative(ToolContext& workbench, int /*slot*/, double& out) {
     out = NO_VALUE;
     const LimitResult found = find_limit(workbench, difference_quotient, 0.0,
                                          LimitKind::TwoSided, workbench.derivative_step, out);

@@ -5,7 +5,7 @@
 
 namespace workbench {
 
-class Workbench;
+class ToolContext;
 
 // The function whose derivative is taken.
 inline constexpr int DIFFERENTIATED_SLOT = 0;
@@ -17,7 +17,7 @@ inline constexpr int DIFFERENTIATED_SLOT = 0;
 // fails at either point, h is 0 or the quotient overflows. With no varied
 // variable the quotient is 0 wherever f is defined. The limit search samples
 // it (a SampledFunction).
-int difference_quotient(Workbench& workbench, int slot, double& out);
+int difference_quotient(ToolContext& workbench, int slot, double& out);
 
 // The two-sided limit of the difference quotient as the step goes to 0
 // (0.497, -0.124, 0.031, ...): 0 with the derivative in `out` and its
@@ -25,6 +25,6 @@ int difference_quotient(Workbench& workbench, int slot, double& out);
 // NO_VALUE in `out` when there is no finite limit. The left-hand evaluator of
 // compare_expressions (a SideEvaluator); `slot` is not read, since the limit
 // search always samples slot 0.
-int numerical_derivative(Workbench& workbench, int slot, double& out);
+int numerical_derivative(ToolContext& workbench, int slot, double& out);
 
 }  // namespace workbench

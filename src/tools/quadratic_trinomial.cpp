@@ -10,7 +10,6 @@
 #include <string>
 
 #include "formula/compiler.h"
-#include "formula/editor_keys.h"
 #include "formula/evaluator.h"
 #include "formula/formula_editor.h"
 #include "formula/formula_engine.h"
@@ -18,19 +17,22 @@
 #include "shell/cp866.h"
 #include "shell/glyph_codes.h"
 #include "shell/key_codes.h"
-#include "shell/main_menu.h"
 #include "shell/number_text.h"
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
-#include "shell/workbench.h"
+#include "tools/tool_context.h"
 #include "tools/reduce_fraction.h"
 #include "tools/tool_handlers.h"
+#include "tools/tool_layout.h"
+#include "tools/tool_screen_parts.h"
 
 namespace workbench {
 
 namespace {
 
-constexpr int KEY_HELP_WINDOW = 2;  // key names; their actions in window 3
+using namespace tool_screen;
+
+constexpr int KEY_HELP_WINDOW = 2;
 constexpr int TRINOMIAL_WINDOW = 4;
 constexpr std::uint8_t MESSAGE_WINDOW = 8;
 constexpr int FIRST_ROOT_WINDOW = 7;
@@ -47,14 +49,9 @@ constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {1, 1, TRINOMIAL_WINDOW};
 constexpr auto QUADRATIC_TRINOMIAL_SCREEN = describe_screen(
     1,
     {
-        outline_frame(7, 0, 0, 639, 349),
-        filled_frame(0, 1, 1, 638, 348),
-        outline_frame(7, 51, 10, 292, 29),
-        filled_frame(1, 52, 11, 291, 28),     // behind the title
-        outline_frame(7, 418, 13, 565, 28),
-        filled_frame(1, 419, 14, 564, 27),    // behind the key help's title
-        outline_frame(11, 380, 39, 633, 323), // the key help
-        filled_frame(1, 381, 40, 632, 322),
+        BORDER,
+        TITLE_BOX,
+        KEY_HELP_FRAMES,
         outline_frame(7, 103, 48, 224, 71),   // the trinomial
         outline_frame(7, 146, 94, 197, 113),
         filled_frame(1, 147, 95, 196, 112),   // behind "КОРНИ"
@@ -63,29 +60,31 @@ constexpr auto QUADRATIC_TRINOMIAL_SCREEN = describe_screen(
         outline_frame(7, 115, 219, 236, 240),
         filled_frame(1, 116, 220, 235, 239),  // behind "ПОЛНЫЙ КВАДРАТ"
         outline_frame(7, 71, 258, 273, 295),  // the completed square
-        outline_frame(7, 5, 320, 346, 339),
-        filled_frame(1, 6, 321, 345, 338),    // behind the message line
+        MESSAGE_LINE_FRAMES,
     },
     {
-        text_window(1, 1, 7, 35, 0x1B),       // 0: title
-        text_window(1, 1, 53, 69, 0x1A),      // 1: title of the key help
-        text_window(3, 22, 48, 55, 0x1A),     // 2: key help, key names
-        text_window(3, 22, 56, 78, 0x17),     // 3: key help, actions
-        grid_window(7, 8, 13, 27, 0x1F),      // 4: the trinomial
-        text_window(7, 7, 19, 23, 0x1E),      // 5: caption of the roots
-        text_window(16, 16, 15, 28, 0x1E),    // 6: caption of the completed square
-        grid_window(17, 20, 3, 39, 0x1F),     // 7: first root, or no roots
-        text_window(23, 23, 1, 42, 0x1D),     // 8: message line
-        grid_window(24, 27, 3, 39, 0x1F),     // 9: second root
-        grid_window(37, 40, 9, 33, 0x1F),     // 10: completed square
+        TITLE_WINDOW,
+        KEY_HELP_TITLE_WINDOW,
+        numbered(KEY_HELP_WINDOW, KEY_HELP_WINDOWS),
+        numbered(TRINOMIAL_WINDOW, grid_window(7, 8, 13, 27, GRID_COLOUR)),
+        text_window(7, 7, 19, 23, 0x1E),      // caption of the roots
+        text_window(16, 16, 15, 28, 0x1E),    // caption of the completed square
+        numbered(FIRST_ROOT_WINDOW, grid_window(17, 20, 3, 39, GRID_COLOUR)),  // or no roots
+        numbered(MESSAGE_WINDOW, MESSAGE_LINE_WINDOW),
+        numbered(SECOND_ROOT_WINDOW, grid_window(24, 27, 3, 39, GRID_COLOUR)),
+        numbered(SQUARE_WINDOW, grid_window(37, 40, 9, 33, GRID_COLOUR)),
     },
     {
         RowText(1, 11, "КВАДРАТНЫЙ ТРЕХЧЛЕН"_cp866),
-        RowText(1, 53, "НАЗНАЧЕНИЕ КЛАВИШ"_cp866),
+        KEY_HELP_TITLE,
         RowText(7, 19, "КОРНИ"_cp866),
         RowText(16, 15, "ПОЛНЫЙ КВАДРАТ"_cp866),
     },
     {});
+
+// Every visit starts from an empty screen: the saved grid is not brought back.
+constexpr ToolLayout LAYOUT{QUADRATIC_TRINOMIAL_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
+                            KEY_HELP_WINDOW, {}, SavedGrid::Discard};
 
 // ---- Templates: the first window is the box, which paste_formula puts at
 // the given place; the others are addressed from window_count. ----
@@ -224,17 +223,17 @@ struct Coefficients {
 
 // ---- Small output helpers ----
 
-const WindowRecord& window_record(Workbench& workbench, int win) {
+const WindowRecord& window_record(ToolContext& workbench, int win) {
     return workbench.screen.window_table[win & 0xFF];
 }
 
-void paste(Workbench& workbench, ScreenBytes block, int row, int col) {
+void paste(ToolContext& workbench, ScreenBytes block, int row, int col) {
     paste_formula(workbench.screen, block, row, col, 0);
 }
 
 // The reduced parts are unsigned 16-bit: shown by their own decimal text,
 // which never turns a large one negative.
-void show_whole(Workbench& workbench, int k, std::uint16_t value) {
+void show_whole(ToolContext& workbench, int k, std::uint16_t value) {
     show_text(workbench, k, std::to_string(value));
 }
 
@@ -249,8 +248,8 @@ bool fraction_fits(std::uint16_t numerator, std::uint16_t denominator) {
 
 // The columns show_real_at takes for the value at the workbench's precision,
 // before it would have to round more coarsely to fit a narrower window.
-int decimal_columns(const Workbench& workbench, double value) {
-    double step = workbench.precision;
+int decimal_columns(const ToolContext& workbench, double value) {
+    double step = workbench.shared.precision;
     if (!(std::abs(step) > 0)) step = 1e-300;
     double v = value;
     if (std::isfinite(v)) round_to_multiple(step, v);
@@ -280,7 +279,7 @@ WindowRecord first_window(ScreenBytes block) {
 // Reads the coefficient in window `win` together with the sign window in
 // front of it. 0 when it was read; 1 when the translator or the compiler
 // refused it, whose message then waits for the editor.
-int read_coefficient(Workbench& workbench, int win, double& coefficient) {
+int read_coefficient(ToolContext& workbench, int win, double& coefficient) {
     WindowRecord with_sign = window_record(workbench, win);
     with_sign.left = static_cast<std::uint8_t>(with_sign.left - 1);
     if (translate_formula(workbench, with_sign) != TRANSLATED) return 1;
@@ -291,7 +290,7 @@ int read_coefficient(Workbench& workbench, int win, double& coefficient) {
 
 // The coefficients are typed into the template in window `window`: count + 1
 // of them, each behind its sign window. Returns 0 on Enter, 27 on Esc.
-int enter_coefficients(Workbench& workbench, int window, int count, int keep, ScreenBytes coefficient_template,
+int enter_coefficients(ToolContext& workbench, int window, int count, int keep, ScreenBytes coefficient_template,
                        std::span<double> coefficients) {
     Screen& screen = workbench.screen;
     const WindowRecord place = window_record(workbench, window);
@@ -323,7 +322,7 @@ int enter_coefficients(Workbench& workbench, int window, int count, int keep, Sc
             // sees why and writes it again, as in every other number field.
             if (read_coefficient(workbench, win, coefficient) != 0) continue;
             if (current == 2 && coefficient == 0) {
-                workbench.message_text = FIRST_COEFFICIENT_NOT_ZERO;
+                workbench.shared.message_text = FIRST_COEFFICIENT_NOT_ZERO;
                 continue;
             }
         }
@@ -351,7 +350,7 @@ RootFormula root_formula(double a, double b, double c) {
 }
 
 // Root k (1 or 2), x_k = P ± √D, is shown as x_k / Q in window `win`.
-void show_root(Workbench& workbench, int win, int k, double x, const RootFormula& formula) {
+void show_root(ToolContext& workbench, int win, int k, double x, const RootFormula& formula) {
     const WindowRecord place = window_record(workbench, win);
     const char index = static_cast<char>(SMALL_DIGIT_0 + k);
     const double value = x / formula.denominator;
@@ -403,7 +402,7 @@ void show_root(Workbench& workbench, int win, int k, double x, const RootFormula
 
 // ---- The completed square ----
 
-void show_leading_coefficient(Workbench& workbench, int k, double a) {
+void show_leading_coefficient(ToolContext& workbench, int k, double a) {
     if (a == 1) return;
     if (a == -1) {
         show_char(workbench, k, '-');
@@ -416,7 +415,7 @@ void show_leading_coefficient(Workbench& workbench, int k, double a) {
 // in the sign window, its magnitude as a decimal from the template's column
 // 15 on, centred in three columns like a whole number when it is as short,
 // otherwise as wide as it needs within `columns`.
-void show_decimal_constant(Workbench& workbench, int row, int col, int columns, int sign_window, double value) {
+void show_decimal_constant(ToolContext& workbench, int row, int col, int columns, int sign_window, double value) {
     show_char(workbench, sign_window, value < 0 ? '-' : '+');
     const double magnitude = std::abs(value);
     const int width = std::clamp(decimal_columns(workbench, magnitude), TEMPLATE_NUMBER_COLUMNS, columns);
@@ -427,7 +426,7 @@ void show_decimal_constant(Workbench& workbench, int row, int col, int columns, 
     show_real(workbench, 1, magnitude);
 }
 
-void show_completed_square(Workbench& workbench, double a, double b, double c) {
+void show_completed_square(ToolContext& workbench, double a, double b, double c) {
     const WindowRecord place = window_record(workbench, SQUARE_WINDOW);
     std::uint16_t shift_numerator = 0;
     std::uint16_t shift_denominator = 0;
@@ -481,12 +480,8 @@ void show_completed_square(Workbench& workbench, double a, double b, double c) {
 
 }  // namespace
 
-void quadratic_trinomial_tool(Workbench& workbench) {
-    workbench.main_menu.tool_records[workbench.main_menu.current_tool].clear_list = WINDOW_CLEAR_LIST;
-    // Every visit starts from an empty screen: the saved grid is not brought back.
-    load_screen(workbench.screen, QUADRATIC_TRINOMIAL_SCREEN);
-    show_editor_keys(workbench, KEY_HELP_WINDOW);
-    workbench.message_window = MESSAGE_WINDOW;
+void quadratic_trinomial_tool(ToolContext& workbench) {
+    enter_tool(workbench, LAYOUT);
 
     Coefficients coefficients;
     int keep = 0;
@@ -513,5 +508,7 @@ void quadratic_trinomial_tool(Workbench& workbench) {
         keep = 1;
     }
 }
+
+constexpr ToolDefinition QUADRATIC_TRINOMIAL_TOOL = define_tool(quadratic_trinomial_tool, LAYOUT);
 
 }  // namespace workbench

@@ -1,23 +1,31 @@
-// The handlers of the main menu's mathematical tools, in menu order.
+// The main menu's mathematical tools, in menu order: each is its handler and
+// the window-clear list the shell applies when the handler returns.
 #pragma once
+
+#include "shell/main_menu_state.h"
 
 namespace workbench {
 
-class Workbench;
+class ToolContext;
 
-void expression_value_tool(Workbench& workbench);
-void quadratic_trinomial_tool(Workbench& workbench);
-void identity_check_tool(Workbench& workbench);
-void linear_system_tool(Workbench& workbench);
-void function_graphs_tool(Workbench& workbench);
-void limit_tool(Workbench& workbench);
-void derivative_check_tool(Workbench& workbench);
-void zeros_and_discontinuities_tool(Workbench& workbench);
-void interpolation_tool(Workbench& workbench);
-void least_squares_tool(Workbench& workbench);
-void definite_integral_tool(Workbench& workbench);
-void differential_equations_tool(Workbench& workbench);
-void harmonic_analysis_tool(Workbench& workbench);
-void statistics_tool(Workbench& workbench);
+struct ToolDefinition {
+    void (*handler)(ToolContext&) = nullptr;
+    WindowClearList clear_list;
+};
+
+extern const ToolDefinition EXPRESSION_VALUE_TOOL;
+extern const ToolDefinition QUADRATIC_TRINOMIAL_TOOL;
+extern const ToolDefinition IDENTITY_CHECK_TOOL;
+extern const ToolDefinition LINEAR_SYSTEM_TOOL;
+extern const ToolDefinition FUNCTION_GRAPHS_TOOL;
+extern const ToolDefinition LIMIT_TOOL;
+extern const ToolDefinition DERIVATIVE_CHECK_TOOL;
+extern const ToolDefinition ZEROS_AND_DISCONTINUITIES_TOOL;
+extern const ToolDefinition INTERPOLATION_TOOL;
+extern const ToolDefinition LEAST_SQUARES_TOOL;
+extern const ToolDefinition DEFINITE_INTEGRAL_TOOL;
+extern const ToolDefinition DIFFERENTIAL_EQUATIONS_TOOL;
+extern const ToolDefinition HARMONIC_ANALYSIS_TOOL;
+extern const ToolDefinition STATISTICS_TOOL;
 
 }  // namespace workbench

@@ -1,29 +1,25 @@
-// Tools not built yet: each sets an empty window-clear list and returns at
-// once, so the menu entry can be chosen and left. A tool's own module
-// replaces its line here.
-#include "shell/workbench.h"
+// Tools not built yet: each returns at once and clears nothing, so the menu
+// entry can be chosen and left. A tool's own module replaces its line here.
 #include "tools/tool_handlers.h"
 
 namespace workbench {
 
 namespace {
 
-constexpr std::uint8_t NOTHING_TO_CLEAR[] = {0, 0};
+void leave_at_once(ToolContext&) {}
 
-void leave_at_once(Workbench& workbench) {
-    workbench.main_menu.tool_records[workbench.main_menu.current_tool].clear_list = NOTHING_TO_CLEAR;
-}
+constexpr ToolDefinition NOT_BUILT{leave_at_once, {}};
 
 }  // namespace
 
-void linear_system_tool(Workbench& workbench) { leave_at_once(workbench); }
-void function_graphs_tool(Workbench& workbench) { leave_at_once(workbench); }
-void zeros_and_discontinuities_tool(Workbench& workbench) { leave_at_once(workbench); }
-void interpolation_tool(Workbench& workbench) { leave_at_once(workbench); }
-void least_squares_tool(Workbench& workbench) { leave_at_once(workbench); }
-void definite_integral_tool(Workbench& workbench) { leave_at_once(workbench); }
-void differential_equations_tool(Workbench& workbench) { leave_at_once(workbench); }
-void harmonic_analysis_tool(Workbench& workbench) { leave_at_once(workbench); }
-void statistics_tool(Workbench& workbench) { leave_at_once(workbench); }
+constexpr ToolDefinition LINEAR_SYSTEM_TOOL = NOT_BUILT;
+constexpr ToolDefinition FUNCTION_GRAPHS_TOOL = NOT_BUILT;
+constexpr ToolDefinition ZEROS_AND_DISCONTINUITIES_TOOL = NOT_BUILT;
+constexpr ToolDefinition INTERPOLATION_TOOL = NOT_BUILT;
+constexpr ToolDefinition LEAST_SQUARES_TOOL = NOT_BUILT;
+constexpr ToolDefinition DEFINITE_INTEGRAL_TOOL = NOT_BUILT;
+constexpr ToolDefinition DIFFERENTIAL_EQUATIONS_TOOL = NOT_BUILT;
+constexpr ToolDefinition HARMONIC_ANALYSIS_TOOL = NOT_BUILT;
+constexpr ToolDefinition STATISTICS_TOOL = NOT_BUILT;
 
 }  // namespace workbench

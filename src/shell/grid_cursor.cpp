@@ -1,7 +1,7 @@
-#include "formula/grid_cursor.h"
+#include "shell/grid_cursor.h"
 
 #include "shell/screen.h"
-#include "shell/workbench.h"
+#include "shell/shell_context.h"
 
 namespace workbench {
 
@@ -11,7 +11,7 @@ constexpr std::uint8_t GRID_CURSOR_COLOUR = 12;
 
 }  // namespace
 
-void draw_grid_cursor(Workbench& workbench, int row, int col) {
+void draw_grid_cursor(ShellContext& workbench, int row, int col) {
     Framebuffer& display = workbench.display;
     const ScreenCoordinates screen_coordinates(display);
     const int x = 8 * col, y = GRID_ROW_PIXELS * row;
@@ -22,7 +22,7 @@ void draw_grid_cursor(Workbench& workbench, int row, int col) {
     display.set_colour(colour);
 }
 
-void erase_grid_cursor(Workbench& workbench, int row, int col) {
+void erase_grid_cursor(ShellContext& workbench, int row, int col) {
     Framebuffer& display = workbench.display;
     const ScreenCoordinates screen_coordinates(display);
     display.put_image(8 * col, GRID_ROW_PIXELS * row, workbench.grid_cursor.saved);

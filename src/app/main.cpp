@@ -12,6 +12,7 @@
 #include "platform/sdl_platform.h"
 #include "shell/screen_dump.h"
 #include "shell/startup.h"
+#include "app/workbench.h"
 
 using namespace workbench;
 

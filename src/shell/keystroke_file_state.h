@@ -1,0 +1,37 @@
+// What keystroke recording and playback keep for the whole run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/keystroke_file_format.h"
+
+namespace workbench {
+
+enum class KeystrokeMode { Live, Record, PlaybackFile, PlaybackMemory };
+
+struct KeystrokeState {
+    KeystrokeMode mode = KeystrokeMode::Live;
+    std::string file_name;   // the file played or recorded (without the "*")
+    FileHandle file;         // opened at start-up
+    bool opened = false;     // header written (recording) or skipped (playback)
+
+    // Recorder.
+    KeystrokeFileWriter writer;
+    bool number_next = false;     // the last code was 0: a scan code follows
+    bool typing_phrase = false;   // the author is typing a caption: keys are not recorded
+
+    // Player.
+    std::optional<KeystrokeFileReader> reader;
+    std::string memory;           // the memory form: the name, 0xFD first
+    std::size_t memory_index = 1;
+    std::uint8_t pending = 0;     // 0 nothing fetched, 1 an ordinary key due, 2 an extended key
+    std::uint8_t due_key = 0;
+    std::uint16_t due_delay = 0;
+    bool scan_code_next = false;  // the extended key's 0 has been delivered
+};
+
+}  // namespace workbench
