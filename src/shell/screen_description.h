@@ -81,6 +81,7 @@ struct RecordRun {
     std::size_t count = 0;
     int first_number = -1;  // -1: not checked
 
+    constexpr RecordRun() = default;
     constexpr RecordRun(const Record& record) : count(1) { records[0] = record; }
     template <std::size_t N>
     constexpr RecordRun(const std::array<Record, N>& fragment) : count(N) {
@@ -103,6 +104,31 @@ constexpr WindowRun numbered(int number, const Windows& windows) {
     return run;
 }
 
+// Runs gathered one after the other, for descriptions put together by a
+// function.
+template <typename Run, std::size_t Capacity = 16>
+struct RunList {
+    std::array<Run, Capacity> runs{};
+    std::size_t count = 0;
+
+    constexpr RunList(std::initializer_list<Run> list) { add(detail_span(list)); }
+    constexpr RunList& add(std::span<const Run> more) {
+        for (const Run& run : more) {
+            if (count >= Capacity) throw "too many runs";
+            runs[count++] = run;
+        }
+        return *this;
+    }
+    constexpr RunList& add(std::initializer_list<Run> more) { return add(detail_span(more)); }
+    constexpr std::span<const Run> view() const { return {runs.data(), count}; }
+    constexpr operator std::span<const Run>() const { return view(); }
+
+private:
+    static constexpr std::span<const Run> detail_span(std::initializer_list<Run> list) {
+        return {list.begin(), list.size()};
+    }
+};
+
 template <std::size_t Capacity>
 struct ByteString {
     std::array<std::uint8_t, Capacity> bytes{};
@@ -123,14 +149,14 @@ struct ByteString {
 namespace detail {
 
 template <typename Run>
-constexpr std::size_t record_count(std::initializer_list<Run> runs) {
+constexpr std::size_t record_count(std::span<const Run> runs) {
     std::size_t count = 0;
     for (const Run& run : runs) count += run.count;
     return count;
 }
 
 template <std::size_t Capacity>
-constexpr void put_windows(ByteString<Capacity>& out, std::initializer_list<WindowRun> windows) {
+constexpr void put_windows(ByteString<Capacity>& out, std::span<const WindowRun> windows) {
     const std::size_t count = record_count(windows);
     if (count > 255) throw "too many windows";
     out.put(static_cast<std::uint8_t>(count));
@@ -147,7 +173,7 @@ constexpr void put_windows(ByteString<Capacity>& out, std::initializer_list<Wind
 }
 
 template <std::size_t Capacity>
-constexpr void put_rows(ByteString<Capacity>& out, std::initializer_list<RowRun> rows) {
+constexpr void put_rows(ByteString<Capacity>& out, std::span<const RowRun> rows) {
     for (const RowRun& run : rows)
         for (std::size_t i = 0; i < run.count; ++i) {
             const RowText& r = run.records[i];
@@ -160,14 +186,21 @@ constexpr void put_rows(ByteString<Capacity>& out, std::initializer_list<RowRun>
     out.put(LAYER_END);
 }
 
+template <typename Run>
+constexpr std::span<const Run> runs(std::initializer_list<Run> list) {
+    return {list.begin(), list.size()};
+}
+
 }  // namespace detail
 
+// A description from runs held in arrays, for screens put together by a
+// function (the tool screens that differ only in a few windows).
 template <std::size_t Capacity = 4096>
-constexpr ByteString<Capacity> describe_screen(std::uint8_t background,
-                                               std::initializer_list<FrameRun> frames,
-                                               std::initializer_list<WindowRun> windows,
-                                               std::initializer_list<RowRun> text_rows,
-                                               std::initializer_list<RowRun> grid_rows) {
+constexpr ByteString<Capacity> describe_screen_from(std::uint8_t background,
+                                                    std::span<const FrameRun> frames,
+                                                    std::span<const WindowRun> windows,
+                                                    std::span<const RowRun> text_rows,
+                                                    std::span<const RowRun> grid_rows) {
     ByteString<Capacity> out;
     out.put(background);
     const std::size_t frame_count = detail::record_count(frames);
@@ -185,12 +218,22 @@ constexpr ByteString<Capacity> describe_screen(std::uint8_t background,
     return out;
 }
 
+template <std::size_t Capacity = 4096>
+constexpr ByteString<Capacity> describe_screen(std::uint8_t background,
+                                               std::initializer_list<FrameRun> frames,
+                                               std::initializer_list<WindowRun> windows,
+                                               std::initializer_list<RowRun> text_rows,
+                                               std::initializer_list<RowRun> grid_rows) {
+    return describe_screen_from<Capacity>(background, detail::runs(frames), detail::runs(windows),
+                                          detail::runs(text_rows), detail::runs(grid_rows));
+}
+
 template <std::size_t Capacity = 1024>
 constexpr ByteString<Capacity> describe_window_block(std::initializer_list<WindowRun> windows,
                                                      std::initializer_list<RowRun> grid_rows) {
     ByteString<Capacity> out;
-    detail::put_windows(out, windows);
-    detail::put_rows(out, grid_rows);
+    detail::put_windows(out, detail::runs(windows));
+    detail::put_rows(out, detail::runs(grid_rows));
     return out;
 }
 

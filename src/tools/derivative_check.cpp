@@ -23,15 +23,26 @@ namespace {
 
 using namespace tool_screen;
 
-constexpr int FUNCTION_MENU_WINDOW = 2;  // formula numbers of F1/F2 for the function
-constexpr int KEY_HELP_WINDOW = 3;
-constexpr int FUNCTION_WINDOW = 5;
-constexpr int VARIABLE_WINDOW = 7;       // the x of dx
-constexpr int DERIVATIVE_MENU_WINDOW = 8;
-constexpr int VERDICT_WINDOW = 10;
-constexpr int DERIVATIVE_WINDOW = 11;
-constexpr std::uint8_t MESSAGE_WINDOW = 12;
-constexpr int FIRST_PARAMETER_WINDOW = 13;
+// d/dx stands in front of the function, its x in a window of its own.
+constexpr int VARIABLE_WINDOW = TwoFormulaScreenNumbers::FIRST_OWN;
+constexpr std::array DERIVATIVE_CHECK_WINDOWS{
+    numbered(VARIABLE_WINDOW, grid_window(11, 11, 4, 4, 0x0F)),
+};
+constexpr std::array<RowRun, 3> DERIVATIVE_CHECK_GRID_ROWS{
+    RowText(9, 4, "d"),
+    RowText(10, 3, "__"),
+    RowText(11, 3, "dx"),
+};
+constexpr auto DERIVATIVE_CHECK_SCREEN = two_formula_screen(
+    RowText(1, 19, "ФУНКЦИЯ"_cp866), RowText(9, 17, "ПРОИЗВОДНАЯ"_cp866),
+    grid_window(5, 15, 5, 42, 0x1F), VerdictColours{0, 0x0A, 0x0E},  // the verdict on black
+    DERIVATIVE_CHECK_WINDOWS, DERIVATIVE_CHECK_GRID_ROWS);
+constexpr TwoFormulaScreenNumbers WINDOWS = two_formula_screen_numbers(DERIVATIVE_CHECK_WINDOWS);
+constexpr int FUNCTION_WINDOW = WINDOWS.UPPER_FORMULA;
+constexpr int FUNCTION_MENU_WINDOW = WINDOWS.UPPER_NUMBER_COLUMN;  // F1/F2 formula numbers
+constexpr int DERIVATIVE_WINDOW = WINDOWS.lower_formula;
+constexpr int DERIVATIVE_MENU_WINDOW = WINDOWS.lower_number_column;
+constexpr int VERDICT_WINDOW = WINDOWS.verdict;
 
 // The function and the user's derivative are the two sides compared.
 static_assert(DIFFERENTIATED_SLOT == LEFT_SIDE_SLOT);
@@ -42,41 +53,8 @@ constexpr int DERIVATIVE_SLOT = RIGHT_SIDE_SLOT;
 // screen comes back.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {2, 1, FUNCTION_WINDOW, DERIVATIVE_WINDOW};
 
-constexpr auto DERIVATIVE_CHECK_SCREEN = describe_screen(
-    1,
-    {BORDER, KEY_HELP_FRAMES, UPPER_FORMULA_FRAMES, LOWER_FORMULA_FRAMES,
-     filled_frame(0, 27, 250, 283, 267),  // the verdict, on black
-     PARAMETER_ROW_FRAMES, MESSAGE_LINE_FRAMES},
-    {
-        UPPER_CAPTION_WINDOW,
-        KEY_HELP_TITLE_WINDOW,
-        numbered(FUNCTION_MENU_WINDOW, UPPER_NUMBER_COLUMN),
-        numbered(KEY_HELP_WINDOW, KEY_HELP_WINDOWS),
-        numbered(FUNCTION_WINDOW, grid_window(5, 15, 5, 42, 0x1F)),
-        LOWER_CAPTION_WINDOW,
-        numbered(VARIABLE_WINDOW, grid_window(11, 11, 4, 4, 0x0F)),
-        numbered(DERIVATIVE_MENU_WINDOW, LOWER_NUMBER_COLUMN),
-        text_window(18, 18, 4, 9, 0x0A),       // caption of the verdict
-        numbered(VERDICT_WINDOW, text_window(18, 18, 10, 34, 0x0E)),
-        numbered(DERIVATIVE_WINDOW, LOWER_FORMULA),
-        numbered(MESSAGE_WINDOW, MESSAGE_LINE_WINDOW),
-        numbered(FIRST_PARAMETER_WINDOW, PARAMETER_ROW_WINDOWS),
-    },
-    {
-        RowText(1, 19, "ФУНКЦИЯ"_cp866),
-        KEY_HELP_TITLE,
-        RowText(9, 17, "ПРОИЗВОДНАЯ"_cp866),
-        VERDICT_CAPTION,
-    },
-    {
-        TWO_NUMBER_SIGNS,
-        RowText(9, 4, "d"),                    // d/dx in front of the function,
-        RowText(10, 3, "__"),                  // its x standing in window 7
-        RowText(11, 3, "dx"),
-    });
-
-constexpr ToolLayout LAYOUT{DERIVATIVE_CHECK_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
-                            KEY_HELP_WINDOW, parameter_row_fields(FIRST_PARAMETER_WINDOW)};
+constexpr ToolLayout LAYOUT =
+    two_formula_screen_layout(DERIVATIVE_CHECK_SCREEN, WINDOW_CLEAR_LIST, WINDOWS);
 
 // Where the variable of differentiation stands in the function's variable
 // list, looking from the last entry; the list's count when the function

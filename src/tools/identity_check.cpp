@@ -22,47 +22,20 @@ namespace {
 
 using namespace tool_screen;
 
-constexpr int LEFT_MENU_WINDOW = 2;  // formula numbers of F1/F2 for the left side
-constexpr int KEY_HELP_WINDOW = 3;
-constexpr int LEFT_WINDOW = 5;
-constexpr int RIGHT_MENU_WINDOW = 7;
-constexpr int VERDICT_WINDOW = 9;
-constexpr int RIGHT_WINDOW = 10;
-constexpr std::uint8_t MESSAGE_WINDOW = 11;
-constexpr int FIRST_PARAMETER_WINDOW = 12;
+constexpr auto IDENTITY_CHECK_SCREEN = two_formula_screen(
+    RowText(1, 17, "ЛЕВАЯ ЧАСТЬ"_cp866), RowText(9, 16, "ПРАВАЯ ЧАСТЬ"_cp866),
+    grid_window(5, 15, 2, 42, 0x1F), VerdictColours{}, {}, {});
+constexpr TwoFormulaScreenNumbers WINDOWS = two_formula_screen_numbers({});
+constexpr int LEFT_WINDOW = WINDOWS.UPPER_FORMULA;
+constexpr int LEFT_MENU_WINDOW = WINDOWS.UPPER_NUMBER_COLUMN;  // F1/F2 formula numbers
+constexpr int RIGHT_WINDOW = WINDOWS.lower_formula;
+constexpr int RIGHT_MENU_WINDOW = WINDOWS.lower_number_column;
+constexpr int VERDICT_WINDOW = WINDOWS.verdict;
 
 // Both sides stay for the next visit; every other grid window is blanked.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {2, 1, LEFT_WINDOW, RIGHT_WINDOW};
 
-constexpr auto IDENTITY_CHECK_SCREEN = describe_screen(
-    1,
-    {BORDER, KEY_HELP_FRAMES, UPPER_FORMULA_FRAMES, LOWER_FORMULA_FRAMES,
-     filled_frame(1, 27, 250, 283, 267),  // behind the verdict
-     PARAMETER_ROW_FRAMES, MESSAGE_LINE_FRAMES},
-    {
-        UPPER_CAPTION_WINDOW,
-        KEY_HELP_TITLE_WINDOW,
-        numbered(LEFT_MENU_WINDOW, UPPER_NUMBER_COLUMN),
-        numbered(KEY_HELP_WINDOW, KEY_HELP_WINDOWS),
-        numbered(LEFT_WINDOW, grid_window(5, 15, 2, 42, 0x1F)),
-        LOWER_CAPTION_WINDOW,
-        numbered(RIGHT_MENU_WINDOW, LOWER_NUMBER_COLUMN),
-        text_window(18, 18, 4, 9, 0x1A),       // caption of the verdict
-        numbered(VERDICT_WINDOW, text_window(18, 18, 10, 34, 0x1E)),
-        numbered(RIGHT_WINDOW, LOWER_FORMULA),
-        numbered(MESSAGE_WINDOW, MESSAGE_LINE_WINDOW),
-        numbered(FIRST_PARAMETER_WINDOW, PARAMETER_ROW_WINDOWS),
-    },
-    {
-        RowText(1, 17, "ЛЕВАЯ ЧАСТЬ"_cp866),
-        KEY_HELP_TITLE,
-        RowText(9, 16, "ПРАВАЯ ЧАСТЬ"_cp866),
-        VERDICT_CAPTION,
-    },
-    {TWO_NUMBER_SIGNS});
-
-constexpr ToolLayout LAYOUT{IDENTITY_CHECK_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
-                            KEY_HELP_WINDOW, parameter_row_fields(FIRST_PARAMETER_WINDOW)};
+constexpr ToolLayout LAYOUT = two_formula_screen_layout(IDENTITY_CHECK_SCREEN, WINDOW_CLEAR_LIST, WINDOWS);
 
 // The variable to vary: the last one of the left side named s .. z (the
 // letters of arguments and of time), else the first one; with no variables

@@ -22,61 +22,34 @@ namespace {
 
 using namespace tool_screen;
 
-constexpr int FORMULA_NUMBER_MENU = 2;
-constexpr int KEY_HELP_WINDOW = 3;
-constexpr int FUNCTION_WINDOW = 5;
-constexpr int VARIABLE_WINDOW = 7;
-constexpr int POINT_WINDOW = 8;
-constexpr std::uint8_t MESSAGE_WINDOW = 10;
-constexpr int FIRST_PARAMETER_WINDOW = 11;
-constexpr int ANSWER_WINDOW = 19;
+// The variable and the point are the fields of one line, "x -> a", in the
+// formula box with lim above them.
+constexpr int VARIABLE_WINDOW = FormulaScreenNumbers::FIRST_OWN;
+constexpr int POINT_WINDOW = VARIABLE_WINDOW + 1;
+constexpr std::array LIMIT_WINDOWS{
+    numbered(VARIABLE_WINDOW, grid_window(15, 15, 2, 2, 0x0F)),
+    numbered(POINT_WINDOW, grid_window(15, 15, 4, 9, 0x1F)),
+};
+constexpr std::array<RowRun, 2> LIMIT_GRID_ROWS{
+    RowText(13, 4, "lim"),
+    RowText(15, 2, "x\x1A"),  // x, then the arrow: the variable's window holds the x
+};
+constexpr auto LIMIT_SCREEN = formula_screen(RowText(1, 12, "НАХОЖДЕНИЕ ПРЕДЕЛА"_cp866),
+                                             grid_window(5, 20, 11, 42, 0x1F), LIMIT_WINDOWS,
+                                             LIMIT_GRID_ROWS);
+constexpr FormulaScreenNumbers WINDOWS = formula_screen_numbers(LIMIT_WINDOWS);
+constexpr int ANSWER_WINDOW = WINDOWS.answer;
 constexpr int FUNCTION_SLOT = LIMIT_FUNCTION_SLOT;
 
-// The variable and the point are the fields of one line, "x -> a": typing
-// into the last column, or an arrow out of it, goes on to the next input.
+// Typing into the last column of the variable or the point, or an arrow out
+// of it, goes on to the next input.
 constexpr int DIALOG_FIELD = 0;
 
 // Only the answer is blanked on leaving; the variable, the point, the
 // function and the parameters come back on the next visit.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {1, 0, ANSWER_WINDOW};
 
-// Formula-font glyphs of the grid layer.
-constexpr std::string_view LIM = "lim";
-constexpr std::string_view VARIABLE_AND_ARROW = "x\x1A";  // x, then the arrow
-
-// lim, the point and the function stand in the formula box.
-constexpr auto LIMIT_SCREEN = describe_screen(
-    1,
-    {BORDER, TITLE_BOX, KEY_HELP_FRAMES, FORMULA_BOX, PARAMETER_GRID_FRAMES, ANSWER_BOX,
-     MESSAGE_LINE_FRAMES},
-    {
-        TITLE_WINDOW,
-        KEY_HELP_TITLE_WINDOW,
-        numbered(FORMULA_NUMBER_MENU, FORMULA_NUMBER_COLUMN),
-        numbered(KEY_HELP_WINDOW, KEY_HELP_WINDOWS),
-        numbered(FUNCTION_WINDOW, grid_window(5, 20, 11, 42, 0x1F)),
-        PARAMETER_GRID_CAPTION_WINDOW,
-        numbered(VARIABLE_WINDOW, grid_window(15, 15, 2, 2, 0x0F)),
-        numbered(POINT_WINDOW, grid_window(15, 15, 4, 9, 0x1F)),
-        ANSWER_CAPTION_WINDOW,
-        numbered(MESSAGE_WINDOW, MESSAGE_LINE_WINDOW),
-        numbered(FIRST_PARAMETER_WINDOW, PARAMETER_GRID_WINDOWS),
-        numbered(ANSWER_WINDOW, ANSWER_LINE),
-    },
-    {
-        RowText(1, 12, "НАХОЖДЕНИЕ ПРЕДЕЛА"_cp866),
-        KEY_HELP_TITLE,
-        PARAMETER_GRID_CAPTION,
-        ANSWER_CAPTION,
-    },
-    {
-        RowText(3, 45, NUMERO_SIGN),          // over the formula numbers
-        RowText(13, 4, LIM),
-        RowText(15, 2, VARIABLE_AND_ARROW),   // the variable's window holds the x
-    });
-
-constexpr ToolLayout LAYOUT{LIMIT_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW,
-                            parameter_grid_fields(FIRST_PARAMETER_WINDOW)};
+constexpr ToolLayout LAYOUT = formula_screen_layout(LIMIT_SCREEN, WINDOW_CLEAR_LIST, WINDOWS);
 
 constexpr std::string_view NO_LIMIT = "НЕ СУЩЕСТВУЕТ"_cp866;
 constexpr std::string_view INFINITY_TEXT = "~";
@@ -135,8 +108,8 @@ void limit_tool(ToolContext& workbench) {
         LimitKind kind = LimitKind::TwoSided;
         if (!input_point(workbench, a, kind)) return;
 
-        if (input_formula(workbench, FUNCTION_WINDOW, INPUT_FORMULA, BORDER_STOPS, FORMULA_NUMBER_MENU,
-                          FUNCTION_SLOT) == KEY_ESC)
+        if (input_formula(workbench, WINDOWS.FORMULA, INPUT_FORMULA, BORDER_STOPS,
+                          WINDOWS.NUMBER_COLUMN, FUNCTION_SLOT) == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
         if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell) == KEY_ESC) return;

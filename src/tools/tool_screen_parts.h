@@ -1,13 +1,17 @@
 // The frames, windows and captions that the tool screens share, as
-// fragments their descriptions concatenate: the border, the key help, the
-// message line and the two kinds of parameter area.
+// fragments their descriptions concatenate (the border, the key help, the
+// message line, the two kinds of parameter area), and the two screens that
+// several tools differ on only in a few windows of their own.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 
 #include "formula/input_driver_state.h"
 #include "shell/cp866.h"
 #include "shell/screen_description.h"
+#include "tools/tool_layout.h"
 
 namespace workbench::tool_screen {
 
@@ -145,6 +149,124 @@ inline constexpr std::array PARAMETER_ROW_WINDOWS{
 constexpr ParameterFields parameter_row_fields(int first) {
     const auto w = [first](int offset) { return static_cast<std::uint8_t>(first + offset); };
     return {4, 4, {w(0), w(1), w(2), w(3)}};
+}
+
+// ---- One formula, its parameters and its answer (expression value, limit) ----
+// The tool gives its title, where its formula stands, and windows and grid
+// rows of its own; its windows are numbered from 7 on, and the shared ones
+// after them.
+struct FormulaScreenNumbers {
+    static constexpr int NUMBER_COLUMN = 2;  // the F1/F2 formula numbers
+    static constexpr int KEY_HELP = 3;
+    static constexpr int FORMULA = 5;
+    static constexpr int FIRST_OWN = 7;
+    int message = 0;
+    int first_parameter = 0;
+    int answer = 0;
+};
+
+constexpr FormulaScreenNumbers formula_screen_numbers(std::span<const WindowRun> own_windows) {
+    const int caption = FormulaScreenNumbers::FIRST_OWN +
+                        static_cast<int>(detail::record_count(own_windows));  // "Ответ:"
+    return {caption + 1, caption + 2, caption + 10};
+}
+
+constexpr auto formula_screen(const RowText& title, const WindowRecord& formula,
+                              std::span<const WindowRun> own_windows,
+                              std::span<const RowRun> own_grid_rows) {
+    using N = FormulaScreenNumbers;
+    const FormulaScreenNumbers n = formula_screen_numbers(own_windows);
+    const RunList<FrameRun> frames{BORDER, TITLE_BOX, KEY_HELP_FRAMES, FORMULA_BOX,
+                                   PARAMETER_GRID_FRAMES, ANSWER_BOX, MESSAGE_LINE_FRAMES};
+    RunList<WindowRun> windows{
+        TITLE_WINDOW,
+        KEY_HELP_TITLE_WINDOW,
+        numbered(N::NUMBER_COLUMN, FORMULA_NUMBER_COLUMN),
+        numbered(N::KEY_HELP, KEY_HELP_WINDOWS),
+        numbered(N::FORMULA, formula),
+        PARAMETER_GRID_CAPTION_WINDOW,
+    };
+    windows.add(own_windows).add({
+        ANSWER_CAPTION_WINDOW,
+        numbered(n.message, MESSAGE_LINE_WINDOW),
+        numbered(n.first_parameter, PARAMETER_GRID_WINDOWS),
+        numbered(n.answer, ANSWER_LINE),
+    });
+    const RunList<RowRun> text_rows{title, KEY_HELP_TITLE, PARAMETER_GRID_CAPTION, ANSWER_CAPTION};
+    RunList<RowRun> grid_rows{RowText(3, 45, NUMERO_SIGN)};  // over the formula numbers
+    grid_rows.add(own_grid_rows);
+    return describe_screen_from(1, frames, windows, text_rows, grid_rows);
+}
+
+constexpr ToolLayout formula_screen_layout(ScreenBytes screen, WindowClearList clear_list,
+                                           const FormulaScreenNumbers& n) {
+    return {screen, clear_list, static_cast<std::uint8_t>(n.message), FormulaScreenNumbers::KEY_HELP,
+            parameter_grid_fields(n.first_parameter)};
+}
+
+// ---- Two formulas compared (identity check, derivative check) ----
+// The tool gives both captions, where the upper formula stands, the colours
+// of its verdict, and windows and grid rows of its own, numbered from 7 on.
+struct TwoFormulaScreenNumbers {
+    static constexpr int UPPER_NUMBER_COLUMN = 2;
+    static constexpr int KEY_HELP = 3;
+    static constexpr int UPPER_FORMULA = 5;
+    static constexpr int FIRST_OWN = 7;
+    int lower_number_column = 0;
+    int verdict = 0;
+    int lower_formula = 0;
+    int message = 0;
+    int first_parameter = 0;
+};
+
+constexpr TwoFormulaScreenNumbers two_formula_screen_numbers(std::span<const WindowRun> own_windows) {
+    const int column = TwoFormulaScreenNumbers::FIRST_OWN +
+                       static_cast<int>(detail::record_count(own_windows));
+    return {column, column + 2, column + 3, column + 4, column + 5};
+}
+
+struct VerdictColours {
+    std::uint8_t fill = 1;           // behind the verdict's line
+    std::uint8_t caption = 0x1A;     // "Ответ:"
+    std::uint8_t verdict = 0x1E;
+};
+
+constexpr auto two_formula_screen(const RowText& upper_caption, const RowText& lower_caption,
+                                  const WindowRecord& upper_formula, VerdictColours colours,
+                                  std::span<const WindowRun> own_windows,
+                                  std::span<const RowRun> own_grid_rows) {
+    using N = TwoFormulaScreenNumbers;
+    const TwoFormulaScreenNumbers n = two_formula_screen_numbers(own_windows);
+    const RunList<FrameRun> frames{BORDER, KEY_HELP_FRAMES, UPPER_FORMULA_FRAMES,
+                                   LOWER_FORMULA_FRAMES,
+                                   filled_frame(colours.fill, 27, 250, 283, 267),  // the verdict
+                                   PARAMETER_ROW_FRAMES, MESSAGE_LINE_FRAMES};
+    RunList<WindowRun> windows{
+        UPPER_CAPTION_WINDOW,
+        KEY_HELP_TITLE_WINDOW,
+        numbered(N::UPPER_NUMBER_COLUMN, UPPER_NUMBER_COLUMN),
+        numbered(N::KEY_HELP, KEY_HELP_WINDOWS),
+        numbered(N::UPPER_FORMULA, upper_formula),
+        LOWER_CAPTION_WINDOW,
+    };
+    windows.add(own_windows).add({
+        numbered(n.lower_number_column, LOWER_NUMBER_COLUMN),
+        text_window(18, 18, 4, 9, colours.caption),
+        numbered(n.verdict, text_window(18, 18, 10, 34, colours.verdict)),
+        numbered(n.lower_formula, LOWER_FORMULA),
+        numbered(n.message, MESSAGE_LINE_WINDOW),
+        numbered(n.first_parameter, PARAMETER_ROW_WINDOWS),
+    });
+    const RunList<RowRun> text_rows{upper_caption, KEY_HELP_TITLE, lower_caption, VERDICT_CAPTION};
+    RunList<RowRun> grid_rows{TWO_NUMBER_SIGNS};
+    grid_rows.add(own_grid_rows);
+    return describe_screen_from(1, frames, windows, text_rows, grid_rows);
+}
+
+constexpr ToolLayout two_formula_screen_layout(ScreenBytes screen, WindowClearList clear_list,
+                                               const TwoFormulaScreenNumbers& n) {
+    return {screen, clear_list, static_cast<std::uint8_t>(n.message),
+            TwoFormulaScreenNumbers::KEY_HELP, parameter_row_fields(n.first_parameter)};
 }
 
 }  // namespace workbench::tool_screen
