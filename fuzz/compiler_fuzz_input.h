@@ -57,29 +57,30 @@ private:
     }
 
     std::string compile_and_check(std::string_view line, int slot, bool twice) {
-        const std::uint8_t status = compile_linear_text(engine_, line, slot);
+        const EngineStatus status = compile_linear_text(engine_, line, slot);
         if (std::string failure = check_after(status, slot); !failure.empty()) return failure;
         if (!twice) return "";
         const FormulaRecord first = engine_.slot(slot);
-        const std::uint8_t again = compile_linear_text(engine_, line, slot);
+        const EngineStatus again = compile_linear_text(engine_, line, slot);
         if (again != status)
-            return "status " + std::to_string(status) + " then " + std::to_string(again);
+            return "status " + std::to_string(static_cast<int>(status)) + " then " +
+                   std::to_string(static_cast<int>(again));
         if (std::string failure = check_after(again, slot); !failure.empty()) return failure;
-        if (status == STATUS_OK && !same_record(first, engine_.slot(slot)))
+        if (status == EngineStatus::Ok && !same_record(first, engine_.slot(slot)))
             return "different code the second time:\n" + disassemble_slot(engine_, slot);
         return "";
     }
 
-    std::string check_after(std::uint8_t status, int slot) {
-        constexpr std::array<std::uint8_t, 9> statuses = {STATUS_OK, STATUS_SYNTAX_ERROR,
-            STATUS_TOO_COMPLEX, STATUS_TOO_MANY_VARIABLES, STATUS_OUT_OF_MEMORY,
-            STATUS_PARENTHESES, STATUS_LONG_NAME, STATUS_LONG_NUMBER, STATUS_INFINITY};
+    std::string check_after(EngineStatus status, int slot) {
+        constexpr std::array<EngineStatus, 9> statuses = {EngineStatus::Ok, EngineStatus::SyntaxError,
+            EngineStatus::TooComplex, EngineStatus::TooManyVariables, EngineStatus::OutOfMemory,
+            EngineStatus::Parentheses, EngineStatus::LongName, EngineStatus::LongNumber, EngineStatus::Infinity};
         if (std::find(statuses.begin(), statuses.end(), status) == statuses.end())
-            return "unknown status " + std::to_string(status);
+            return "unknown status " + std::to_string(static_cast<int>(status));
         if (engine_.engine_status != status) return "engine_status differs from the status";
-        if (engine_.slot(slot).compiled != (status == STATUS_OK))
+        if (engine_.slot(slot).compiled != (status == EngineStatus::Ok))
             return "compiled flag does not follow the status";
-        if (status == STATUS_OK) {
+        if (status == EngineStatus::Ok) {
             if (std::string failure = check_record(engine_.slot(slot)); !failure.empty())
                 return failure;
             if (slot != SCRATCH_SLOT) kept_[slot] = {engine_.slot(slot), constant_values()};

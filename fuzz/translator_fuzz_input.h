@@ -64,8 +64,7 @@ inline bool linear_character(char ch) {
     const auto code = static_cast<unsigned char>(ch);
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') ||
            std::string_view(".+-*/^&$()~").find(ch) != std::string_view::npos ||
-           code == static_cast<unsigned char>(LINEAR_LAMBDA) ||
-           code == static_cast<unsigned char>(LINEAR_SIGMA);
+           code == GREEK_LAMBDA || code == GREEK_SIGMA;  // gamma is read as "GAM("
 }
 
 // What is wrong with a reading of `formula`, or an empty text.

@@ -21,7 +21,7 @@ using testing::WorkbenchFixture;
 
 class CompilerTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
-    std::uint8_t compile(std::string_view text, int slot = 0) {
+    EngineStatus compile(std::string_view text, int slot = 0) {
         bench.translator.linear_text = std::string(text);
         return compile_formula(bench, slot);
     }
@@ -47,7 +47,7 @@ protected:
 
 struct Case {
     std::string_view text;
-    std::uint8_t status;
+    EngineStatus status;
     std::vector<std::string> variables = {};  // in the order of first occurrence
     std::vector<std::string> code = {};       // the disassembled entries
     std::string result = "T0";
@@ -56,101 +56,101 @@ struct Case {
 const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
         // Formulas without code: the result is the operand's own cell.
-        {"5", STATUS_OK, {}, {}, "K0(5)"},
-        {"X", STATUS_OK, {"X"}, {}, "X"},
-        {"+X", STATUS_OK, {"X"}, {}, "X"},
-        {"(+X)", STATUS_OK, {"X"}, {}, "X"},
-        {"P", STATUS_OK, {}, {}, "P"},
+        {"5", EngineStatus::Ok, {}, {}, "K0(5)"},
+        {"X", EngineStatus::Ok, {"X"}, {}, "X"},
+        {"+X", EngineStatus::Ok, {"X"}, {}, "X"},
+        {"(+X)", EngineStatus::Ok, {"X"}, {}, "X"},
+        {"P", EngineStatus::Ok, {}, {}, "P"},
         // "P" and "E" are constants, not variables of the formula.
-        {"P*E", STATUS_OK, {}, {"T0 := mul P E"}},
-        {"X1*Y*Z*T", STATUS_OK, {"X1", "Y", "Z", "T"},
+        {"P*E", EngineStatus::Ok, {}, {"T0 := mul P E"}},
+        {"X1*Y*Z*T", EngineStatus::Ok, {"X1", "Y", "Z", "T"},
          {"T0 := mul X1 Y", "T0 := mul T0 Z", "T0 := mul T0 T"}},
-        {"B*A+B*C", STATUS_OK, {"B", "A", "C"},
+        {"B*A+B*C", EngineStatus::Ok, {"B", "A", "C"},
          {"T0 := mul B A", "T1 := mul B C", "T0 := add T0 T1"}},
-        {"X*X", STATUS_OK, {"X"}, {"T0 := mul X X"}},
-        {"XY", STATUS_OK, {"XY"}, {}, "XY"},
-        {"\x83*\xD2" "1+\xD4", STATUS_OK, {"Γ", "λ1", "σ"}, {"T0 := mul Γ λ1", "T0 := add T0 σ"}},
+        {"X*X", EngineStatus::Ok, {"X"}, {"T0 := mul X X"}},
+        {"XY", EngineStatus::Ok, {"XY"}, {}, "XY"},
+        {"\x83*\xD2" "1+\xD4", EngineStatus::Ok, {"Γ", "λ1", "σ"}, {"T0 := mul Γ λ1", "T0 := add T0 σ"}},
         // Precedence and association: "^" to the left as well, the unary
         // minus like "*", "&" and "$" above "^".
-        {"2^3^2", STATUS_OK, {}, {"T0 := pow K0(2) K1(3)", "T0 := pow T0 K0(2)"}},
-        {"-2^2", STATUS_OK, {}, {"T0 := pow K0(2) K0(2)", "T0 := negate T0"}},
-        {"(-2)^2", STATUS_OK, {}, {"T0 := negate K0(2)", "T0 := pow T0 K0(2)"}},
-        {"-X*2", STATUS_OK, {"X"}, {"T0 := negate X", "T0 := mul T0 K0(2)"}},
-        {"-(-X)", STATUS_OK, {"X"}, {"T0 := negate X", "T0 := negate T0"}},
-        {"1+2*3", STATUS_OK, {}, {"T0 := mul K1(2) K2(3)", "T0 := add K0(1) T0"}},
-        {"A-(B-C)", STATUS_OK, {"A", "B", "C"}, {"T0 := sub B C", "T0 := sub A T0"}},
-        {"A/(B)*C", STATUS_OK, {"A", "B", "C"}, {"T0 := div A B", "T0 := mul T0 C"}},
-        {"X^2&8", STATUS_OK, {"X"}, {"T0 := log_base K0(2) K1(8)", "T0 := pow X T0"}},
-        {"2&X^2", STATUS_OK, {"X"}, {"T0 := log_base K0(2) X", "T0 := pow T0 K0(2)"}},
+        {"2^3^2", EngineStatus::Ok, {}, {"T0 := pow K0(2) K1(3)", "T0 := pow T0 K0(2)"}},
+        {"-2^2", EngineStatus::Ok, {}, {"T0 := pow K0(2) K0(2)", "T0 := negate T0"}},
+        {"(-2)^2", EngineStatus::Ok, {}, {"T0 := negate K0(2)", "T0 := pow T0 K0(2)"}},
+        {"-X*2", EngineStatus::Ok, {"X"}, {"T0 := negate X", "T0 := mul T0 K0(2)"}},
+        {"-(-X)", EngineStatus::Ok, {"X"}, {"T0 := negate X", "T0 := negate T0"}},
+        {"1+2*3", EngineStatus::Ok, {}, {"T0 := mul K1(2) K2(3)", "T0 := add K0(1) T0"}},
+        {"A-(B-C)", EngineStatus::Ok, {"A", "B", "C"}, {"T0 := sub B C", "T0 := sub A T0"}},
+        {"A/(B)*C", EngineStatus::Ok, {"A", "B", "C"}, {"T0 := div A B", "T0 := mul T0 C"}},
+        {"X^2&8", EngineStatus::Ok, {"X"}, {"T0 := log_base K0(2) K1(8)", "T0 := pow X T0"}},
+        {"2&X^2", EngineStatus::Ok, {"X"}, {"T0 := log_base K0(2) X", "T0 := pow T0 K0(2)"}},
         // Intermediate results: the left one is reused, the right one given back.
-        {"2*X+3*Y+4*X", STATUS_OK, {"X", "Y"},
+        {"2*X+3*Y+4*X", EngineStatus::Ok, {"X", "Y"},
          {"T0 := mul K0(2) X", "T1 := mul K1(3) Y", "T0 := add T0 T1", "T1 := mul K2(4) X",
           "T0 := add T0 T1"}},
         // Readings the translator writes.
-        {"X^(2)+1", STATUS_OK, {"X"}, {"T0 := pow X K0(2)", "T0 := add T0 K1(1)"}},
-        {"(A)/(B)", STATUS_OK, {"A", "B"}, {"T0 := div A B"}},
-        {"(3)$(X)", STATUS_OK, {"X"}, {"T0 := odd_root K0(3) X"}},
-        {"(10)&(X)", STATUS_OK, {"X"}, {"T0 := log_base K0(10) X"}},
-        {"(X)^(1/4)", STATUS_OK, {"X"}, {"T0 := div K0(1) K1(4)", "T0 := pow X T0"}},
-        {"SIN(X)^2", STATUS_OK, {"X"}, {"T0 := sin X", "T0 := pow T0 K0(2)"}},
-        {"SIN((X)^(2))", STATUS_OK, {"X"}, {"T0 := pow X K0(2)", "T0 := sin T0"}},
-        {"ABS(SIN(X))", STATUS_OK, {"X"}, {"T0 := sin X", "T0 := abs T0"}},
-        {"-SIN(X)", STATUS_OK, {"X"}, {"T0 := sin X", "T0 := negate T0"}},
-        {"2*EXP(X)", STATUS_OK, {"X"}, {"T0 := exp X", "T0 := mul K0(2) T0"}},
+        {"X^(2)+1", EngineStatus::Ok, {"X"}, {"T0 := pow X K0(2)", "T0 := add T0 K1(1)"}},
+        {"(A)/(B)", EngineStatus::Ok, {"A", "B"}, {"T0 := div A B"}},
+        {"(3)$(X)", EngineStatus::Ok, {"X"}, {"T0 := odd_root K0(3) X"}},
+        {"(10)&(X)", EngineStatus::Ok, {"X"}, {"T0 := log_base K0(10) X"}},
+        {"(X)^(1/4)", EngineStatus::Ok, {"X"}, {"T0 := div K0(1) K1(4)", "T0 := pow X T0"}},
+        {"SIN(X)^2", EngineStatus::Ok, {"X"}, {"T0 := sin X", "T0 := pow T0 K0(2)"}},
+        {"SIN((X)^(2))", EngineStatus::Ok, {"X"}, {"T0 := pow X K0(2)", "T0 := sin T0"}},
+        {"ABS(SIN(X))", EngineStatus::Ok, {"X"}, {"T0 := sin X", "T0 := abs T0"}},
+        {"-SIN(X)", EngineStatus::Ok, {"X"}, {"T0 := sin X", "T0 := negate T0"}},
+        {"2*EXP(X)", EngineStatus::Ok, {"X"}, {"T0 := exp X", "T0 := mul K0(2) T0"}},
         // Every function name.
-        {"SIN(X)", STATUS_OK, {"X"}, {"T0 := sin X"}},
-        {"COS(X)", STATUS_OK, {"X"}, {"T0 := cos X"}},
-        {"TAN(X)", STATUS_OK, {"X"}, {"T0 := tan X"}},
-        {"CTG(X)", STATUS_OK, {"X"}, {"T0 := ctg X"}},
-        {"EXP(X)", STATUS_OK, {"X"}, {"T0 := exp X"}},
-        {"LOG(X)", STATUS_OK, {"X"}, {"T0 := ln X"}},
-        {"SQR(X)", STATUS_OK, {"X"}, {"T0 := sqrt X"}},
-        {"ABS(X)", STATUS_OK, {"X"}, {"T0 := abs X"}},
-        {"ATN(X)", STATUS_OK, {"X"}, {"T0 := atan X"}},
-        {"ACS(X)", STATUS_OK, {"X"}, {"T0 := acos X"}},
-        {"ASN(X)", STATUS_OK, {"X"}, {"T0 := asin X"}},
-        {"ACT(X)", STATUS_OK, {"X"}, {"T0 := arcctg X"}},
-        {"GAM(X)", STATUS_OK, {"X"}, {"T0 := gamma X"}},
+        {"SIN(X)", EngineStatus::Ok, {"X"}, {"T0 := sin X"}},
+        {"COS(X)", EngineStatus::Ok, {"X"}, {"T0 := cos X"}},
+        {"TAN(X)", EngineStatus::Ok, {"X"}, {"T0 := tan X"}},
+        {"CTG(X)", EngineStatus::Ok, {"X"}, {"T0 := ctg X"}},
+        {"EXP(X)", EngineStatus::Ok, {"X"}, {"T0 := exp X"}},
+        {"LOG(X)", EngineStatus::Ok, {"X"}, {"T0 := ln X"}},
+        {"SQR(X)", EngineStatus::Ok, {"X"}, {"T0 := sqrt X"}},
+        {"ABS(X)", EngineStatus::Ok, {"X"}, {"T0 := abs X"}},
+        {"ATN(X)", EngineStatus::Ok, {"X"}, {"T0 := atan X"}},
+        {"ACS(X)", EngineStatus::Ok, {"X"}, {"T0 := acos X"}},
+        {"ASN(X)", EngineStatus::Ok, {"X"}, {"T0 := asin X"}},
+        {"ACT(X)", EngineStatus::Ok, {"X"}, {"T0 := arcctg X"}},
+        {"GAM(X)", EngineStatus::Ok, {"X"}, {"T0 := gamma X"}},
         // Numbers: blanks skipped, an exponent of up to two digits, equal values shared.
-        {"1.5E+3", STATUS_OK, {}, {}, "K0(1500)"},
-        {"25E-2", STATUS_OK, {}, {}, "K0(0.25)"},
-        {"1E99", STATUS_OK, {}, {}, "K0(1e+99)"},
-        {".5", STATUS_OK, {}, {}, "K0(0.5)"},
-        {" 1 2 ", STATUS_OK, {}, {}, "K0(12)"},
-        {"1234567890123456", STATUS_OK, {}, {}, "K0(1234567890123456)"},
-        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6", STATUS_OK, {}, {}, "K0(1234567890123456)"},
-        {"2.0+2", STATUS_OK, {}, {"T0 := add K0(2) K0(2)"}},
+        {"1.5E+3", EngineStatus::Ok, {}, {}, "K0(1500)"},
+        {"25E-2", EngineStatus::Ok, {}, {}, "K0(0.25)"},
+        {"1E99", EngineStatus::Ok, {}, {}, "K0(1e+99)"},
+        {".5", EngineStatus::Ok, {}, {}, "K0(0.5)"},
+        {" 1 2 ", EngineStatus::Ok, {}, {}, "K0(12)"},
+        {"1234567890123456", EngineStatus::Ok, {}, {}, "K0(1234567890123456)"},
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6", EngineStatus::Ok, {}, {}, "K0(1234567890123456)"},
+        {"2.0+2", EngineStatus::Ok, {}, {"T0 := add K0(2) K0(2)"}},
         // Failures.
-        {"X1*Y*Z*T*U", STATUS_TOO_MANY_VARIABLES},
-        {"X12", STATUS_LONG_NAME},
-        {"ABC", STATUS_LONG_NAME},
-        {"SIN", STATUS_LONG_NAME},   // a function name needs its "("
-        {"SINX", STATUS_LONG_NAME},
-        {"12345678901234567", STATUS_LONG_NUMBER},
-        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7", STATUS_LONG_NUMBER},
-        {"1E123", STATUS_LONG_NUMBER},
-        {"(2+3", STATUS_PARENTHESES},
-        {"2+3)", STATUS_PARENTHESES},
-        {"((X)", STATUS_PARENTHESES},
-        {"(X))", STATUS_PARENTHESES},
-        {"", STATUS_SYNTAX_ERROR},
-        {"+", STATUS_SYNTAX_ERROR},
-        {"(", STATUS_SYNTAX_ERROR},
-        {"()", STATUS_SYNTAX_ERROR},
-        {"X+", STATUS_SYNTAX_ERROR},
-        {"*X", STATUS_SYNTAX_ERROR},
-        {"(/X)", STATUS_SYNTAX_ERROR},
-        {"X*/Y", STATUS_SYNTAX_ERROR},
-        {"2*-3", STATUS_SYNTAX_ERROR},   // a sign only after "(" or at the start
-        {"X(Y)", STATUS_SYNTAX_ERROR},
-        {"2X", STATUS_SYNTAX_ERROR},     // two operands in a row
-        {"X Y", STATUS_SYNTAX_ERROR},
-        {"2E", STATUS_SYNTAX_ERROR},     // a last "E" is the constant, not an exponent
-        {".", STATUS_SYNTAX_ERROR},
-        {"x", STATUS_SYNTAX_ERROR},
-        {"#", STATUS_SYNTAX_ERROR},
-        {"~", STATUS_INFINITY},
-        {"X+~", STATUS_INFINITY},
+        {"X1*Y*Z*T*U", EngineStatus::TooManyVariables},
+        {"X12", EngineStatus::LongName},
+        {"ABC", EngineStatus::LongName},
+        {"SIN", EngineStatus::LongName},   // a function name needs its "("
+        {"SINX", EngineStatus::LongName},
+        {"12345678901234567", EngineStatus::LongNumber},
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7", EngineStatus::LongNumber},
+        {"1E123", EngineStatus::LongNumber},
+        {"(2+3", EngineStatus::Parentheses},
+        {"2+3)", EngineStatus::Parentheses},
+        {"((X)", EngineStatus::Parentheses},
+        {"(X))", EngineStatus::Parentheses},
+        {"", EngineStatus::SyntaxError},
+        {"+", EngineStatus::SyntaxError},
+        {"(", EngineStatus::SyntaxError},
+        {"()", EngineStatus::SyntaxError},
+        {"X+", EngineStatus::SyntaxError},
+        {"*X", EngineStatus::SyntaxError},
+        {"(/X)", EngineStatus::SyntaxError},
+        {"X*/Y", EngineStatus::SyntaxError},
+        {"2*-3", EngineStatus::SyntaxError},   // a sign only after "(" or at the start
+        {"X(Y)", EngineStatus::SyntaxError},
+        {"2X", EngineStatus::SyntaxError},     // two operands in a row
+        {"X Y", EngineStatus::SyntaxError},
+        {"2E", EngineStatus::SyntaxError},     // a last "E" is the constant, not an exponent
+        {".", EngineStatus::SyntaxError},
+        {"x", EngineStatus::SyntaxError},
+        {"#", EngineStatus::SyntaxError},
+        {"~", EngineStatus::Infinity},
+        {"X+~", EngineStatus::Infinity},
     };
     return table;
 }
@@ -162,14 +162,14 @@ TEST_F(CompilerTest, LinearTexts) {
         const std::string_view before = "before"_cp866;
         fresh.bench.shared.message_text = before;
         fresh.bench.translator.linear_text = std::string(c.text);
-        const std::uint8_t status = compile_formula(fresh.bench, 0);
+        const EngineStatus status = compile_formula(fresh.bench, 0);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(fresh.bench.engine.engine_status, c.status);
         EXPECT_EQ(fresh.bench.shared.message_text,
-                  c.status == STATUS_INFINITY ? before : engine_status_message(c.status));
+                  c.status == EngineStatus::Infinity ? before : engine_status_message(c.status));
         const FormulaRecord& slot = fresh.bench.engine.slot(0);
-        EXPECT_EQ(slot.compiled, c.status == STATUS_OK);
-        if (c.status != STATUS_OK) continue;
+        EXPECT_EQ(slot.compiled, c.status == EngineStatus::Ok);
+        if (c.status != EngineStatus::Ok) continue;
         std::vector<std::string> names;
         for (int k = 0; k < slot.variable_count; ++k)
             names.push_back(cell_text(fresh.bench.engine, variable_cell(slot.variables[k])));
@@ -197,12 +197,12 @@ TEST_F(CompilerTest, EachStatusHasItsMessage) {
         compile(m.text);
         EXPECT_EQ(bench.shared.message_text, m.message) << m.text;
     }
-    EXPECT_EQ(engine_status_message(STATUS_OUT_OF_MEMORY), "Не хватает памяти"_cp866);
-    EXPECT_EQ(engine_status_message(STATUS_EVALUATION_FAILED), "Вычисление невозможно"_cp866);
+    EXPECT_EQ(engine_status_message(EngineStatus::OutOfMemory), "Не хватает памяти"_cp866);
+    EXPECT_EQ(engine_status_message(EngineStatus::EvaluationFailed), "Вычисление невозможно"_cp866);
 }
 
 TEST_F(CompilerTest, DumpOfASlot) {
-    ASSERT_EQ(compile("2*X+SIN(Y)", 3), STATUS_OK);
+    ASSERT_EQ(compile("2*X+SIN(Y)", 3), EngineStatus::Ok);
     EXPECT_EQ(disassemble_slot(engine(), 3),
               "slot 3: compiled, 3 code entries, result T0\n"
               "variables: X Y\n"
@@ -217,63 +217,63 @@ TEST_F(CompilerTest, DumpOfASlot) {
 // --- Limits of the stack and the code -------------------------------------
 
 TEST_F(CompilerTest, TwentyEightNestedParenthesesFitTheStack) {
-    EXPECT_EQ(compile(std::string(28, '(') + "X" + std::string(28, ')')), STATUS_OK);
+    EXPECT_EQ(compile(std::string(28, '(') + "X" + std::string(28, ')')), EngineStatus::Ok);
     EXPECT_EQ(record(0).code_count, 0);
     EXPECT_EQ(result_text(0), "X");
-    EXPECT_EQ(compile(std::string(29, '(') + "X" + std::string(29, ')')), STATUS_TOO_COMPLEX);
+    EXPECT_EQ(compile(std::string(29, '(') + "X" + std::string(29, ')')), EngineStatus::TooComplex);
     EXPECT_EQ(bench.shared.message_text, "Формула слишком сложна"_cp866);
 }
 
 TEST_F(CompilerTest, NinetyNineCodeEntriesAtMost) {
     std::string hundred = "1";
     for (int k = 1; k < 100; ++k) hundred += "+1";
-    ASSERT_EQ(compile(hundred), STATUS_OK);
+    ASSERT_EQ(compile(hundred), EngineStatus::Ok);
     EXPECT_EQ(record(0).code_count, 99);
     EXPECT_EQ(code_entry_text(engine(), record(0).code[98]), "T0 := add T0 K0(1)");
-    EXPECT_EQ(compile(hundred + "+1", 1), STATUS_TOO_COMPLEX);
+    EXPECT_EQ(compile(hundred + "+1", 1), EngineStatus::TooComplex);
     EXPECT_FALSE(record(1).compiled);
 }
 
 TEST_F(CompilerTest, FailedCompilationLeavesTheSlotNotCompiled) {
-    ASSERT_EQ(compile("X+1"), STATUS_OK);
+    ASSERT_EQ(compile("X+1"), EngineStatus::Ok);
     EXPECT_TRUE(record(0).compiled);
-    EXPECT_EQ(compile("X+"), STATUS_SYNTAX_ERROR);
+    EXPECT_EQ(compile("X+"), EngineStatus::SyntaxError);
     EXPECT_FALSE(record(0).compiled);
-    ASSERT_EQ(compile("X+1"), STATUS_OK);
-    EXPECT_EQ(compile("X+~"), STATUS_INFINITY);
+    ASSERT_EQ(compile("X+1"), EngineStatus::Ok);
+    EXPECT_EQ(compile("X+~"), EngineStatus::Infinity);
     EXPECT_FALSE(record(0).compiled);
 }
 
 // --- The constant pool -----------------------------------------------------
 
 TEST_F(CompilerTest, ScratchSlotGivesItsConstantsBack) {
-    ASSERT_EQ(compile("X+7", 0), STATUS_OK);
+    ASSERT_EQ(compile("X+7", 0), EngineStatus::Ok);
     ASSERT_EQ(engine().constants.count, 1);
-    ASSERT_EQ(compile("12", SCRATCH_SLOT), STATUS_OK);
+    ASSERT_EQ(compile("12", SCRATCH_SLOT), EngineStatus::Ok);
     EXPECT_EQ(engine().constants.count, 1);
-    ASSERT_EQ(compile("13", SCRATCH_SLOT), STATUS_OK);
+    ASSERT_EQ(compile("13", SCRATCH_SLOT), EngineStatus::Ok);
     EXPECT_EQ(engine().constants.count, 1);
     // The number stays readable until the next compilation takes its cell.
     EXPECT_EQ(engine().value(record(SCRATCH_SLOT).result), 13.0);
     // A number already in the pool is found there, and stays.
-    ASSERT_EQ(compile("7", SCRATCH_SLOT), STATUS_OK);
+    ASSERT_EQ(compile("7", SCRATCH_SLOT), EngineStatus::Ok);
     EXPECT_EQ(result_text(SCRATCH_SLOT), "K0(7)");
     EXPECT_EQ(engine().constants.count, 1);
     EXPECT_EQ(disassemble_code(engine(), 0), std::vector<std::string>{"T0 := add X K0(7)"});
 }
 
 TEST_F(CompilerTest, FailedCompilationGivesItsConstantsBack) {
-    ASSERT_EQ(compile("5*X"), STATUS_OK);
-    EXPECT_EQ(compile("8+9+5+", 1), STATUS_SYNTAX_ERROR);
+    ASSERT_EQ(compile("5*X"), EngineStatus::Ok);
+    EXPECT_EQ(compile("8+9+5+", 1), EngineStatus::SyntaxError);
     EXPECT_EQ(engine().constants.count, 1);
     // The infinity sign stops before that step: its constants stay.
-    EXPECT_EQ(compile("3+~", 1), STATUS_INFINITY);
+    EXPECT_EQ(compile("3+~", 1), EngineStatus::Infinity);
     EXPECT_EQ(engine().constants.count, 2);
 }
 
 TEST_F(CompilerTest, EqualValuesShareOneCellAcrossSlots) {
-    ASSERT_EQ(compile("X*2", 0), STATUS_OK);
-    ASSERT_EQ(compile("2.0+Y", 1), STATUS_OK);
+    ASSERT_EQ(compile("X*2", 0), EngineStatus::Ok);
+    ASSERT_EQ(compile("2.0+Y", 1), EngineStatus::Ok);
     EXPECT_EQ(record(0).code[0].operand2, record(1).code[0].operand1);
     EXPECT_EQ(engine().constants.count, 1);
 }
@@ -281,12 +281,12 @@ TEST_F(CompilerTest, EqualValuesShareOneCellAcrossSlots) {
 // A long lesson: one slot compiled again and again with new numbers never
 // runs out, and the slots that keep their code keep their constants.
 TEST_F(CompilerTest, RecompilingReclaimsConstantsNoSlotUses) {
-    ASSERT_EQ(compile("X+1.5", 1), STATUS_OK);
-    ASSERT_EQ(compile("2.5", 2), STATUS_OK);
+    ASSERT_EQ(compile("X+1.5", 1), EngineStatus::Ok);
+    ASSERT_EQ(compile("2.5", 2), EngineStatus::Ok);
     const std::string slot1 = disassemble_slot(engine(), 1);
     for (int round = 0; round < 25; ++round) {
-        ASSERT_EQ(compile(sum_of_numbers(1000 + 40 * round, 40), 0), STATUS_OK) << round;
-        ASSERT_EQ(compile(std::to_string(5000 + round), SCRATCH_SLOT), STATUS_OK) << round;
+        ASSERT_EQ(compile(sum_of_numbers(1000 + 40 * round, 40), 0), EngineStatus::Ok) << round;
+        ASSERT_EQ(compile(std::to_string(5000 + round), SCRATCH_SLOT), EngineStatus::Ok) << round;
     }
     EXPECT_EQ(disassemble_slot(engine(), 1), slot1);
     EXPECT_EQ(result_text(2), "K1(2.5)");
@@ -298,31 +298,31 @@ TEST_F(CompilerTest, RecompilingReclaimsConstantsNoSlotUses) {
 TEST_F(CompilerTest, OutOfMemoryOnlyWhenEveryCellIsInUse) {
     // Slots 0..4 hold 99 different numbers between them.
     for (int slot = 0; slot < 5; ++slot)
-        ASSERT_EQ(compile(sum_of_numbers(1000 + 20 * slot, slot < 4 ? 20 : 19), slot), STATUS_OK);
+        ASSERT_EQ(compile(sum_of_numbers(1000 + 20 * slot, slot < 4 ? 20 : 19), slot), EngineStatus::Ok);
     ASSERT_EQ(engine().constants.count, CONSTANT_POOL_SIZE);
     std::vector<std::string> kept;
     for (int slot = 0; slot < 4; ++slot) kept.push_back(disassemble_slot(engine(), slot));
 
-    EXPECT_EQ(compile("77777", SCRATCH_SLOT), STATUS_OUT_OF_MEMORY);
+    EXPECT_EQ(compile("77777", SCRATCH_SLOT), EngineStatus::OutOfMemory);
     EXPECT_EQ(bench.shared.message_text, "Не хватает памяти"_cp866);
     // Numbers already in the pool still compile.
-    EXPECT_EQ(compile("1001", SCRATCH_SLOT), STATUS_OK);
+    EXPECT_EQ(compile("1001", SCRATCH_SLOT), EngineStatus::Ok);
     // A slot compiled again gives up its own old numbers.
-    EXPECT_EQ(compile(sum_of_numbers(2000, 19), 4), STATUS_OK);
+    EXPECT_EQ(compile(sum_of_numbers(2000, 19), 4), EngineStatus::Ok);
     EXPECT_EQ(engine().constants.count, CONSTANT_POOL_SIZE);
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(disassemble_slot(engine(), slot), kept[slot]);
-    EXPECT_EQ(compile("77777", SCRATCH_SLOT), STATUS_OUT_OF_MEMORY);
+    EXPECT_EQ(compile("77777", SCRATCH_SLOT), EngineStatus::OutOfMemory);
     // So does one whose compilation then fails: it is left without code.
-    EXPECT_EQ(compile("X*77777+", 3), STATUS_SYNTAX_ERROR);
+    EXPECT_EQ(compile("X*77777+", 3), EngineStatus::SyntaxError);
     EXPECT_EQ(engine().constants.count, CONSTANT_POOL_SIZE - 20);
-    EXPECT_EQ(compile("77777", SCRATCH_SLOT), STATUS_OK);
+    EXPECT_EQ(compile("77777", SCRATCH_SLOT), EngineStatus::Ok);
     for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(disassemble_slot(engine(), slot), kept[slot]);
 }
 
 TEST_F(CompilerTest, OneFormulaKeepsItsOwnConstants) {
-    EXPECT_EQ(compile(sum_of_numbers(1, 99)), STATUS_OK);
-    EXPECT_EQ(compile(sum_of_numbers(1, 100), 1), STATUS_OUT_OF_MEMORY);
-    EXPECT_EQ(compile(sum_of_numbers(101, 100), 0), STATUS_OUT_OF_MEMORY);
+    EXPECT_EQ(compile(sum_of_numbers(1, 99)), EngineStatus::Ok);
+    EXPECT_EQ(compile(sum_of_numbers(1, 100), 1), EngineStatus::OutOfMemory);
+    EXPECT_EQ(compile(sum_of_numbers(101, 100), 0), EngineStatus::OutOfMemory);
     EXPECT_EQ(engine().constants.count, 0);  // none of it is compiled any more
 }
 
@@ -336,20 +336,20 @@ TEST_F(CompilerTest, BuiltInConstantsAreStoredAsGiven) {
 }
 
 TEST_F(CompilerTest, BareNameGivesTheVariablesValueCell) {
-    ASSERT_EQ(compile("T", SCRATCH_SLOT), STATUS_OK);
+    ASSERT_EQ(compile("T", SCRATCH_SLOT), EngineStatus::Ok);
     const auto index = find_variable(engine().variables, "T");
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(record(SCRATCH_SLOT).result, variable_cell(*index));
     variable_value(engine(), *index) = 3.5;
     EXPECT_EQ(engine().value(record(SCRATCH_SLOT).result), 3.5);
     // Compiling it again keeps the entry and its value.
-    ASSERT_EQ(compile("T", SCRATCH_SLOT), STATUS_OK);
+    ASSERT_EQ(compile("T", SCRATCH_SLOT), EngineStatus::Ok);
     EXPECT_EQ(engine().value(record(SCRATCH_SLOT).result), 3.5);
 }
 
 TEST_F(CompilerTest, VariableTableIsSharedAndNeverEmptied) {
-    ASSERT_EQ(compile("X*Y", 0), STATUS_OK);
-    ASSERT_EQ(compile("Y+Z", 1), STATUS_OK);
+    ASSERT_EQ(compile("X*Y", 0), EngineStatus::Ok);
+    ASSERT_EQ(compile("Y+Z", 1), EngineStatus::Ok);
     EXPECT_EQ(record(0).code[0].operand2, record(1).code[0].operand1);  // one Y
     EXPECT_EQ(disassemble_code(engine(), 1), std::vector<std::string>{"T0 := add Y Z"});
     const std::string slot0 = disassemble_slot(engine(), 0);
@@ -359,17 +359,17 @@ TEST_F(CompilerTest, VariableTableIsSharedAndNeverEmptied) {
     for (const char letter : letters) {
         for (const std::string index : {"", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
             const std::string name = letter + index;
-            ASSERT_EQ(compile(name, SCRATCH_SLOT), STATUS_OK) << name;
+            ASSERT_EQ(compile(name, SCRATCH_SLOT), EngineStatus::Ok) << name;
         }
     }
     EXPECT_EQ(engine().variables.count, VARIABLE_TABLE_SIZE);
 
     // A name of two letters has no room left; nothing is emptied.
-    EXPECT_EQ(compile("AB", SCRATCH_SLOT), STATUS_OUT_OF_MEMORY);
+    EXPECT_EQ(compile("AB", SCRATCH_SLOT), EngineStatus::OutOfMemory);
     EXPECT_EQ(bench.shared.message_text, "Не хватает памяти"_cp866);
     EXPECT_EQ(engine().variables.count, VARIABLE_TABLE_SIZE);
     EXPECT_EQ(disassemble_slot(engine(), 0), slot0);
-    EXPECT_EQ(compile("X*Y+Z", 2), STATUS_OK);
+    EXPECT_EQ(compile("X*Y+Z", 2), EngineStatus::Ok);
     EXPECT_EQ(record(2).code[0].operand1, record(0).code[0].operand1);
 }
 

@@ -26,7 +26,7 @@ protected:
     // Compiles `text` into `slot`; the test stops if it does not compile.
     void compile(std::string_view text, int slot = 0) {
         bench.translator.linear_text = std::string(text);
-        ASSERT_EQ(compile_formula(bench, slot), STATUS_OK) << text;
+        ASSERT_EQ(compile_formula(bench, slot), EngineStatus::Ok) << text;
     }
     void set(std::string_view name, double value) {
         const std::optional<int> index = find_variable(bench.engine.variables, name);
@@ -40,16 +40,16 @@ protected:
 };
 
 // Checks the outcome of an evaluation: a value, or the failure.
-void expect_outcome(int returned, double result, std::uint8_t status,
+void expect_outcome(int returned, double result, EngineStatus status,
                     std::optional<double> expected, const std::string& what) {
     if (!expected) {
         EXPECT_EQ(returned, 1) << what;
         EXPECT_EQ(result, NO_VALUE) << what;
-        EXPECT_EQ(status, STATUS_EVALUATION_FAILED) << what;
+        EXPECT_EQ(status, EngineStatus::EvaluationFailed) << what;
         return;
     }
     EXPECT_EQ(returned, 0) << what;
-    EXPECT_EQ(status, STATUS_OK) << what;
+    EXPECT_EQ(status, EngineStatus::Ok) << what;
     // A few units in the last place, relative to the value.
     EXPECT_NEAR(result, *expected, 4e-15 * std::max(1.0, std::fabs(*expected))) << what;
 }
@@ -255,12 +255,12 @@ TEST_F(EvaluatorTest, GoodEvaluationRightAfterAFailedOne) {
     set("X", 0.0);
     EXPECT_EQ(evaluate(), 1);
     EXPECT_EQ(result, NO_VALUE);
-    EXPECT_EQ(bench.engine.engine_status, STATUS_EVALUATION_FAILED);
+    EXPECT_EQ(bench.engine.engine_status, EngineStatus::EvaluationFailed);
 
     set("X", 4.0);
     EXPECT_EQ(evaluate(), 0);
     EXPECT_EQ(result, 0.25);
-    EXPECT_EQ(bench.engine.engine_status, STATUS_OK);
+    EXPECT_EQ(bench.engine.engine_status, EngineStatus::Ok);
 }
 
 TEST_F(EvaluatorTest, FailureChangesOnlyTemporaryCells) {
@@ -288,10 +288,10 @@ TEST_F(EvaluatorTest, SlotsSharingTemporariesEvaluateInTurn) {
 TEST_F(EvaluatorTest, SlotThatDidNotCompileFails) {
     compile("X+1");
     bench.translator.linear_text = "(X+1";
-    ASSERT_EQ(compile_formula(bench, 0), STATUS_PARENTHESES);
+    ASSERT_EQ(compile_formula(bench, 0), EngineStatus::Parentheses);
     EXPECT_EQ(evaluate(), 1);
     EXPECT_EQ(result, NO_VALUE);
-    EXPECT_EQ(bench.engine.engine_status, STATUS_EVALUATION_FAILED);
+    EXPECT_EQ(bench.engine.engine_status, EngineStatus::EvaluationFailed);
 }
 
 // --- The prepared code -------------------------------------------------------
@@ -300,7 +300,7 @@ TEST_F(EvaluatorTest, SlotThatDidNotCompileFails) {
 struct Outcome {
     int returned;
     double value;
-    std::uint8_t status;
+    EngineStatus status;
 };
 
 class PreparedCodeTest : public EvaluatorTest {
@@ -387,7 +387,7 @@ TEST_F(PreparedCodeTest, ConstantPartsWithoutValueStillFail) {
         const Outcome got = outcome();
         EXPECT_EQ(got.returned, 1) << text;
         EXPECT_EQ(got.value, NO_VALUE) << text;
-        EXPECT_EQ(got.status, STATUS_EVALUATION_FAILED) << text;
+        EXPECT_EQ(got.status, EngineStatus::EvaluationFailed) << text;
     }
 }
 

@@ -25,7 +25,7 @@ protected:
     void function(const std::string& linear_text) {
         x_ = &variable_value_address(bench, 'x');
         bench.translator.linear_text = linear_text;
-        ASSERT_EQ(compile_formula(bench, LIMIT_FUNCTION_SLOT), STATUS_OK) << linear_text;
+        ASSERT_EQ(compile_formula(bench, LIMIT_FUNCTION_SLOT), EngineStatus::Ok) << linear_text;
     }
     LimitResult limit(double a, LimitKind kind) {
         result = UNTOUCHED;

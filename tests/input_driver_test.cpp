@@ -169,7 +169,7 @@ TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
     EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ENTER);
-    EXPECT_EQ(bench.engine.engine_status, STATUS_INFINITY);
+    EXPECT_EQ(bench.engine.engine_status, EngineStatus::Infinity);
     EXPECT_EQ(result, 42);  // nothing evaluated
     EXPECT_EQ(bench.shared.formula_changed, 1);
 }

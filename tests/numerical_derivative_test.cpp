@@ -63,7 +63,7 @@ TEST_F(NumericalDerivativeTest, DifferenceQuotientAtOneStep) {
         bench.derivative_step = c.step;
         double out = 0;
         EXPECT_EQ(difference_quotient(bench, DIFFERENTIATED_SLOT, out), c.status);
-        EXPECT_EQ(bench.engine.engine_status, c.status);
+        EXPECT_EQ(static_cast<int>(bench.engine.engine_status), c.status);
         EXPECT_DOUBLE_EQ(out, c.quotient);
         EXPECT_EQ(value_of("X"), c.x0);  // the varied variable is put back
     }

@@ -1,9 +1,12 @@
 #include "formula/compiler.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "formula/evaluator.h"
 #include "shell/cp866.h"
+#include "shell/glyph_codes.h"
 #include "shell/number_text.h"
 #include "formula/engine_context.h"
 
@@ -37,7 +40,7 @@ constexpr bool is_operand(const StackEntry& entry) {
 constexpr bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 constexpr bool is_letter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || c == 0x83 || c == 0xD2 || c == 0xD4;
+    return (c >= 'A' && c <= 'Z') || is_greek_letter(c);
 }
 
 // The operator table index of a character, or -1.
@@ -47,16 +50,32 @@ constexpr int operator_index(unsigned char c) {
     return -1;
 }
 
-constexpr std::uint8_t CONTINUE = STATUS_OK;
+constexpr EngineStatus CONTINUE = EngineStatus::Ok;
+
+// What the user is told for each status that has a message.
+struct EngineMessage {
+    EngineStatus status;
+    std::string_view text;
+};
+constexpr std::array<EngineMessage, 8> ENGINE_MESSAGES{{
+    {EngineStatus::EvaluationFailed, "Вычисление невозможно"_cp866},
+    {EngineStatus::SyntaxError, "Формула записана неверно"_cp866},
+    {EngineStatus::TooComplex, "Формула слишком сложна"_cp866},
+    {EngineStatus::TooManyVariables, "Много переменных"_cp866},
+    {EngineStatus::OutOfMemory, "Не хватает памяти"_cp866},
+    {EngineStatus::Parentheses, "Несоответствие скобок"_cp866},
+    {EngineStatus::LongName, "Длинное имя"_cp866},
+    {EngineStatus::LongNumber, "Слишком длинное число"_cp866},
+}};
 
 class Compilation {
 public:
     Compilation(FormulaEngineState& engine, std::string_view text, int slot)
         : engine_(engine), text_(text), slot_(slot) {}
 
-    std::uint8_t run() {
+    EngineStatus run() {
         while (p_ < text_.size()) {
-            const std::uint8_t status = read_token();
+            const EngineStatus status = read_token();
             if (status != CONTINUE) return status;
         }
         return end_of_text();
@@ -72,16 +91,16 @@ private:
     // the bottom mark and the entry below exists.
     StackEntry& below_top() { return stack_[depth_ - 2]; }
 
-    std::uint8_t push(StackEntry entry) {
-        if (depth_ == PARSE_STACK_SIZE) return STATUS_TOO_COMPLEX;
+    EngineStatus push(StackEntry entry) {
+        if (depth_ == PARSE_STACK_SIZE) return EngineStatus::TooComplex;
         stack_[depth_++] = entry;
         return CONTINUE;
     }
 
-    std::uint8_t read_token() {
+    EngineStatus read_token() {
         const auto c = static_cast<unsigned char>(text_[p_]);
         if (c == '(') {
-            if (is_operand(top())) return STATUS_SYNTAX_ERROR;
+            if (is_operand(top())) return EngineStatus::SyntaxError;
             ++p_;
             return push({EntryType::OpenParenthesis, '(', {}});
         }
@@ -89,15 +108,15 @@ private:
             ++p_;
             return close_parenthesis();
         }
-        if (c == '~') return STATUS_INFINITY;
+        if (c == '~') return EngineStatus::Infinity;
         if (const int op = operator_index(c); op >= 0) return read_operator(op);
         return read_operand();
     }
 
-    std::uint8_t close_parenthesis() {
-        if (!is_operand(top())) return STATUS_SYNTAX_ERROR;
-        if (const std::uint8_t status = reduce_to_parenthesis(); status != CONTINUE) return status;
-        if (below_top().index == BOTTOM_MARK) return STATUS_PARENTHESES;
+    EngineStatus close_parenthesis() {
+        if (!is_operand(top())) return EngineStatus::SyntaxError;
+        if (const EngineStatus status = reduce_to_parenthesis(); status != CONTINUE) return status;
+        if (below_top().index == BOTTOM_MARK) return EngineStatus::Parentheses;
         below_top() = top();
         --depth_;
         if (depth_ >= 2 && below_top().type == EntryType::Function) {
@@ -107,7 +126,7 @@ private:
         return CONTINUE;
     }
 
-    std::uint8_t read_operator(int op) {
+    EngineStatus read_operator(int op) {
         for (;;) {
             if (top().type == EntryType::OpenParenthesis) {
                 // An operator that starts an expression: only a sign.
@@ -119,25 +138,25 @@ private:
                     ++p_;
                     return push({EntryType::Operator, UNARY_MINUS, {}});
                 }
-                return STATUS_SYNTAX_ERROR;
+                return EngineStatus::SyntaxError;
             }
-            if (!is_operand(top())) return STATUS_SYNTAX_ERROR;
+            if (!is_operand(top())) return EngineStatus::SyntaxError;
             const StackEntry& pending = below_top();
             if (pending.type == EntryType::Operator &&
                 OPERATORS[pending.index].priority >= OPERATORS[op].priority) {
                 bool reached = false;
-                if (const std::uint8_t status = reduce(reached); status != CONTINUE) return status;
+                if (const EngineStatus status = reduce(reached); status != CONTINUE) return status;
                 continue;  // the same operator, against the new top
             }
             if (pending.type != EntryType::Operator && pending.type != EntryType::OpenParenthesis)
-                return STATUS_SYNTAX_ERROR;
+                return EngineStatus::SyntaxError;
             ++p_;
             return push({EntryType::Operator, static_cast<std::uint8_t>(op), {}});
         }
     }
 
-    std::uint8_t read_operand() {
-        if (is_operand(top())) return STATUS_SYNTAX_ERROR;  // two operands in a row
+    EngineStatus read_operand() {
+        if (is_operand(top())) return EngineStatus::SyntaxError;  // two operands in a row
 
         for (int i = 1; i < static_cast<int>(FUNCTIONS.size()); ++i) {
             const std::string_view name = FUNCTIONS[i].name;
@@ -150,11 +169,11 @@ private:
 
         std::string number;
         std::size_t length = 0;
-        if (const std::uint8_t status = scan_number(number, length); status != CONTINUE)
+        if (const EngineStatus status = scan_number(number, length); status != CONTINUE)
             return status;
         if (!number.empty() && number != ".") {
             Cell cell;
-            if (const std::uint8_t status = constant_cell(text_to_real(number), cell);
+            if (const EngineStatus status = constant_cell(text_to_real(number), cell);
                 status != CONTINUE)
                 return status;
             p_ += length;
@@ -166,7 +185,7 @@ private:
 
     // The number at p: the characters kept go to `number`, `length` is how
     // far p moves (the blanks skipped count there).
-    std::uint8_t scan_number(std::string& number, std::size_t& length) const {
+    EngineStatus scan_number(std::string& number, std::size_t& length) const {
         bool seen_point = false;
         bool seen_exponent = false;
         int exponent_digits = 0;
@@ -177,7 +196,7 @@ private:
             const bool exponent_sign = (c == '+' || c == '-') && !number.empty() && number.back() == 'E';
             if (is_digit(c)) {
                 if (seen_exponent && ++exponent_digits > MAX_EXPONENT_DIGITS)
-                    return STATUS_LONG_NUMBER;
+                    return EngineStatus::LongNumber;
             } else if (c == '.' && !seen_point && !seen_exponent) {
                 seen_point = true;
             } else if (c == 'E' && !seen_exponent && !number.empty() && i + 1 < text_.size()) {
@@ -187,13 +206,13 @@ private:
                 break;
             }
             number += static_cast<char>(c);
-            if (number.size() > MAX_NUMBER_LENGTH) return STATUS_LONG_NUMBER;
+            if (number.size() > MAX_NUMBER_LENGTH) return EngineStatus::LongNumber;
         }
         length = i - p_;
         return CONTINUE;
     }
 
-    std::uint8_t read_name() {
+    EngineStatus read_name() {
         std::size_t length = 0;
         if (is_letter(static_cast<unsigned char>(text_[p_]))) {
             length = 1;
@@ -202,32 +221,32 @@ private:
                     is_digit(static_cast<unsigned char>(text_[p_ + length]))))
                 ++length;
         }
-        if (length == 0) return STATUS_SYNTAX_ERROR;
-        if (length > 2) return STATUS_LONG_NAME;
+        if (length == 0) return EngineStatus::SyntaxError;
+        if (length > 2) return EngineStatus::LongName;
         Cell cell;
-        if (const std::uint8_t status = variable(text_.substr(p_, length), cell); status != CONTINUE)
+        if (const EngineStatus status = variable(text_.substr(p_, length), cell); status != CONTINUE)
             return status;
         p_ += length;
         return push({EntryType::Variable, 0, cell});
     }
 
-    std::uint8_t end_of_text() {
-        if (!is_operand(top())) return STATUS_SYNTAX_ERROR;
-        if (const std::uint8_t status = reduce_to_parenthesis(); status != CONTINUE) return status;
-        if (below_top().index != BOTTOM_MARK) return STATUS_PARENTHESES;  // a "(" left open
+    EngineStatus end_of_text() {
+        if (!is_operand(top())) return EngineStatus::SyntaxError;
+        if (const EngineStatus status = reduce_to_parenthesis(); status != CONTINUE) return status;
+        if (below_top().index != BOTTOM_MARK) return EngineStatus::Parentheses;  // a "(" left open
         record_.result = top().cell;
-        return STATUS_OK;
+        return EngineStatus::Ok;
     }
 
-    std::uint8_t reduce_to_parenthesis() {
+    EngineStatus reduce_to_parenthesis() {
         for (bool reached = false; !reached;)
-            if (const std::uint8_t status = reduce(reached); status != CONTINUE) return status;
+            if (const EngineStatus status = reduce(reached); status != CONTINUE) return status;
         return CONTINUE;
     }
 
     // One reduction of the operator or function below the top operand;
     // `reached` tells that an open parenthesis or the bottom mark is there.
-    std::uint8_t reduce(bool& reached) {
+    EngineStatus reduce(bool& reached) {
         const StackEntry pending = below_top();
         if (pending.type == EntryType::OpenParenthesis) {
             reached = true;
@@ -237,7 +256,7 @@ private:
                                  (pending.type == EntryType::Operator && pending.index == UNARY_MINUS);
         if (!one_operand && (pending.type != EntryType::Operator || depth_ < 4 ||
                              !is_operand(stack_[depth_ - 3])))
-            return STATUS_SYNTAX_ERROR;  // cannot happen: the stack only grows in this shape
+            return EngineStatus::SyntaxError;  // cannot happen: the stack only grows in this shape
 
         const StackEntry right = top();
         const StackEntry left = one_operand ? StackEntry{} : stack_[depth_ - 3];
@@ -251,10 +270,10 @@ private:
         } else if (right.type == EntryType::Intermediate) {
             destination = right.cell;
         } else {
-            if (temporaries_ == TEMPORARY_CELLS) return STATUS_TOO_COMPLEX;
+            if (temporaries_ == TEMPORARY_CELLS) return EngineStatus::TooComplex;
             destination = Cell::temporary(temporaries_++);
         }
-        if (record_.code_count == MAX_CODE_ENTRIES) return STATUS_TOO_COMPLEX;
+        if (record_.code_count == MAX_CODE_ENTRIES) return EngineStatus::TooComplex;
 
         CodeEntry& entry = record_.code[record_.code_count++];
         entry.destination = destination;
@@ -275,7 +294,7 @@ private:
 
     // The pool cell of a value: an equal one if the pool has it, else a
     // free cell, reclaiming those no compiled slot uses when there is none.
-    std::uint8_t constant_cell(double value, Cell& cell) {
+    EngineStatus constant_cell(double value, Cell& cell) {
         ConstantPool& pool = engine_.constants;
         for (int i = CONSTANT_POOL_SIZE - 1; i >= 0; --i) {
             if (pool.in_use[i] && engine_.value(Cell::constant(i)) == value) {
@@ -288,7 +307,7 @@ private:
         if (free < 0) {
             reclaim_constants();
             free = first_free_constant();
-            if (free < 0) return STATUS_OUT_OF_MEMORY;
+            if (free < 0) return EngineStatus::OutOfMemory;
         }
         pool.in_use[free] = true;
         ++pool.count;
@@ -330,7 +349,7 @@ private:
         }
     }
 
-    std::uint8_t variable(std::string_view name, Cell& cell) {
+    EngineStatus variable(std::string_view name, Cell& cell) {
         VariableTable& table = engine_.variables;
         int index = find_variable(table, name).value_or(-1);
         if (index >= 0 && index < BUILT_IN_VARIABLES) {
@@ -341,7 +360,7 @@ private:
             // The table holds every name the translator writes, so only
             // texts with names of two letters can fill it; it is never
             // emptied, since earlier slots still refer to its entries.
-            if (table.count == VARIABLE_TABLE_SIZE) return STATUS_OUT_OF_MEMORY;
+            if (table.count == VARIABLE_TABLE_SIZE) return EngineStatus::OutOfMemory;
             index = table.count++;
             VariableEntry& entry = table.entries[index];
             entry.name_length = static_cast<std::uint8_t>(name.size());
@@ -351,7 +370,7 @@ private:
         for (int k = 0; k < record_.variable_count; ++k)
             if (record_.variables[k] == index) listed = true;
         if (!listed) {
-            if (record_.variable_count == MAX_FORMULA_VARIABLES) return STATUS_TOO_MANY_VARIABLES;
+            if (record_.variable_count == MAX_FORMULA_VARIABLES) return EngineStatus::TooManyVariables;
             record_.variables[record_.variable_count++] = static_cast<std::uint16_t>(index);
         }
         cell = variable_cell(index);
@@ -373,20 +392,20 @@ private:
 
 }  // namespace
 
-std::uint8_t compile_linear_text(FormulaEngineState& engine, std::string_view linear_text, int slot) {
+EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view linear_text, int slot) {
     FormulaRecord& target = engine.slot(slot);
     Compilation compilation(engine, linear_text, slot);
-    const std::uint8_t status = compilation.run();
+    const EngineStatus status = compilation.run();
     engine.engine_status = status;
     target.compiled = false;
-    if (status == STATUS_OK) {
+    if (status == EngineStatus::Ok) {
         target = compilation.record();
         target.compiled = true;
         prepare_code(engine, slot);
     }
     // The scratch slot's constants and those of a failed compilation go
     // back at once, so they do not pile up; the infinity sign stops before.
-    if (status != STATUS_INFINITY && (slot == SCRATCH_SLOT || status != STATUS_OK)) {
+    if (status != EngineStatus::Infinity && (slot == SCRATCH_SLOT || status != EngineStatus::Ok)) {
         ConstantPool& pool = engine.constants;
         for (int i = 0; i < CONSTANT_POOL_SIZE; ++i) {
             if (compilation.newly_taken()[i] && pool.in_use[i]) {
@@ -398,24 +417,16 @@ std::uint8_t compile_linear_text(FormulaEngineState& engine, std::string_view li
     return status;
 }
 
-std::uint8_t compile_formula(EngineContext& workbench, int slot) {
-    const std::uint8_t status = compile_linear_text(workbench.engine, workbench.translator.linear_text, slot);
-    if (status != STATUS_INFINITY) workbench.shared.message_text = engine_status_message(status);
+EngineStatus compile_formula(EngineContext& workbench, int slot) {
+    const EngineStatus status = compile_linear_text(workbench.engine, workbench.translator.linear_text, slot);
+    if (status != EngineStatus::Infinity) workbench.shared.message_text = engine_status_message(status);
     return status;
 }
 
-std::string_view engine_status_message(std::uint8_t status) {
-    switch (status) {
-    case STATUS_EVALUATION_FAILED: return "Вычисление невозможно"_cp866;
-    case STATUS_SYNTAX_ERROR: return "Формула записана неверно"_cp866;
-    case STATUS_TOO_COMPLEX: return "Формула слишком сложна"_cp866;
-    case STATUS_TOO_MANY_VARIABLES: return "Много переменных"_cp866;
-    case STATUS_OUT_OF_MEMORY: return "Не хватает памяти"_cp866;
-    case STATUS_PARENTHESES: return "Несоответствие скобок"_cp866;
-    case STATUS_LONG_NAME: return "Длинное имя"_cp866;
-    case STATUS_LONG_NUMBER: return "Слишком длинное число"_cp866;
-    default: return "";
-    }
+std::string_view engine_status_message(EngineStatus status) {
+    for (const EngineMessage& message : ENGINE_MESSAGES)
+        if (message.status == status) return message.text;
+    return "";
 }
 
 }  // namespace workbench

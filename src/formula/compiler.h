@@ -65,13 +65,13 @@ inline constexpr int MAX_EXPONENT_DIGITS = 2;
 // Compiles `linear_text` into `slot` (0..5) and returns the status, which is
 // also left in engine_status. The slot's record is replaced only on
 // success; any other status leaves it not compiled.
-std::uint8_t compile_linear_text(FormulaEngineState& engine, std::string_view linear_text, int slot);
+EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view linear_text, int slot);
 
 // The same on the workbench's linear text; message_text gets the status's
 // message, except for the infinity sign, which leaves it alone.
-std::uint8_t compile_formula(EngineContext& workbench, int slot);
+EngineStatus compile_formula(EngineContext& workbench, int slot);
 
 // The message of an engine status ("" for 0 and for unknown statuses).
-std::string_view engine_status_message(std::uint8_t status);
+std::string_view engine_status_message(EngineStatus status);
 
 }  // namespace workbench

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "shell/glyph_codes.h"
+
 namespace workbench {
 
 namespace {
@@ -11,9 +13,9 @@ std::string name_text(std::string_view name) {
     std::string out;
     for (const char byte : name) {
         switch (static_cast<unsigned char>(byte)) {
-        case 0x83: out += "Γ"; break;
-        case 0xD2: out += "λ"; break;
-        case 0xD4: out += "σ"; break;
+        case GREEK_GAMMA: out += "Γ"; break;
+        case GREEK_LAMBDA: out += "λ"; break;
+        case GREEK_SIGMA: out += "σ"; break;
         default:
             if (byte > ' ' && byte < 0x7F) {
                 out += byte;

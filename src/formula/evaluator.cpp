@@ -431,11 +431,11 @@ inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int s
     }
     if (good) [[likely]] {
         result = value;
-        engine.engine_status = STATUS_OK;
+        engine.engine_status = EngineStatus::Ok;
         return 0;
     }
     result = NO_VALUE;
-    engine.engine_status = STATUS_EVALUATION_FAILED;
+    engine.engine_status = EngineStatus::EvaluationFailed;
     return 1;
 }
 

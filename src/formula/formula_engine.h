@@ -15,17 +15,20 @@
 
 namespace workbench {
 
-// What compile_formula returns and engine_status holds.
-inline constexpr std::uint8_t STATUS_OK = 0;
-inline constexpr std::uint8_t STATUS_EVALUATION_FAILED = 1;  // set by the evaluator
-inline constexpr std::uint8_t STATUS_SYNTAX_ERROR = 2;
-inline constexpr std::uint8_t STATUS_TOO_COMPLEX = 3;        // stack, temporaries or code full
-inline constexpr std::uint8_t STATUS_TOO_MANY_VARIABLES = 4;
-inline constexpr std::uint8_t STATUS_OUT_OF_MEMORY = 5;      // variable table or constant pool full
-inline constexpr std::uint8_t STATUS_PARENTHESES = 6;
-inline constexpr std::uint8_t STATUS_LONG_NAME = 7;
-inline constexpr std::uint8_t STATUS_LONG_NUMBER = 8;
-inline constexpr std::uint8_t STATUS_INFINITY = 126;         // the text holds "~"
+// What compile_formula returns and engine_status holds; the values are the
+// status bytes the tools and the messages table know.
+enum class EngineStatus : std::uint8_t {
+    Ok = 0,
+    EvaluationFailed = 1,  // set by the evaluator
+    SyntaxError = 2,
+    TooComplex = 3,        // stack, temporaries or code full
+    TooManyVariables = 4,
+    OutOfMemory = 5,       // variable table or constant pool full
+    Parentheses = 6,
+    LongName = 7,
+    LongNumber = 8,
+    Infinity = 126,        // the text holds "~"
+};
 
 inline constexpr int FORMULA_SLOTS = 6;
 // Single numbers typed in dialogs; its constants are given back at once.
@@ -198,7 +201,7 @@ struct FormulaEngineState {
         values[FIRST_VARIABLE_CELL + VARIABLE_E] = BUILT_IN_E;
         return values;
     }();
-    std::uint8_t engine_status = STATUS_OK;
+    EngineStatus engine_status = EngineStatus::Ok;
 
     double& value(Cell cell) { return cells[cell.address()]; }
     double value(Cell cell) const { return cells[cell.address()]; }

@@ -22,7 +22,7 @@ constexpr std::string_view NOT_A_NAME = "Формула записана нев�
 // The slot compiled to a bare variable of the user's (not "P" or "E").
 bool names_one_variable(const FormulaEngineState& engine, int slot) {
     const FormulaRecord& record = engine.slot(slot);
-    return engine.engine_status == STATUS_OK && record.compiled && record.code_count == 0 &&
+    return engine.engine_status == EngineStatus::Ok && record.compiled && record.code_count == 0 &&
            record.result.kind() == CellKind::Variable && record.result.index() >= BUILT_IN_VARIABLES;
 }
 
@@ -111,7 +111,7 @@ KeyCode input_formula(EngineContext& workbench, int win, int mode, int border_st
                 return key;
             // A reading error leaves its message and the cursor where reading stopped.
             if (translate_formula(workbench, window) != TRANSLATED) continue;
-            const std::uint8_t status = compile_formula(workbench, slot);
+            const EngineStatus status = compile_formula(workbench, slot);
             // A variable field must hold one variable's name: the tool writes
             // into the cell it gets, which must not be a constant, an
             // intermediate result or the infinity sign.
@@ -119,8 +119,8 @@ KeyCode input_formula(EngineContext& workbench, int win, int mode, int border_st
                 workbench.shared.message_text = NOT_A_NAME;
                 break;
             }
-            if (status == STATUS_INFINITY) return key;  // the caller treats it as infinity
-            if (engine.engine_status != STATUS_OK) break;  // its message is set
+            if (status == EngineStatus::Infinity) return key;  // the caller treats it as infinity
+            if (engine.engine_status != EngineStatus::Ok) break;  // its message is set
             workbench.shared.formula_changed = 0;
             remember_source(workbench, slot, window);
             switch (mode) {
@@ -193,7 +193,7 @@ double& variable_value_address(EngineContext& workbench, char letter) {
     workbench.translator.linear_text.assign(1, byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : letter);
     FormulaEngineState& engine = workbench.engine;
     compile_formula(workbench, SCRATCH_SLOT);
-    if (engine.engine_status == STATUS_OK && engine.slot(SCRATCH_SLOT).result.kind() == CellKind::Variable)
+    if (engine.engine_status == EngineStatus::Ok && engine.slot(SCRATCH_SLOT).result.kind() == CellKind::Variable)
         return engine.value(engine.slot(SCRATCH_SLOT).result);
     // A name that cannot be compiled gets a cell no formula reads, so the
     // tool's writes go nowhere harmful.

@@ -18,10 +18,6 @@ constexpr std::string_view TOO_MANY_IN_COLUMN = "Много символов в 
 constexpr std::string_view BAD_ROOT = "Неверно изображен корень"_cp866;
 constexpr std::string_view PARENTHESES_MISMATCH = "Несоответствие скобок"_cp866;
 
-constexpr std::uint8_t GAMMA = 0x83;
-constexpr std::uint8_t LAMBDA = 0xD2;
-constexpr std::uint8_t SIGMA = 0xD4;
-
 // Function names, tried in this order from the cell being read rightwards;
 // the first that fits wins, so "sinh" reads as sin of h.
 struct FunctionName {
@@ -41,7 +37,7 @@ constexpr std::array<FunctionName, 13> NAME_TABLE = {{
     {"lg", "(10)&("},      // a & b: logarithm of b to the base a
     {"log", "("},          // the base follows as an index: "(2)&("
     {"/", "/("},           // the divisor runs on like a function's argument
-    {"\x83", "GAM("},      // capital gamma: the gamma function
+    {std::string_view(&LINEAR_GAMMA, 1), "GAM("},  // capital gamma: the gamma function
 }};
 constexpr int LOG_ENTRY = 10;
 constexpr int SLASH_ENTRY = 11;
@@ -121,7 +117,7 @@ constexpr char digit_character(std::uint8_t code) {
                                 : static_cast<char>(code);
 }
 constexpr bool is_letter(std::uint8_t code) {
-    return (code >= 'a' && code <= 'z') || code == GAMMA || code == LAMBDA || code == SIGMA;
+    return (code >= 'a' && code <= 'z') || is_greek_letter(code);
 }
 // Latin letters are written in upper case, the Greek ones as they are.
 constexpr char letter_character(std::uint8_t code) {
@@ -520,7 +516,7 @@ private:
         std::array<char, SUFFIX_LIMIT> text{};
         std::size_t size = 0;
         const std::uint8_t first = cell(r, c);
-        if (is_letter(first) && first != GAMMA) {
+        if (is_letter(first) && first != GREEK_GAMMA) {
             text[size++] = letter_character(first);
             ++c;
         } else if (is_digit(first)) {
@@ -675,7 +671,7 @@ private:
             if (is_digit(index) && (digit_character(index) - '0') % 2 == 1) {
                 const char odd[] = {'(', digit_character(index), ')', '$', '('};
                 emit(std::string_view(odd, sizeof odd));  // odd root, keeping the sign
-            } else if (is_digit(index) || (is_letter(index) && index != GAMMA)) {
+            } else if (is_digit(index) || (is_letter(index) && index != GREEK_GAMMA)) {
                 const char name = is_digit(index) ? digit_character(index) : letter_character(index);
                 const char power[] = {'(', '1', '/', name, ')'};
                 index_suffix.assign(std::string_view(power, sizeof power));

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/glyph_codes.h"
 #include "shell/screen.h"
 
 namespace workbench {
@@ -30,9 +31,9 @@ inline constexpr std::size_t SUFFIX_LIMIT = 15;
 
 // Characters of the linear text beyond ASCII: the three Greek letters of the
 // formula font, passed through from the grid.
-inline constexpr char LINEAR_GAMMA = '\x83';  // only ever as the gamma function "GAM("
-inline constexpr char LINEAR_LAMBDA = '\xD2';
-inline constexpr char LINEAR_SIGMA = '\xD4';
+inline constexpr char LINEAR_GAMMA = static_cast<char>(GREEK_GAMMA);  // only as "GAM("
+inline constexpr char LINEAR_LAMBDA = static_cast<char>(GREEK_LAMBDA);
+inline constexpr char LINEAR_SIGMA = static_cast<char>(GREEK_SIGMA);
 
 using GridCells = std::span<const std::uint8_t, GRID_ROWS * GRID_COLUMNS>;
 

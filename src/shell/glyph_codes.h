@@ -26,6 +26,14 @@ inline constexpr std::uint8_t BAR = '_';
 inline constexpr std::uint8_t PI = 'p';
 inline constexpr std::uint8_t MODULUS_BAR = '|';
 inline constexpr std::uint8_t INFINITY_SIGN = '~';
+// The Greek letters of the formula font; names of variables may be made of
+// them, and the linear text passes them through with the same codes.
+inline constexpr std::uint8_t GREEK_GAMMA = 0x83;  // the gamma function when written alone
+inline constexpr std::uint8_t GREEK_LAMBDA = 0xD2;
+inline constexpr std::uint8_t GREEK_SIGMA = 0xD4;
+constexpr bool is_greek_letter(std::uint8_t code) {
+    return code == GREEK_GAMMA || code == GREEK_LAMBDA || code == GREEK_SIGMA;
+}
 inline constexpr std::uint8_t BRACE_TOP = 213;
 inline constexpr std::uint8_t BRACE_MIDDLE = 214;
 inline constexpr std::uint8_t BRACE_BOTTOM = 215;

@@ -70,7 +70,7 @@ bool input_point(ToolContext& workbench, double& a, LimitKind& kind) {
         workbench.shared.infinity_key_allowed = 0;
         if (key == KEY_ESC) return false;
         kind = limit_kind_of_point(workbench.translator.linear_text);
-        const bool infinity_written = workbench.engine.engine_status == STATUS_INFINITY;
+        const bool infinity_written = workbench.engine.engine_status == EngineStatus::Infinity;
         if (infinity_written == at_infinity(kind)) return true;
         workbench.shared.message_text = WRONG_POINT;
     }

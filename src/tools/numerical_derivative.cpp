@@ -27,15 +27,15 @@ int difference_quotient(ToolContext& workbench, int slot, double& out) {
             // A zero step has no quotient; nor has an overflow, which would
             // otherwise reach the limit search as an infinite sample.
             if (h == 0 || !std::isfinite(quotient)) {
-                engine.engine_status = STATUS_EVALUATION_FAILED;
+                engine.engine_status = EngineStatus::EvaluationFailed;
             } else {
                 out = quotient;
-                engine.engine_status = STATUS_OK;
+                engine.engine_status = EngineStatus::Ok;
             }
         }
     }
     x = x0;
-    return engine.engine_status;
+    return static_cast<int>(engine.engine_status);
 }
 
 int numerical_derivative(ToolContext& workbench, int /*slot*/, double& out) {

@@ -1,0 +1,2 @@
+// A shell file must not see the tools.
+#include "tools/tool_layout.h"
