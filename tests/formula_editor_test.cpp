@@ -29,7 +29,7 @@ constexpr int ONE_ROW = 1;
 constexpr int WIDE = 2;      // three full-width rows, for the store's limit
 constexpr int LARGE = 3;     // 9 rows x 21 columns
 constexpr int MESSAGES = 4;  // text row 24
-constexpr int MENU = 5;      // the formula numbers of F1 and F2
+constexpr MenuWindow MENU = menu_in_window(5);  // the formula numbers of F1 and F2
 constexpr int KEY_NAMES = 6;
 constexpr int KEY_TEXTS = 7;
 
@@ -76,8 +76,9 @@ protected:
     const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
 
     // The editor's answer, or nothing when it was still editing as the keys ran out.
-    std::optional<KeyCode> edit(int win, int mode, const Keys& keys, int border_stop = BORDER_STOPS,
-                                int menu_window = MENU) {
+    std::optional<KeyCode> edit(int win, InputMode mode, const Keys& keys,
+                                FieldExit border_stop = FieldExit::BorderStops,
+                                MenuWindow menu_window = MENU) {
         for (int key : keys.codes) platform.type_key(key);
         try {
             return edit_formula(bench, window(win), mode, border_stop, menu_window);
@@ -102,19 +103,19 @@ protected:
 
 struct KeyCase {
     const char* name;
-    int mode = INPUT_FORMULA;
+    InputMode mode = InputMode::Formula;
     Keys keys;
     std::optional<KeyCode> result;  // nothing: still editing when the keys ran out
     std::vector<std::string_view> expected;  // the window's rows, top first
     int win = FORMULA;
-    int border_stop = BORDER_STOPS;
+    FieldExit border_stop = FieldExit::BorderStops;
     std::vector<std::string_view> before{};  // drawn before editing
     int cursor_row = -1, cursor_col = 0;     // relative; -1 leaves it unplaced
     std::string_view message = HINT;         // the message line at the end
     int bells = 0;
     std::uint8_t infinity_key_allowed = 0;
     std::uint8_t empty_formula_allowed = 0;
-    int menu_window = MENU;
+    MenuWindow menu_window = MENU;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
@@ -134,64 +135,64 @@ constexpr std::string_view NO_FORMULA = "Нет формулы!"_cp866;
 
 const KeyCase KEY_CASES[] = {
     // Typing and the input modes.
-    {"TypingMovesRight", INPUT_FORMULA, {"x+1", KEY_ENTER}, KEY_ENTER,
+    {"TypingMovesRight", InputMode::Formula, {"x+1", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "x+1", "", "", ""}},
-    {"ColonTypesSlash", INPUT_FORMULA, {"a:b", KEY_ENTER}, KEY_ENTER,
+    {"ColonTypesSlash", InputMode::Formula, {"a:b", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "a/b", "", "", ""}},
-    {"SignModeTakesOnlySigns", INPUT_SIGN, {"a1+*-", KEY_ENTER}, KEY_ENTER,
+    {"SignModeTakesOnlySigns", InputMode::Sign, {"a1+*-", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "+-", "", "", ""}},
-    {"VariableModeRefusesTheConstants", INPUT_VARIABLE, {"epz1", KEY_ENTER}, KEY_ENTER,
+    {"VariableModeRefusesTheConstants", InputMode::Variable, {"epz1", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "z", "", "", ""}},
-    {"IntegerModeIgnoresCommaAndPoint", INPUT_INTEGER, {"1,2.3 4", KEY_ENTER}, KEY_ENTER,
+    {"IntegerModeIgnoresCommaAndPoint", InputMode::Integer, {"1,2.3 4", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "123 4", "", "", ""}},
-    {"DecimalModePointTypesComma", INPUT_DECIMAL, {"1.5,2", KEY_ENTER}, KEY_ENTER,
+    {"DecimalModePointTypesComma", InputMode::Decimal, {"1.5,2", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "1,5,2", "", "", ""}},
-    {"CapsLockLettersAreLowerCase", INPUT_FORMULA, {"XyZ", KEY_ENTER}, KEY_ENTER,
+    {"CapsLockLettersAreLowerCase", InputMode::Formula, {"XyZ", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "xyz", "", "", ""}},
-    {"CapsLockConstants", INPUT_CONSTANT_EXPRESSION, {"PEX", KEY_ENTER}, KEY_ENTER,
+    {"CapsLockConstants", InputMode::ConstantExpression, {"PEX", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "πe", "", "", ""}},
-    {"CapsLockInVariableMode", INPUT_VARIABLE, {"EPQ", KEY_ENTER}, KEY_ENTER,
+    {"CapsLockInVariableMode", InputMode::Variable, {"EPQ", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "q", "", "", ""}},
-    {"AltDigitsTypeSmallDigits", INPUT_FORMULA, {"x", alt(2), alt(0), KEY_ENTER},
+    {"AltDigitsTypeSmallDigits", InputMode::Formula, {"x", alt(2), alt(0), KEY_ENTER},
      KEY_ENTER, {"", "", "", "x²⁰", "", "", ""}},
-    {"SmallDigitsOnlyInExpressionModes", INPUT_DECIMAL, {alt(2), "2", KEY_ENTER},
+    {"SmallDigitsOnlyInExpressionModes", InputMode::Decimal, {alt(2), "2", KEY_ENTER},
      KEY_ENTER, {"", "", "", "2", "", "", ""}},
-    {"InfinityIgnoredWithoutTheLimitTool", INPUT_FORMULA, {"~1", KEY_ENTER}, KEY_ENTER,
+    {"InfinityIgnoredWithoutTheLimitTool", InputMode::Formula, {"~1", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "1", "", "", ""}},
-    {.name = "InfinityInEveryModeInTheLimitTool", .mode = INPUT_INTEGER, .keys = {"~1", KEY_ENTER},
+    {.name = "InfinityInEveryModeInTheLimitTool", .mode = InputMode::Integer, .keys = {"~1", KEY_ENTER},
      .result = KEY_ENTER, .expected = {"", "", "", "∞1", "", "", ""}, .infinity_key_allowed = 1},
-    {.name = "InfinityInSignMode", .mode = INPUT_SIGN, .keys = {"~", KEY_ENTER},
+    {.name = "InfinityInSignMode", .mode = InputMode::Sign, .keys = {"~", KEY_ENTER},
      .result = KEY_ENTER, .expected = {"", "", "", "∞", "", "", ""}, .infinity_key_allowed = 1},
-    {"BackspaceStopsAtTheLeftColumn", INPUT_FORMULA,
+    {"BackspaceStopsAtTheLeftColumn", InputMode::Formula,
      {"xy", KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, "z", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "z", "", "", ""}},
-    {"ExtendedKeysAreIgnored", INPUT_FORMULA, {"x", 0x3B00 + 0x0A00, 0x4700, "y", KEY_ENTER},
+    {"ExtendedKeysAreIgnored", InputMode::Formula, {"x", 0x3B00 + 0x0A00, 0x4700, "y", KEY_ENTER},
      KEY_ENTER, {"", "", "", "xy", "", "", ""}},
 
     // The window's border.
     {.name = "OneRowWindowNeverEnlargesNorTakesRoots", .keys = {"(|", KEY_ALT_K, "x", KEY_TAB, KEY_ENTER},
      .result = KEY_ENTER, .expected = {"(|x"}, .win = ONE_ROW},
-    {"RightmostColumnOfASingleWindowIsOverwritten", INPUT_FORMULA,
+    {"RightmostColumnOfASingleWindowIsOverwritten", InputMode::Formula,
      {repeat(KEY_RIGHT, 11), "ab", KEY_RIGHT, KEY_ENTER}, KEY_ENTER,
      {"", "", "", "           b", "", "", ""}},
     {.name = "RightmostColumnOfADialogFieldLeaves", .keys = {repeat(KEY_RIGHT, 11), "a", "b"},
-     .result = KEY_RIGHT, .expected = {"", "", "", "           a", "", "", ""}, .border_stop = 0},
-    {"ArrowsTabAndShiftTabStopAtTheBorder", INPUT_FORMULA,
+     .result = KEY_RIGHT, .expected = {"", "", "", "           a", "", "", ""}, .border_stop = FieldExit::DialogField},
+    {"ArrowsTabAndShiftTabStopAtTheBorder", InputMode::Formula,
      {"x", KEY_TAB, KEY_SHIFT_TAB, KEY_LEFT, KEY_LEFT, repeat(KEY_UP, 4), "y",
       repeat(KEY_DOWN, 7), repeat(KEY_RIGHT, 12), "z", KEY_ENTER},
      KEY_ENTER, {"y", "", "", "x", "", "", "           z"}},
     {.name = "LeftLeavesADialogField", .keys = {"x", KEY_LEFT, KEY_LEFT}, .result = KEY_LEFT,
-     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
     {.name = "UpLeavesADialogField", .keys = {"x", repeat(KEY_UP, 4)}, .result = KEY_UP,
-     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
     {.name = "DownLeavesADialogField", .keys = {"x", repeat(KEY_DOWN, 4)}, .result = KEY_DOWN,
-     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
     {.name = "TabLeavesADialogFieldAsRight", .keys = {"x", KEY_TAB}, .result = KEY_RIGHT,
-     .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+     .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
     {.name = "ShiftTabLeavesADialogFieldAsLeft", .keys = {"x", KEY_RIGHT, KEY_SHIFT_TAB},
-     .result = KEY_LEFT, .expected = {"", "", "", "x", "", "", ""}, .border_stop = 0},
+     .result = KEY_LEFT, .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
     {.name = "AnEmptyDialogFieldIsNotLeftByAnArrow", .keys = {KEY_LEFT}, .result = std::nullopt,
-     .expected = {"", "", "", "", "", "", ""}, .border_stop = 0, .message = NO_FORMULA, .bells = 1},
+     .expected = {"", "", "", "", "", "", ""}, .border_stop = FieldExit::DialogField, .message = NO_FORMULA, .bells = 1},
 
     // Leaving.
     {.name = "EnterOnAnEmptyWindowKeepsEditing", .keys = {KEY_ENTER}, .result = std::nullopt,
@@ -200,46 +201,46 @@ const KeyCase KEY_CASES[] = {
      .expected = {"", "", "", "x", "", "", ""}, .bells = 1},
     {.name = "EnterOnAnEmptyNumberTableCell", .keys = {KEY_ENTER}, .result = KEY_ENTER,
      .expected = {"", "", "", "", "", "", ""}, .empty_formula_allowed = 1},
-    {"EscOnAnEmptyWindowReturns", INPUT_FORMULA, {KEY_ESC}, KEY_ESC, {"", "", "", "", "", "", ""}},
+    {"EscOnAnEmptyWindowReturns", InputMode::Formula, {KEY_ESC}, KEY_ESC, {"", "", "", "", "", "", ""}},
 
     // The enlargement prompt: the cursor starts on row top + 3.
     {.name = "ParenthesisOffersTheEnlargement", .keys = {"(", KEY_ENTER}, .result = KEY_ENTER,
      .expected = {"", "", "", "(", "", "", ""}, .message = ENLARGE},
-    {"FirstTabDrawsThreeGlyphs", INPUT_FORMULA, {"(", KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
+    {"FirstTabDrawsThreeGlyphs", InputMode::Formula, {"(", KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
      {"", "⎛", "⎜", "⎝x", "", "", ""}},
-    {"SecondTabReachesTheTopRow", INPUT_FORMULA, {"(", KEY_TAB, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
+    {"SecondTabReachesTheTopRow", InputMode::Formula, {"(", KEY_TAB, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
      {"⎛", "⎜", "⎜", "⎝x", "", "", ""}},
     // The third Tab finds no room: the cursor stays on the parenthesis.
-    {"ThirdTabLeavesTheCursorOnTheSign", INPUT_FORMULA,
+    {"ThirdTabLeavesTheCursorOnTheSign", InputMode::Formula,
      {"(", KEY_TAB, KEY_TAB, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
      {"⎛", "⎜", "⎜", "x", "", "", ""}},
-    {"RightEndsThePromptByMovingRight", INPUT_FORMULA, {")", KEY_TAB, KEY_RIGHT, "x", KEY_ENTER},
+    {"RightEndsThePromptByMovingRight", InputMode::Formula, {")", KEY_TAB, KEY_RIGHT, "x", KEY_ENTER},
      KEY_ENTER, {"", "⎞", "⎟", "⎠x", "", "", ""}},
     {.name = "ModulusBarGrowsOneRowPerTab",
      .keys = {"|", KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_RIGHT, "x|", KEY_ENTER},
      .result = KEY_ENTER, .expected = {"|", "|", "|", "|x|", "", "", ""}, .message = ENLARGE},
-    {"TypedRootTickStacksInItsOwnColumn", INPUT_FORMULA, {ROOT_TICK, KEY_TAB, "x", KEY_ENTER},
+    {"TypedRootTickStacksInItsOwnColumn", InputMode::Formula, {ROOT_TICK, KEY_TAB, "x", KEY_ENTER},
      KEY_ENTER, {"", "┌", "╎", "√x", "", "", ""}},
-    {"NoPromptOnRowTopPlusTwo", INPUT_FORMULA, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
+    {"NoPromptOnRowTopPlusTwo", InputMode::Formula, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
      {"", "", "(", "", "", "", ""}},
     {.name = "PromptEndedByRightAtADialogFieldsEnd", .keys = {repeat(KEY_RIGHT, 11), "(", KEY_RIGHT},
-     .result = KEY_RIGHT, .expected = {"", "", "", "           (", "", "", ""}, .border_stop = 0,
+     .result = KEY_RIGHT, .expected = {"", "", "", "           (", "", "", ""}, .border_stop = FieldExit::DialogField,
      .message = ENLARGE},
 
     // Alt-K: the root sign, in modes 4 and 5.
-    {"RootSignStartsTheRadicandTwoColumnsRight", INPUT_FORMULA, {KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER,
+    {"RootSignStartsTheRadicandTwoColumnsRight", InputMode::Formula, {KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER,
      {"", "", " ┌", "√╵x", "", "", ""}},
-    {"RootStrokeGrowsWithTab", INPUT_CONSTANT_EXPRESSION,
+    {"RootStrokeGrowsWithTab", InputMode::ConstantExpression,
      {KEY_ALT_K, KEY_TAB, KEY_RIGHT, "2", KEY_ENTER}, KEY_ENTER,
      {"", " ┌", " ╎", "√╵2", "", "", ""}},
-    {"RootSignOnlyInExpressionModes", INPUT_DECIMAL, {KEY_ALT_K, "1", KEY_ENTER}, KEY_ENTER,
+    {"RootSignOnlyInExpressionModes", InputMode::Decimal, {KEY_ALT_K, "1", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "1", "", "", ""}},
-    {"RootSignIgnoredOnTheTopRow", INPUT_FORMULA,
+    {"RootSignIgnoredOnTheTopRow", InputMode::Formula,
      {repeat(KEY_UP, 3), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER, {"x", "", "", "", "", "", ""}},
-    {"RootSignOnRowTopPlusOneHasNoRoomToGrow", INPUT_FORMULA,
+    {"RootSignOnRowTopPlusOneHasNoRoomToGrow", InputMode::Formula,
      {repeat(KEY_UP, 2), KEY_ALT_K, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
      {" ┌", "√x", "", "", "", "", ""}},
-    {"RootSignIgnoredInTheRightmostColumn", INPUT_FORMULA,
+    {"RootSignIgnoredInTheRightmostColumn", InputMode::Formula,
      {repeat(KEY_RIGHT, 11), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "           x", "", "", ""}},
 
@@ -290,12 +291,12 @@ const KeyCase KEY_CASES[] = {
     // F1 and F2.
     {.name = "StoreNeedsAMenuWindow", .keys = {"x", KEY_F2}, .result = std::nullopt,
      .expected = {"", "", "", "x", "", "", ""},
-     .message = "Операция в этом окне недоступна"_cp866, .bells = 1, .menu_window = NO_MENU_WINDOW},
+     .message = "Операция в этом окне недоступна"_cp866, .bells = 1, .menu_window = MenuWindow::None},
     {.name = "StoreAsksForTheNumber", .keys = {"x", KEY_F2}, .result = std::nullopt,
      .expected = {"", "", "", "x", "", "", ""}, .message = "Выберите номер формулы"_cp866},
     {.name = "ReadingAnEntryNeverWritten", .keys = {KEY_F1, KEY_ENTER}, .result = std::nullopt,
      .expected = {"", "", "", "", "", "", ""}, .message = NO_FORMULA, .bells = 1},
-    {"EscInTheNumberMenuGoesOnEditing", INPUT_FORMULA, {KEY_F2, KEY_ESC, "x", KEY_ENTER}, KEY_ENTER,
+    {"EscInTheNumberMenuGoesOnEditing", InputMode::Formula, {KEY_F2, KEY_ESC, "x", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "x", "", "", ""}},
 };
 
@@ -327,32 +328,32 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorKeyCaseTest, ::testing::ValuesIn(KEY_CASES)
 // ---- The cursor kept between calls ----
 
 TEST_F(FormulaEditorTest, CursorStartsInTheMiddleRowAndLeavesOnTheFirstNonEmptyRow) {
-    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_UP, KEY_UP, "a", KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {"x", KEY_UP, KEY_UP, "a", KEY_ESC}), KEY_ESC);
     EXPECT_EQ(shows(FORMULA), picture({"", " a", "", "x", "", "", ""}));
     EXPECT_EQ(bench.editor.editor_cursor_row, 11);  // the row of "a"
     EXPECT_EQ(bench.editor.editor_cursor_col, 40);
 
     // The next call starts there, on the window's left column.
-    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"b", KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {"b", KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(FORMULA), picture({"", "ba", "", "x", "", "", ""}));
 }
 
 TEST_F(FormulaEditorTest, AnEmptyWindowLeavesTheCursorRowPastItsBottom) {
-    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {KEY_ESC}), KEY_ESC);
     EXPECT_EQ(bench.editor.editor_cursor_row, 17);
 }
 
 TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
     bench.shared.formula_changed = 0;
-    edit(FORMULA, INPUT_INTEGER, {"x", KEY_LEFT, KEY_ENTER, KEY_BACKSPACE, KEY_ESC});
+    edit(FORMULA, InputMode::Integer, {"x", KEY_LEFT, KEY_ENTER, KEY_BACKSPACE, KEY_ESC});
     EXPECT_EQ(bench.shared.formula_changed, 0);
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;  // Esc left it below the window
-    edit(FORMULA, INPUT_INTEGER, {"1", KEY_ENTER});
+    edit(FORMULA, InputMode::Integer, {"1", KEY_ENTER});
     EXPECT_EQ(bench.shared.formula_changed, 1);
     bench.shared.formula_changed = 0;
-    edit(FORMULA, INPUT_INTEGER, {KEY_F2, KEY_ENTER, KEY_ENTER});  // a store is no change
+    edit(FORMULA, InputMode::Integer, {KEY_F2, KEY_ENTER, KEY_ENTER});  // a store is no change
     EXPECT_EQ(bench.shared.formula_changed, 0);
-    edit(FORMULA, INPUT_INTEGER, {KEY_DEL, KEY_ESC});
+    edit(FORMULA, InputMode::Integer, {KEY_DEL, KEY_ESC});
     EXPECT_EQ(bench.shared.formula_changed, 1);
 }
 
@@ -361,16 +362,16 @@ TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
 TEST_F(FormulaEditorTest, ACallersMessageRingsAndGivesWayToTheHint) {
     const std::string_view message = "Вычисление невозможно"_cp866;
     bench.shared.message_text = message;
-    edit(FORMULA, INPUT_FORMULA, {});
+    edit(FORMULA, InputMode::Formula, {});
     EXPECT_EQ(message_line(), std::string(message));
     EXPECT_EQ(platform.bells, 1);
 
-    edit(FORMULA, INPUT_FORMULA, {"x"});
+    edit(FORMULA, InputMode::Formula, {"x"});
     EXPECT_EQ(platform.bells, 2);  // shown again, with the bell, at the next start
     EXPECT_EQ(message_line(), std::string(HINT));
     EXPECT_EQ(bench.shared.message_text, HINT);
 
-    edit(FORMULA, INPUT_FORMULA, {"y", KEY_ENTER});
+    edit(FORMULA, InputMode::Formula, {"y", KEY_ENTER});
     EXPECT_EQ(platform.bells, 2);  // the hint never rings
 }
 
@@ -378,7 +379,7 @@ TEST_F(FormulaEditorTest, AnEmptyMessageShowsTheToolsHint) {
     const std::string_view table_hint = "Заполните таблицу"_cp866;
     bench.shared.editor_hint = table_hint;
     bench.shared.message_text = "";
-    edit(FORMULA, INPUT_FORMULA, {});
+    edit(FORMULA, InputMode::Formula, {});
     EXPECT_EQ(message_line(), std::string(table_hint));
     EXPECT_EQ(bench.shared.message_text, table_hint);
     EXPECT_EQ(platform.bells, 0);
@@ -451,7 +452,7 @@ TEST_F(FormulaStoreTest, NothingToStoreSucceedsAndKeepsTheEntry) {
 }
 
 TEST_F(FormulaStoreTest, F2OnAnEmptyWindowStoresNothingAndMovesOn) {
-    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {KEY_F2, KEY_ENTER, KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {KEY_F2, KEY_ENTER, KEY_ESC}), KEY_ESC);
     EXPECT_EQ(bench.editor.last_stored_number, 1);
     EXPECT_EQ(entry(0).bytes, StoredFormula{}.bytes);
     EXPECT_EQ(text_row(1, 70, 3), "   ");  // the menu is taken away
@@ -459,13 +460,13 @@ TEST_F(FormulaStoreTest, F2OnAnEmptyWindowStoresNothingAndMovesOn) {
 
 TEST_F(FormulaStoreTest, F2OffersTheNextNumberAndF1TheOneBefore) {
     bench.editor.last_stored_number = 3;
-    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_F2, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {"x", KEY_F2, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(entry(3).bytes[0], 1);
     EXPECT_EQ(bench.editor.last_stored_number, 0);  // counts round
 
     // F1 offers entry 3 again (the one before 0) and pastes it.
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
-    EXPECT_EQ(edit(LARGE, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(edit(LARGE, InputMode::Formula, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(LARGE), picture({"", "", "", "", "x", "", "", "", ""}));
     EXPECT_EQ(bench.editor.last_stored_number, 0);
 }
@@ -478,7 +479,7 @@ TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
     draw(LARGE, {"old", "", "", "", "", "", "", "", "junk"});
     bench.shared.formula_changed = 0;
 
-    EXPECT_EQ(edit(LARGE, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(edit(LARGE, InputMode::Formula, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     // Rows 1..6 of the stored box into 9 rows: (8 - 5) div 2 = 1 row down.
     EXPECT_EQ(shows(LARGE), picture({"", " ²", "x", "", "", "", "  +1", "", ""}));
     EXPECT_EQ(bench.shared.formula_changed, 1);
@@ -493,7 +494,7 @@ TEST_F(FormulaStoreTest, F1IntoASmallerWindow) {
     draw(FORMULA, {"", "", " ²", "x"});
     ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
     bench.editor.last_stored_number = 1;
-    EXPECT_EQ(edit(ONE_ROW, INPUT_FORMULA, {"y", KEY_F1, KEY_ENTER}), std::nullopt);
+    EXPECT_EQ(edit(ONE_ROW, InputMode::Formula, {"y", KEY_F1, KEY_ENTER}), std::nullopt);
     EXPECT_EQ(message_line(), std::string("Окно слишком мало!"_cp866));
     EXPECT_EQ(shows(ONE_ROW), picture({"y"}));
 
@@ -501,13 +502,13 @@ TEST_F(FormulaStoreTest, F1IntoASmallerWindow) {
     load_screen(bench.screen, TEST_SCREEN);
     draw(FORMULA, {"", "", "", "abcdefghijk"});
     ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
-    EXPECT_EQ(edit(ONE_ROW, INPUT_FORMULA, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(edit(ONE_ROW, InputMode::Formula, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(ONE_ROW), picture({"abcdefghijk"}));
 }
 
 TEST_F(FormulaStoreTest, F2OfAFormulaTooLargeSaysSo) {
     fill_wide(2, 74);
-    EXPECT_EQ(edit(WIDE, INPUT_FORMULA, {KEY_F2, KEY_ENTER}, BORDER_STOPS, MENU), std::nullopt);
+    EXPECT_EQ(edit(WIDE, InputMode::Formula, {KEY_F2, KEY_ENTER}, FieldExit::BorderStops, MENU), std::nullopt);
     EXPECT_EQ(message_line(), std::string("Не хватает памяти"_cp866));
     EXPECT_EQ(platform.bells, 1);
     EXPECT_EQ(bench.editor.last_stored_number, 0);
@@ -557,7 +558,7 @@ class ShapeTest : public FormulaEditorTest, public ::testing::WithParamInterface
 
 TEST_P(ShapeTest, DrawnByKeys) {
     const ShapeCase& c = GetParam();
-    EXPECT_EQ(edit(LARGE, INPUT_FORMULA, c.keys), KEY_ENTER);
+    EXPECT_EQ(edit(LARGE, InputMode::Formula, c.keys), KEY_ENTER);
     EXPECT_EQ(shows(LARGE), joined(c.expected));
 }
 
@@ -569,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(SHAPES),
 // The drawing joins across rows: the bar of a fraction lies between the
 // numerator's and the denominator's ink, on the line the glyphs share.
 TEST_F(FormulaEditorTest, AFractionBarIsDrawnBetweenItsRows) {
-    edit(LARGE, INPUT_FORMULA, {KEY_UP, "a", KEY_DOWN, KEY_LEFT, "_", KEY_DOWN, KEY_LEFT, "b", KEY_ENTER});
+    edit(LARGE, InputMode::Formula, {KEY_UP, "a", KEY_DOWN, KEY_LEFT, "_", KEY_DOWN, KEY_LEFT, "b", KEY_ENTER});
     const WindowRecord& w = window(LARGE);
     const int bar_line = GRID_ROW_PIXELS * (w.top + 4) + 7;
     int ink = 0;
@@ -588,7 +589,7 @@ TEST_F(FormulaEditorTest, AWindowPastTheGridsEdgeIsCutToTheGrid) {
     platform.type({KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP});
     platform.type_text("bcdefghijk");
     platform.type({KEY_DOWN, KEY_ENTER});
-    EXPECT_EQ(edit_formula(bench, beyond, INPUT_FORMULA, BORDER_STOPS, MENU), KEY_ENTER);
+    EXPECT_EQ(edit_formula(bench, beyond, InputMode::Formula, FieldExit::BorderStops, MENU), KEY_ENTER);
     EXPECT_EQ(grid_dump(bench.screen), std::string(48, '\n') + std::string(76, ' ') + "bcdk\n");
 
     bench.editor.editor_cursor_row = 47;
@@ -596,7 +597,7 @@ TEST_F(FormulaEditorTest, AWindowPastTheGridsEdgeIsCutToTheGrid) {
     platform.type_text("xyz");
     platform.type({KEY_INS, KEY_F3, KEY_DOWN, KEY_INS, KEY_DEL, KEY_F4, KEY_UP, KEY_F3, KEY_ALT_K,
                    KEY_TAB, KEY_TAB, KEY_ESC});
-    EXPECT_EQ(edit_formula(bench, beyond, INPUT_FORMULA, BORDER_STOPS, MENU), KEY_ESC);
+    EXPECT_EQ(edit_formula(bench, beyond, InputMode::Formula, FieldExit::BorderStops, MENU), KEY_ESC);
     for (int row = 0; row < GRID_ROWS; ++row)
         for (int col = 0; col < GRID_COLUMNS; ++col)
             if (row < 45 || col < 75) {
@@ -611,7 +612,7 @@ TEST_F(FormulaEditorTest, AWindowWithoutCellsTouchesNothing) {
         platform.type_text("abc");
         platform.type({KEY_ALT_K, KEY_INS, KEY_DEL, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_UP, KEY_DOWN,
                        KEY_LEFT, KEY_RIGHT, KEY_ENTER, KEY_ESC});
-        EXPECT_EQ(edit_formula(bench, w, INPUT_FORMULA, BORDER_STOPS, MENU), KEY_ESC);
+        EXPECT_EQ(edit_formula(bench, w, InputMode::Formula, FieldExit::BorderStops, MENU), KEY_ESC);
         EXPECT_EQ(grid_dump(bench.screen), std::string(GRID_ROWS, '\n'));
     }
 }
@@ -624,18 +625,18 @@ TEST_F(FormulaEditorTest, F10PrintsTheScreenAndGoesOnEditing) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     bench.printer.output_folder = folder.string();
-    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_F10, "y", KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {"x", KEY_F10, "y", KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(FORMULA), picture({"", "", "", "xy", "", "", ""}));
     EXPECT_FALSE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(FormulaEditorTest, F10CopyThatCannotBeWrittenIsReportedAndEditingGoesOn) {
     bench.printer.device_path = std::string(TEST_OUTPUT_DIR) + "/no-such-folder/printer";
-    EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_F10, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {"x", KEY_F10, KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(platform.bells, 1);
     EXPECT_EQ(message_line(), HINT);  // the hint is back after the next key
     platform.type({KEY_F10});
-    EXPECT_THROW(edit_formula(bench, window(FORMULA), INPUT_FORMULA, BORDER_STOPS, MENU), ProgramEnd);
+    EXPECT_THROW(edit_formula(bench, window(FORMULA), InputMode::Formula, FieldExit::BorderStops, MENU), ProgramEnd);
     EXPECT_EQ(message_line(), std::string("Печать невозможна"_cp866));
 }
 

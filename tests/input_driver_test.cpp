@@ -45,7 +45,7 @@ TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
     double result = 0;
     type("2*3+1");
     type({KEY_ENTER});
-    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+    EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ENTER);
     EXPECT_EQ(result, 7);
@@ -53,7 +53,7 @@ TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
     // Unchanged, Enter still takes the number afresh: the scratch slot serves every field.
     result = 0;
     type({KEY_ENTER});
-    input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW, SCRATCH_SLOT,
+    input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None, SCRATCH_SLOT,
                   {&result, nullptr});
     EXPECT_EQ(result, 7);
 }
@@ -61,12 +61,12 @@ TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
 TEST_F(InputDriverTest, UneditedFormulaIsNotCompiledAgain) {
     type("x+1");
     type({KEY_ENTER});
-    input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0);
+    input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0);
     ASSERT_EQ(bench.engine.slot(0).variable_count, 1);
     compiled(1, "Y*Z");  // another formula compiled in between
     const std::string before = bench.translator.linear_text;
     type({KEY_ENTER});
-    EXPECT_EQ(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0), KEY_ENTER);
+    EXPECT_EQ(input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0), KEY_ENTER);
     EXPECT_EQ(bench.translator.linear_text, before);  // not translated again
     EXPECT_EQ(bench.engine.slot(0).variable_count, 1);
 }
@@ -74,13 +74,13 @@ TEST_F(InputDriverTest, UneditedFormulaIsNotCompiledAgain) {
 TEST_F(InputDriverTest, UneditedFormulaIsCompiledAgainWhenItsSlotWasTakenMeanwhile) {
     type("x+1");
     type({KEY_ENTER});
-    input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 1);
+    input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 1);
     // Another tool compiles its own formula into the same slot; the shared
     // changed flag says nothing was edited.
     compiled(1, "Y*Z*T");
     bench.shared.formula_changed = 0;
     type({KEY_ENTER});
-    EXPECT_EQ(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 1), KEY_ENTER);
+    EXPECT_EQ(input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 1), KEY_ENTER);
     EXPECT_EQ(bench.engine.slot(1).variable_count, 1);
     EXPECT_EQ(bench.translator.linear_text, "X+1");
 }
@@ -92,7 +92,7 @@ TEST_F(InputDriverTest, DivisionByZeroKeepsTheUserInTheField) {
     type({KEY_RIGHT, KEY_RIGHT});
     type("4");
     type({KEY_ENTER});
-    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+    EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ENTER);
     EXPECT_EQ(result, 0.5);
@@ -103,13 +103,13 @@ TEST_F(InputDriverTest, DivisionByZeroShowsItsMessageUntilEsc) {
     double result = 0;
     type("2/0");
     type({KEY_ENTER});
-    EXPECT_THROW(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+    EXPECT_THROW(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
                                SCRATCH_SLOT, {&result, nullptr}),
                  ProgramEnd);  // waiting in the field when the keys ran out
     EXPECT_EQ(message_line(), std::string("Вычисление невозможно"_cp866));
     EXPECT_EQ(result, NO_VALUE);
     type({KEY_ESC});
-    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+    EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ESC);
 }
@@ -117,7 +117,7 @@ TEST_F(InputDriverTest, DivisionByZeroShowsItsMessageUntilEsc) {
 TEST_F(InputDriverTest, CompilationErrorGoesBackToTheWindow) {
     type("(2+3");
     type({KEY_ENTER});
-    EXPECT_THROW(input_formula(bench, FORMULA, INPUT_FORMULA, BORDER_STOPS, NO_MENU_WINDOW, 0),
+    EXPECT_THROW(input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0),
                  ProgramEnd);
     EXPECT_FALSE(message_line().empty());
     EXPECT_NE(message_line(), std::string(bench.shared.editor_hint));
@@ -127,7 +127,7 @@ TEST_F(InputDriverTest, VariableNameDeliversItsValueCell) {
     Cell cell = Cell::temporary(0);
     type("t");
     type({KEY_ENTER});
-    input_formula(bench, 1, INPUT_VARIABLE, BORDER_STOPS, NO_MENU_WINDOW, SCRATCH_SLOT,
+    input_formula(bench, 1, InputMode::Variable, FieldExit::BorderStops, MenuWindow::None, SCRATCH_SLOT,
                   {nullptr, &cell});
     EXPECT_EQ(cell, variable_cell(*find_variable(bench.engine.variables, "T")));
 }
@@ -142,7 +142,7 @@ TEST_F(InputDriverTest, VariableFieldRefusesAnythingButOneName) {
         platform.bytes.clear();
         type(text);
         type({KEY_ENTER});
-        EXPECT_THROW(input_formula(bench, 1, INPUT_VARIABLE, BORDER_STOPS, NO_MENU_WINDOW,
+        EXPECT_THROW(input_formula(bench, 1, InputMode::Variable, FieldExit::BorderStops, MenuWindow::None,
                                    SCRATCH_SLOT, {nullptr, &cell}),
                      ProgramEnd)
             << text;
@@ -155,7 +155,8 @@ TEST_F(InputDriverTest, DownOnTheBottomRowOfADialogFieldEvaluatesAndLeaves) {
     double result = 0;
     type("5");
     type({KEY_DOWN, KEY_DOWN});  // from the middle row: to the bottom row, then out
-    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, 0, NO_MENU_WINDOW, SCRATCH_SLOT,
+    EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::DialogField,
+                            MenuWindow::None, SCRATCH_SLOT,
                             {&result, nullptr}),
               KEY_DOWN);
     EXPECT_EQ(result, 5);
@@ -166,7 +167,7 @@ TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
     double result = 42;
     type("~");
     type({KEY_ENTER});
-    EXPECT_EQ(input_formula(bench, 1, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS, NO_MENU_WINDOW,
+    EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ENTER);
     EXPECT_EQ(bench.engine.engine_status, EngineStatus::Infinity);

@@ -93,8 +93,8 @@ constexpr LineFixUp INSERTED_LINE_FIX_UPS[] = {
 
 class FormulaEditor {
 public:
-    FormulaEditor(EngineContext& workbench, const WindowRecord& window, int input_mode,
-                  int border_stop, int menu_window)
+    FormulaEditor(EngineContext& workbench, const WindowRecord& window, InputMode input_mode,
+                  FieldExit border_stop, MenuWindow menu_window)
         : workbench_(workbench),
           screen_(workbench.screen),
           window_(window),
@@ -168,9 +168,9 @@ private:
     const WindowRecord window_;
     WindowRecord area_;
     int top_ = 0, left_ = 0, bottom_ = 0, right_ = 0;
-    const int input_mode_;
-    const int border_stop_;
-    const int menu_window_;
+    const InputMode input_mode_;
+    const FieldExit border_stop_;
+    const MenuWindow menu_window_;
     int row_ = 0, col_ = 0;
     // A prompt is on the message line; the next key brings the hint back.
     bool prompt_shown_ = false;
@@ -280,10 +280,10 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
 }
 
 bool FormulaEditor::accepts(std::uint8_t character) const {
-    if (input_mode_ < 0 || input_mode_ >= INPUT_MODES) return false;
+    const auto mode = static_cast<std::size_t>(input_mode_);
+    if (mode >= INPUT_MODES) return false;
     const auto& table = workbench_.editor.input_class_table;
-    const std::string_view set(table[static_cast<std::size_t>(input_mode_)],
-                               static_cast<std::size_t>(table[input_mode_ + 1] - table[input_mode_]));
+    const std::string_view set(table[mode], static_cast<std::size_t>(table[mode + 1] - table[mode]));
     return set.find(static_cast<char>(character)) != std::string_view::npos;
 }
 
@@ -308,7 +308,7 @@ FormulaEditor::Step FormulaEditor::advance() {
 }
 
 FormulaEditor::Step FormulaEditor::border_rule(KeyCode key) {
-    if (border_stop_ == BORDER_STOPS) return keep_editing();
+    if (border_stop_ == FieldExit::BorderStops) return keep_editing();
     return leave(key);
 }
 
@@ -362,7 +362,7 @@ FormulaEditor::Step FormulaEditor::enlarge(std::uint8_t sign) {
 }
 
 FormulaEditor::Step FormulaEditor::root_sign() {
-    if (input_mode_ != INPUT_CONSTANT_EXPRESSION && input_mode_ != INPUT_FORMULA)
+    if (input_mode_ != InputMode::ConstantExpression && input_mode_ != InputMode::Formula)
         return keep_editing();
     // The stroke needs the row above and the column to the right.
     if (row_ <= window_.top || col_ >= right_) return keep_editing();
@@ -441,7 +441,7 @@ void FormulaEditor::clear_columns(int first_col) {
 }
 
 FormulaEditor::Step FormulaEditor::formula_store(KeyCode key) {
-    if (menu_window_ == NO_MENU_WINDOW) {
+    if (menu_window_ == MenuWindow::None) {
         show_message(NOT_AVAILABLE_HERE);
         return keep_editing();
     }
@@ -451,9 +451,9 @@ FormulaEditor::Step FormulaEditor::formula_store(KeyCode key) {
     // F2 offers the next free-running number, F1 the one written last.
     const int last = editor.last_stored_number % FORMULA_STORE_ENTRIES;
     const int offered = reading ? (last == 0 ? FORMULA_STORE_ENTRIES - 1 : last - 1) : last;
-    const int number = menu_select(workbench_, menu_window_, FORMULA_NUMBERS,
-                                   FORMULA_STORE_ENTRIES, offered, 1);
-    clear_window_rows(workbench_, menu_window_, ALL_ROWS);
+    const int menu = static_cast<int>(menu_window_);
+    const int number = menu_select(workbench_, menu, FORMULA_NUMBERS, FORMULA_STORE_ENTRIES, offered, 1);
+    clear_window_rows(workbench_, menu, ALL_ROWS);
     if (number < 0 || number >= MENU_ESCAPED) return keep_editing();
 
     if (reading) return read_stored_formula(number);
@@ -506,8 +506,8 @@ void FormulaEditor::show_prompt(std::string_view text) {
 
 }  // namespace
 
-KeyCode edit_formula(EngineContext& workbench, const WindowRecord& window, int input_mode,
-                     int border_stop, int menu_window) {
+KeyCode edit_formula(EngineContext& workbench, const WindowRecord& window, InputMode input_mode,
+                     FieldExit border_stop, MenuWindow menu_window) {
     return FormulaEditor(workbench, window, input_mode, border_stop, menu_window).run();
 }
 

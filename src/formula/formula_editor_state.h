@@ -9,6 +9,16 @@ namespace workbench {
 
 inline constexpr std::uint8_t CURSOR_NOT_PLACED = 199;
 
+// Which characters a window accepts; the value is the mode's place in the
+// table of accepted characters.
+enum class InputMode : std::uint8_t {
+    Sign = 0,
+    Variable = 1,
+    Integer = 2,             // a non-negative whole number
+    Decimal = 3,             // a non-negative decimal number
+    ConstantExpression = 4,  // a number written as an expression
+    Formula = 5,             // a formula with variables
+};
 inline constexpr int INPUT_MODES = 6;
 
 // The accepted characters of the input modes 0..5, one set after the other;

@@ -94,7 +94,8 @@ void remember_source(EngineContext& workbench, int slot, const WindowRecord& win
 
 }  // namespace
 
-KeyCode input_formula(EngineContext& workbench, int win, int mode, int border_stop, int menu_window,
+KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
+                      MenuWindow menu_window,
                       int slot, InputResult result) {
     FormulaEngineState& engine = workbench.engine;
     for (;;) {
@@ -115,7 +116,7 @@ KeyCode input_formula(EngineContext& workbench, int win, int mode, int border_st
             // A variable field must hold one variable's name: the tool writes
             // into the cell it gets, which must not be a constant, an
             // intermediate result or the infinity sign.
-            if (mode == INPUT_VARIABLE && !names_one_variable(engine, slot)) {
+            if (mode == InputMode::Variable && !names_one_variable(engine, slot)) {
                 workbench.shared.message_text = NOT_A_NAME;
                 break;
             }
@@ -124,12 +125,12 @@ KeyCode input_formula(EngineContext& workbench, int win, int mode, int border_st
             workbench.shared.formula_changed = 0;
             remember_source(workbench, slot, window);
             switch (mode) {
-            case INPUT_VARIABLE:
+            case InputMode::Variable:
                 if (result.cell) *result.cell = engine.slot(slot).result;
                 return key;
-            case INPUT_INTEGER:
-            case INPUT_DECIMAL:
-            case INPUT_CONSTANT_EXPRESSION: {
+            case InputMode::Integer:
+            case InputMode::Decimal:
+            case InputMode::ConstantExpression: {
                 double scratch = 0;
                 double& value = result.value ? *result.value : scratch;
                 if (evaluate_formula(workbench, slot, value) != 0) {
@@ -180,8 +181,8 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
             clear_window(workbench, value_win);
         }
         double& value = variable_value(workbench.engine, index);
-        if (input_formula(workbench, value_win, INPUT_CONSTANT_EXPRESSION, BORDER_STOPS,
-                          NO_MENU_WINDOW, SCRATCH_SLOT, {&value, nullptr}) == KEY_ESC)
+        if (input_formula(workbench, value_win, InputMode::ConstantExpression, FieldExit::BorderStops,
+                          MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}) == KEY_ESC)
             return KEY_ESC;
         ++k;
     }

@@ -26,7 +26,8 @@ struct InputResult {
     Cell* cell = nullptr;
 };
 
-KeyCode input_formula(EngineContext& workbench, int win, int mode, int border_stop, int menu_window,
+KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
+                      MenuWindow menu_window,
                       int slot, InputResult result = {});
 
 // 0 when every variable of the slot has a value, 27 on Esc or when there are

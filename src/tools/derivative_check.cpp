@@ -39,9 +39,9 @@ constexpr auto DERIVATIVE_CHECK_SCREEN = two_formula_screen(
     DERIVATIVE_CHECK_WINDOWS, DERIVATIVE_CHECK_GRID_ROWS);
 constexpr TwoFormulaScreenNumbers WINDOWS = two_formula_screen_numbers(DERIVATIVE_CHECK_WINDOWS);
 constexpr int FUNCTION_WINDOW = WINDOWS.UPPER_FORMULA;
-constexpr int FUNCTION_MENU_WINDOW = WINDOWS.UPPER_NUMBER_COLUMN;  // F1/F2 formula numbers
+constexpr MenuWindow FUNCTION_MENU_WINDOW = menu_in_window(WINDOWS.UPPER_NUMBER_COLUMN);  // F1/F2 formula numbers
 constexpr int DERIVATIVE_WINDOW = WINDOWS.lower_formula;
-constexpr int DERIVATIVE_MENU_WINDOW = WINDOWS.lower_number_column;
+constexpr MenuWindow DERIVATIVE_MENU_WINDOW = menu_in_window(WINDOWS.lower_number_column);
 constexpr int VERDICT_WINDOW = WINDOWS.verdict;
 
 // The function and the user's derivative are the two sides compared.
@@ -83,15 +83,15 @@ void derivative_check_tool(ToolContext& workbench) {
 
     for (;;) {
         Cell variable;
-        if (input_formula(workbench, VARIABLE_WINDOW, INPUT_VARIABLE, 0, NO_MENU_WINDOW,
+        if (input_formula(workbench, VARIABLE_WINDOW, InputMode::Variable, FieldExit::DialogField, MenuWindow::None,
                           SCRATCH_SLOT, {nullptr, &variable}) == KEY_ESC)
             return;
         clear_window_rows(workbench, VERDICT_WINDOW, ALL_ROWS);
-        if (input_formula(workbench, FUNCTION_WINDOW, INPUT_FORMULA, BORDER_STOPS,
+        if (input_formula(workbench, FUNCTION_WINDOW, InputMode::Formula, FieldExit::BorderStops,
                           FUNCTION_MENU_WINDOW, DIFFERENTIATED_SLOT) == KEY_ESC)
             return;
         const int position = position_in_function(workbench, variable);
-        if (input_formula(workbench, DERIVATIVE_WINDOW, INPUT_FORMULA, BORDER_STOPS,
+        if (input_formula(workbench, DERIVATIVE_WINDOW, InputMode::Formula, FieldExit::BorderStops,
                           DERIVATIVE_MENU_WINDOW, DERIVATIVE_SLOT) == KEY_ESC)
             return;
         const int comparison = compare_expressions(workbench, position, numerical_derivative);

@@ -39,8 +39,8 @@ void expression_value_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
 
     for (;;) {
-        if (input_formula(workbench, WINDOWS.FORMULA, INPUT_FORMULA, BORDER_STOPS,
-                          WINDOWS.NUMBER_COLUMN, FORMULA_SLOT) == KEY_ESC)
+        if (input_formula(workbench, WINDOWS.FORMULA, InputMode::Formula, FieldExit::BorderStops,
+                          menu_in_window(WINDOWS.NUMBER_COLUMN), FORMULA_SLOT) == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
         if (enter_parameters(workbench, FORMULA_SLOT) == KEY_ESC) return;

@@ -27,9 +27,9 @@ constexpr auto IDENTITY_CHECK_SCREEN = two_formula_screen(
     grid_window(5, 15, 2, 42, 0x1F), VerdictColours{}, {}, {});
 constexpr TwoFormulaScreenNumbers WINDOWS = two_formula_screen_numbers({});
 constexpr int LEFT_WINDOW = WINDOWS.UPPER_FORMULA;
-constexpr int LEFT_MENU_WINDOW = WINDOWS.UPPER_NUMBER_COLUMN;  // F1/F2 formula numbers
+constexpr MenuWindow LEFT_MENU_WINDOW = menu_in_window(WINDOWS.UPPER_NUMBER_COLUMN);  // F1/F2 formula numbers
 constexpr int RIGHT_WINDOW = WINDOWS.lower_formula;
-constexpr int RIGHT_MENU_WINDOW = WINDOWS.lower_number_column;
+constexpr MenuWindow RIGHT_MENU_WINDOW = menu_in_window(WINDOWS.lower_number_column);
 constexpr int VERDICT_WINDOW = WINDOWS.verdict;
 
 // Both sides stay for the next visit; every other grid window is blanked.
@@ -69,11 +69,11 @@ void identity_check_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
 
     for (;;) {
-        if (input_formula(workbench, LEFT_WINDOW, INPUT_FORMULA, BORDER_STOPS, LEFT_MENU_WINDOW,
+        if (input_formula(workbench, LEFT_WINDOW, InputMode::Formula, FieldExit::BorderStops, LEFT_MENU_WINDOW,
                           LEFT_SIDE_SLOT) == KEY_ESC)
             return;
         clear_window_rows(workbench, VERDICT_WINDOW, ALL_ROWS);
-        if (input_formula(workbench, RIGHT_WINDOW, INPUT_FORMULA, BORDER_STOPS, RIGHT_MENU_WINDOW,
+        if (input_formula(workbench, RIGHT_WINDOW, InputMode::Formula, FieldExit::BorderStops, RIGHT_MENU_WINDOW,
                           RIGHT_SIDE_SLOT) == KEY_ESC)
             return;
         const int comparison =

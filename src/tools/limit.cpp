@@ -23,7 +23,8 @@ namespace {
 using namespace tool_screen;
 
 // The variable and the point are the fields of one line, "x -> a", in the
-// formula box with lim above them.
+// formula box with lim above them: typing into the last column of either,
+// or an arrow out of it, goes on to the next input.
 constexpr int VARIABLE_WINDOW = FormulaScreenNumbers::FIRST_OWN;
 constexpr int POINT_WINDOW = VARIABLE_WINDOW + 1;
 constexpr std::array LIMIT_WINDOWS{
@@ -40,10 +41,6 @@ constexpr auto LIMIT_SCREEN = formula_screen(RowText(1, 12, "НАХОЖДЕНИ�
 constexpr FormulaScreenNumbers WINDOWS = formula_screen_numbers(LIMIT_WINDOWS);
 constexpr int ANSWER_WINDOW = WINDOWS.answer;
 constexpr int FUNCTION_SLOT = LIMIT_FUNCTION_SLOT;
-
-// Typing into the last column of the variable or the point, or an arrow out
-// of it, goes on to the next input.
-constexpr int DIALOG_FIELD = 0;
 
 // Only the answer is blanked on leaving; the variable, the point, the
 // function and the parameters come back on the next visit.
@@ -65,8 +62,8 @@ bool at_infinity(LimitKind kind) { return kind >= LimitKind::Infinity; }
 bool input_point(ToolContext& workbench, double& a, LimitKind& kind) {
     for (;;) {
         workbench.shared.infinity_key_allowed = 1;
-        const KeyCode key = input_formula(workbench, POINT_WINDOW, INPUT_CONSTANT_EXPRESSION,
-                                          DIALOG_FIELD, NO_MENU_WINDOW, SCRATCH_SLOT, {&a, nullptr});
+        const KeyCode key = input_formula(workbench, POINT_WINDOW, InputMode::ConstantExpression,
+                                          FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT, {&a, nullptr});
         workbench.shared.infinity_key_allowed = 0;
         if (key == KEY_ESC) return false;
         kind = limit_kind_of_point(workbench.translator.linear_text);
@@ -101,15 +98,15 @@ void limit_tool(ToolContext& workbench) {
 
     for (;;) {
         Cell variable_cell;
-        if (input_formula(workbench, VARIABLE_WINDOW, INPUT_VARIABLE, DIALOG_FIELD, NO_MENU_WINDOW,
+        if (input_formula(workbench, VARIABLE_WINDOW, InputMode::Variable, FieldExit::DialogField, MenuWindow::None,
                           SCRATCH_SLOT, {nullptr, &variable_cell}) == KEY_ESC)
             return;
         double a = 0;
         LimitKind kind = LimitKind::TwoSided;
         if (!input_point(workbench, a, kind)) return;
 
-        if (input_formula(workbench, WINDOWS.FORMULA, INPUT_FORMULA, BORDER_STOPS,
-                          WINDOWS.NUMBER_COLUMN, FUNCTION_SLOT) == KEY_ESC)
+        if (input_formula(workbench, WINDOWS.FORMULA, InputMode::Formula, FieldExit::BorderStops,
+                          menu_in_window(WINDOWS.NUMBER_COLUMN), FUNCTION_SLOT) == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
         if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell) == KEY_ESC) return;

@@ -313,7 +313,8 @@ int enter_coefficients(ToolContext& workbench, int window, int count, int keep, 
         const int win = screen.window_count + current;
         const bool is_coefficient = current % 2 == 0;
         const KeyCode key = edit_formula(workbench, window_record(workbench, win),
-                                         is_coefficient ? INPUT_DECIMAL : INPUT_SIGN, 0, NO_MENU_WINDOW);
+                                         is_coefficient ? InputMode::Decimal : InputMode::Sign, FieldExit::DialogField,
+                                         MenuWindow::None);
         if (key == KEY_ESC) return KEY_ESC;
         if (key != KEY_ENTER && key != KEY_LEFT && key != KEY_RIGHT) continue;
         if (is_coefficient) {
