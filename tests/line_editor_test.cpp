@@ -188,24 +188,24 @@ protected:
 };
 
 TEST_F(CursorTest, TextCursorOutlinesTheCellOrItsLowLines) {
-    show_text_cursor(bench, 2, 3, 0);  // overwrite: the whole cell at x 24..31, y 28..41
+    show_text_cursor(bench, 2, 3, TextCursorShape::Overwrite);  // overwrite: the whole cell at x 24..31, y 28..41
     EXPECT_EQ(bench.display.pixel(24, 28), 14);
     EXPECT_EQ(bench.display.pixel(31, 41), 14);
     EXPECT_EQ(bench.display.pixel(27, 28), 14);
     EXPECT_NE(bench.display.pixel(27, 35), 14);  // inside stays
     EXPECT_EQ(bench.display.colour(), 3);
 
-    show_text_cursor(bench, 1, 5, 1);  // insert: lines 11..13 of the cell only; the old one goes
+    show_text_cursor(bench, 1, 5, TextCursorShape::Insert);  // insert: lines 11..13 of the cell only; the old one goes
     EXPECT_NE(bench.display.pixel(24, 28), 14);
     EXPECT_EQ(bench.display.pixel(40, 14 + 11), 14);
     EXPECT_EQ(bench.display.pixel(47, 14 + 13), 14);
     EXPECT_NE(bench.display.pixel(40, 14 + 10), 14);
     EXPECT_EQ(bench.display.colour(), 3);
 
-    show_text_cursor(bench, 0, 0, 2);
+    show_text_cursor(bench, 0, 0, TextCursorShape::Hidden);
     EXPECT_TRUE(unchanged());
     EXPECT_FALSE(bench.text_cursor_image.shown);
-    show_text_cursor(bench, 0, 0, 2);  // nothing shown: nothing to do
+    show_text_cursor(bench, 0, 0, TextCursorShape::Hidden);  // nothing shown: nothing to do
     EXPECT_TRUE(unchanged());
 }
 

@@ -110,8 +110,8 @@ void test_tool(ShellContext& workbench) {
     const bool first_visit = workbench.main_menu.tool_records[workbench.main_menu.current_tool].visited == 0;
     enter_tool_screen(workbench, TEST_TOOL_SCREEN);
     if (first_visit) {
-        workbench.screen.put_glyph_coloured('x', 11, 6, 1);
-        workbench.screen.put_glyph_coloured('y', 21, 6, 1);
+        workbench.screen.put_glyph_coloured('x', 11, 6, GridRecord::Keep);
+        workbench.screen.put_glyph_coloured('y', 21, 6, GridRecord::Keep);
     }
     EXPECT_EQ(workbench.shared.message_text, "");
     EXPECT_EQ(workbench.shared.precision, 0.0001);
@@ -157,9 +157,9 @@ TEST_F(MainMenuTest, ClearListModeZeroBlanksExactlyTheListedWindows) {
     bench.main_menu.menu[0].clear_list = BLANK_ANSWER_ONLY;
     bench.main_menu.menu[0].handler = [](ShellContext& workbench) {
         enter_tool_screen(workbench, TEST_TOOL_SCREEN);
-        workbench.screen.put_glyph_coloured('x', 11, 6, 1);
-        workbench.screen.put_glyph_coloured('y', 21, 6, 1);
-        workbench.screen.put_glyph_coloured('w', 40, 6, 1);  // in no window
+        workbench.screen.put_glyph_coloured('x', 11, 6, GridRecord::Keep);
+        workbench.screen.put_glyph_coloured('y', 21, 6, GridRecord::Keep);
+        workbench.screen.put_glyph_coloured('w', 40, 6, GridRecord::Keep);  // in no window
     };
     platform.type({KEY_ENTER});
     EXPECT_THROW(main_loop(bench), ProgramEnd);

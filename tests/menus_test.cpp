@@ -25,7 +25,8 @@ protected:
         for (int i = 0; i < 20; ++i) names.push_back("item" + std::to_string(100 + i).substr(1));
         for (const std::string& n : names) items.emplace_back(n);
     }
-    int select(int win, int count, int current, std::initializer_list<int> keys, int redraw = 1) {
+    int select(int win, int count, int current, std::initializer_list<int> keys,
+               MenuRedraw redraw = MenuRedraw::Redraw) {
         platform.type(keys);
         return menu_select(bench, win, items, count, current, redraw);
     }
@@ -49,7 +50,7 @@ TEST_F(MenuTest, NoWrapAroundAtEitherEnd) {
 TEST_F(MenuTest, HighlightIsOnTheCurrentItemOnly) {
     platform.type({KEY_ENTER});
     // Look at the screen while the menu waits for its key: after the run it is unhighlighted.
-    EXPECT_EQ(menu_select(bench, 0, items, 15, 14, 1), 14);
+    EXPECT_EQ(menu_select(bench, 0, items, 15, 14, MenuRedraw::Redraw), 14);
     EXPECT_FALSE(cell_has_colour(16, 10, 15));  // highlight removed after the key
     EXPECT_EQ(text_row(16, 10, 6), "item14");
     EXPECT_EQ(text_row(2, 10, 6), "item00");
@@ -58,7 +59,7 @@ TEST_F(MenuTest, HighlightIsOnTheCurrentItemOnly) {
 TEST_F(MenuTest, LongListShowsThePageOfTheCurrentItemAndScrolls) {
     // 20 items in 16 rows, current 17: the page holds items 16..19.
     platform.type({KEY_ENTER});
-    EXPECT_EQ(menu_select(bench, 1, items, 20, 17, 1), 17);
+    EXPECT_EQ(menu_select(bench, 1, items, 20, 17, MenuRedraw::Redraw), 17);
     EXPECT_EQ(text_row(3, 40, 6), "item16");
     EXPECT_EQ(text_row(6, 40, 6), "item19");
     EXPECT_EQ(text_row(7, 40, 6), std::string(6, ' '));
@@ -81,9 +82,9 @@ TEST_F(MenuTest, DownAtTheBottomRowScrollsUp) {
 TEST_F(MenuTest, WithoutRedrawTheListIsLeftAsItIs) {
     select(0, 5, 0, {KEY_ENTER});
     bench.screen.put_text_glyph(make_colour_word('Q', 14, 1), 25, 5);  // marks a row
-    EXPECT_EQ(select(0, 5, 0, {KEY_DOWN, KEY_ENTER}, 0), 1);
+    EXPECT_EQ(select(0, 5, 0, {KEY_DOWN, KEY_ENTER}, MenuRedraw::Keep), 1);
     EXPECT_EQ(bench.screen.text_cell(5, 25), 'Q');
-    EXPECT_EQ(select(0, 5, 0, {KEY_ENTER}, 1), 0);
+    EXPECT_EQ(select(0, 5, 0, {KEY_ENTER}, MenuRedraw::Redraw), 0);
     EXPECT_EQ(bench.screen.text_cell(5, 25), BLANK);
 }
 

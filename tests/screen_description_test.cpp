@@ -124,7 +124,7 @@ TEST_F(LoadScreenTest, HostileDescriptionsStayInBounds) {
         load_screen(screen, bytes);
         ASSERT_LE(screen.frame_count, FRAME_TABLE_SIZE);
         paste_formula(screen, bytes, static_cast<int>(random() % 300) - 100,
-                      static_cast<int>(random() % 300) - 100, 0);
+                      static_cast<int>(random() % 300) - 100, PasteMode::WindowsAndGlyphs);
     }
     EXPECT_EQ(screen.frame_count, FRAME_TABLE_SIZE);  // the many-frames case kept 60
 }
@@ -144,7 +144,7 @@ constexpr auto X_SQUARED = describe_window_block(
     {RowText(3, 8, "\x03"), RowText(4, 7, "x"), RowText(5, 7, "\x5F")});
 
 TEST_F(PasteFormulaTest, ShiftsWindowsAndGlyphsToTheGivenCell) {
-    EXPECT_EQ(paste_formula(screen, X_SQUARED, 22, 15, 0), 1);
+    EXPECT_EQ(paste_formula(screen, X_SQUARED, 22, 15, PasteMode::WindowsAndGlyphs), 1);
     EXPECT_EQ(screen.window_count, 2);  // pasted windows are not the screen's own
     EXPECT_EQ(screen.window_table[2], (WindowRecord{GRID_WINDOW, 22, 15, 24, 16, 0x4E}));
     EXPECT_EQ(screen.window_table[3], (WindowRecord{GRID_WINDOW, 23, 15, 23, 15, 0x1F}));
@@ -157,23 +157,23 @@ TEST_F(PasteFormulaTest, ShiftsWindowsAndGlyphsToTheGivenCell) {
 
 TEST_F(PasteFormulaTest, WindowsOnlyDrawsNothing) {
     const Framebuffer before = display;
-    paste_formula(screen, X_SQUARED, 22, 15, 1);
+    paste_formula(screen, X_SQUARED, 22, 15, PasteMode::WindowsOnly);
     EXPECT_EQ(screen.window_table[2].top, 22);
     EXPECT_EQ(screen.grid_cell(23, 15), BLANK);
     EXPECT_TRUE(std::equal(display.data(), display.data() + 640 * 350, before.data()));
 }
 
 TEST_F(PasteFormulaTest, PastingUpwardsAndOffTheScreenIsClipped) {
-    paste_formula(screen, X_SQUARED, 0, 78, 0);  // shifted up and to the right edge
+    paste_formula(screen, X_SQUARED, 0, 78, PasteMode::WindowsAndGlyphs);  // shifted up and to the right edge
     EXPECT_EQ(screen.grid_cell(0, 79), 3);
     EXPECT_EQ(screen.grid_cell(1, 78), 'x');
-    paste_formula(screen, X_SQUARED, 47, 79, 0);  // the x² goes past column 79 and row 48
+    paste_formula(screen, X_SQUARED, 47, 79, PasteMode::WindowsAndGlyphs);  // the x² goes past column 79 and row 48
     EXPECT_EQ(screen.grid_cell(48, 79), 'x');
 }
 
 TEST_F(PasteFormulaTest, TheWindowTablesEndBoundsThePaste) {
     screen.window_count = 255;
-    paste_formula(screen, X_SQUARED, 10, 10, 0);
+    paste_formula(screen, X_SQUARED, 10, 10, PasteMode::WindowsAndGlyphs);
     EXPECT_EQ(screen.window_table[255].top, 10);  // the second record has no room left
 }
 

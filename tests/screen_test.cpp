@@ -72,7 +72,7 @@ TEST_F(GlyphTest, CellsOutsideTheGridAreIgnored) {
 TEST_F(GlyphTest, ColouredGlyphOutsideWindowsTakesTheBackgroundFromTheScreen) {
     display.set_colour(9);
     display.fill_rectangle(0, 0, 639, 349);
-    screen.put_glyph_coloured('x', 3, 3, 1);
+    screen.put_glyph_coloured('x', 3, 3, GridRecord::Keep);
     EXPECT_EQ(colour_word_foreground(screen.colour_word), 15);
     EXPECT_EQ(colour_word_background(screen.colour_word), 9);
     EXPECT_EQ(screen.grid_cell(3, 3), 'x');
@@ -84,14 +84,14 @@ TEST_F(GlyphTest, ColouredGlyphTakesTheHighestGridWindowHoldingTheCell) {
     screen.window_table[2] = {TEXT_WINDOW, 0, 0, 24, 79, 0x7F};  // text windows do not count
     screen.window_table[3] = {GRID_WINDOW, 0, 0, 48, 79, 0x5C};  // beyond window_count
     screen.window_count = 3;
-    screen.put_glyph_coloured('x', 3, 3, 1);
+    screen.put_glyph_coloured('x', 3, 3, GridRecord::Keep);
     EXPECT_EQ(screen.colour_word >> 8, 0x4A);
-    screen.put_glyph_coloured('x', 8, 8, 1);
+    screen.put_glyph_coloured('x', 8, 8, GridRecord::Keep);
     EXPECT_EQ(screen.colour_word >> 8, 0x2E);
 }
 
 TEST_F(GlyphTest, UnrecordedGlyphStaysVisibleUnderABlank) {
-    screen.put_glyph_coloured('x', 3, 3, 0);
+    screen.put_glyph_coloured('x', 3, 3, GridRecord::Forget);
     EXPECT_EQ(screen.grid_cell(3, 3), BLANK);
     const Framebuffer before = display;
     screen.put_glyph(BLANK, 3, 3);  // old and new glyph both read as blank

@@ -71,7 +71,7 @@ TEST_P(PrintTextWrapTest, WrapsAtTheRightEdgeAndStopsAtTheCorner) {
     const WrapCase& c = GetParam();
     // 4 columns, 2 rows: rows 5..6, columns 10..13.
     set_window(3, {c.kind, 5, 10, 6, 13, 0x1F});
-    const TextCursor& cursor = print_text(bench, 3, c.text, 0, 0, 0, 0, 0);
+    const TextCursor& cursor = print_text(bench, 3, c.text, 0, 0, 0, Highlight::Off, 0);
     auto read = [&](int row) {
         return c.kind == TEXT_WINDOW ? text_row(row, 10, 5) : grid_row(row, 10, 5);
     };
@@ -93,30 +93,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextOutputTest, PrintTextStartsAtTheGivenCellAndTakesAnExplicitLength) {
     set_window(2, grid_window(20, 22, 30, 39, 0x1F));
-    print_text(bench, 2, "abcdef", 3, 1, 4, 0, 0);
+    print_text(bench, 2, "abcdef", 3, 1, 4, Highlight::Off, 0);
     EXPECT_EQ(grid_row(21, 30, 10), "    abc   ");
     // A text window draws on the text layer and leaves the grid alone.
     set_window(1, text_window(3, 3, 0, 9, 0x1F));
-    print_text(bench, 1, "xyz", 0, 0, 2, 0, 0);
+    print_text(bench, 1, "xyz", 0, 0, 2, Highlight::Off, 0);
     EXPECT_EQ(text_row(3, 0, 6), "  xyz ");
     EXPECT_EQ(grid_row(3, 0, 6), "      ");
 }
 
 TEST_F(TextOutputTest, CentringBlanksTheRowAndCutsToTheWidth) {
     set_window(1, grid_window(10, 11, 20, 29, 0x1E));
-    print_text(bench, 1, "XXXXXXXXXX", 0, 0, 0, 0, 0);
-    print_text(bench, 1, "abc", 0, 0, CENTRE, 0, 0);
+    print_text(bench, 1, "XXXXXXXXXX", 0, 0, 0, Highlight::Off, 0);
+    print_text(bench, 1, "abc", 0, 0, CENTRE, Highlight::Off, 0);
     EXPECT_EQ(grid_row(10, 20, 10), "   abc    ");
 
-    const TextCursor& cursor = print_text(bench, 1, "0123456789AB", 0, 1, CENTRE, 0, 0);
+    const TextCursor& cursor = print_text(bench, 1, "0123456789AB", 0, 1, CENTRE, Highlight::Off, 0);
     EXPECT_EQ(grid_row(11, 20, 10), "0123456789");
     EXPECT_EQ(grid_row(12, 20, 10), "          ");
     EXPECT_EQ(cursor.row, 12);
     EXPECT_EQ(cursor.col, 20);
 
     set_window(2, text_window(4, 4, 0, 6, 0x70));
-    print_text(bench, 2, "ZZZZZZZ", 0, 0, 0, 0, 0);
-    print_text(bench, 2, "ab", 0, 0, CENTRE, 0, 0);
+    print_text(bench, 2, "ZZZZZZZ", 0, 0, 0, Highlight::Off, 0);
+    print_text(bench, 2, "ab", 0, 0, CENTRE, Highlight::Off, 0);
     EXPECT_EQ(text_row(4, 0, 7), "  ab   ");
     EXPECT_EQ(colours_in_cell(4, 6), std::set<int>{7});  // blanked in the background
 }
@@ -134,13 +134,13 @@ class HighlightTest : public TextOutputTest, public ::testing::WithParamInterfac
 TEST_P(HighlightTest, HighlightsFromTheGivenCharacterOn) {
     const HighlightCase& c = GetParam();
     set_window(1, text_window(2, 2, 0, 9, c.window_colour));
-    print_text(bench, 1, "HHHHHH", 0, 0, 0, 1, 3);
+    print_text(bench, 1, "HHHHHH", 0, 0, 0, Highlight::On, 3);
     for (int col = 0; col < 3; ++col) EXPECT_EQ(colours_in_cell(2, col), c.plain) << col;
     for (int col = 3; col < 6; ++col) EXPECT_EQ(colours_in_cell(2, col), c.highlighted) << col;
 
     // From 0 every character is highlighted; grid windows alike.
     set_window(2, grid_window(20, 20, 0, 9, c.window_colour));
-    print_text(bench, 2, "HHHHHH", 0, 0, 0, 1, 0);
+    print_text(bench, 2, "HHHHHH", 0, 0, 0, Highlight::On, 0);
     EXPECT_EQ(colours_in_grid_cell(20, 0), c.highlighted);
     EXPECT_EQ(grid_row(20, 0, 6), "HHHHHH");
 }
@@ -256,7 +256,7 @@ TEST_F(TextOutputTest, ShowRealAtCutsValuesThatAreNotFinite) {
 
 TEST_F(TextOutputTest, ClearWindowBlanksTheGridCellsAndPaintsTheBackground) {
     set_window(1, grid_window(10, 11, 10, 14, 0x1F));
-    print_text(bench, 1, "abcdefghij", 0, 0, 0, 0, 0);
+    print_text(bench, 1, "abcdefghij", 0, 0, 0, Highlight::Off, 0);
     screen.colour_word = make_colour_word(BLANK, 15, 1);
     screen.put_glyph('Q', 10, 15);  // next to the window
     clear_window(bench, 1);
@@ -270,7 +270,7 @@ TEST_F(TextOutputTest, ClearWindowBlanksTheGridCellsAndPaintsTheBackground) {
 TEST_F(TextOutputTest, RedrawWindowRepaintsTheRecordedGlyphs) {
     set_window(1, grid_window(10, 10, 10, 14, 0x1F));
     clear_window(bench, 1);
-    print_text(bench, 1, "abc", 0, 0, 0, 0, 0);
+    print_text(bench, 1, "abc", 0, 0, 0, Highlight::Off, 0);
     const Framebuffer drawn = bench.display;
     bench.display.set_colour(4);
     bench.display.fill_rectangle(0, 60, 200, 100);  // something paints over the window
@@ -284,7 +284,7 @@ TEST_F(TextOutputTest, RedrawWindowRepaintsTheRecordedGlyphs) {
 
 TEST_F(TextOutputTest, ClearWindowRowsBlanksOneRowOrAll) {
     set_window(1, grid_window(10, 12, 0, 3, 0x1F));
-    print_text(bench, 1, "abcdefghijkl", 0, 0, 0, 0, 0);
+    print_text(bench, 1, "abcdefghijkl", 0, 0, 0, Highlight::Off, 0);
     clear_window_rows(bench, 1, 1);
     EXPECT_EQ(grid_row(10, 0, 4), "abcd");
     EXPECT_EQ(grid_row(11, 0, 4), "    ");
@@ -296,7 +296,7 @@ TEST_F(TextOutputTest, ClearWindowRowsBlanksOneRowOrAll) {
     EXPECT_EQ(grid_row(12, 0, 4), "    ");
 
     set_window(2, text_window(5, 6, 0, 3, 0x20));
-    print_text(bench, 2, "abcdefgh", 0, 0, 0, 0, 0);
+    print_text(bench, 2, "abcdefgh", 0, 0, 0, Highlight::Off, 0);
     clear_window_rows(bench, 2, ALL_ROWS);
     EXPECT_EQ(text_row(5, 0, 4), "    ");
     EXPECT_EQ(text_row(6, 0, 4), "    ");
@@ -307,9 +307,9 @@ TEST_F(TextOutputTest, ClearWindowRowsBlanksOneRowOrAll) {
 
 TEST_F(TextOutputTest, PrintAtRingsTheBellOnlyWhenAsked) {
     set_window(12, text_window(24, 24, 0, 79, 0x1E));
-    print_at(bench, 12, "first", 0, CENTRE, 1);
+    print_at(bench, 12, "first", 0, CENTRE, Bell::Ring);
     EXPECT_EQ(platform.bells, 1);
-    print_at(bench, 12, "hint", 0, CENTRE, 0);
+    print_at(bench, 12, "hint", 0, CENTRE, Bell::Silent);
     EXPECT_EQ(platform.bells, 1);
     EXPECT_EQ(text_row(24, 38, 4), "hint");
     EXPECT_EQ(text_row(24, 37, 6), " hint ");  // the longer message was blanked
@@ -355,8 +355,8 @@ TEST_F(TextOutputTest, WindowsOutsideTheScreenOrInsideOutAreSafe) {
     const std::string long_text(600, 'w');
     for (const WindowRecord& window : odd_windows) {
         screen.window_table[200] = window;
-        print_text(bench, 200, long_text, 0, 0, 0, 1, 0);
-        print_text(bench, 200, long_text, 0, 3, CENTRE, 0, 0);
+        print_text(bench, 200, long_text, 0, 0, 0, Highlight::On, 0);
+        print_text(bench, 200, long_text, 0, 3, CENTRE, Highlight::Off, 0);
         show_centred(bench, 200, "abc");
         clear_window_rows(bench, 200, ALL_ROWS);
         clear_window_rows(bench, 200, 150);

@@ -200,7 +200,7 @@ KeyCode FormulaEditor::next_key() {
     // A message stays until the next key.
     if (workbench_.shared.message_text != workbench_.shared.editor_hint || prompt_shown_) {
         workbench_.shared.message_text = workbench_.shared.editor_hint;
-        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, 0);
+        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, Bell::Silent);
         prompt_shown_ = false;
     }
     erase_grid_cursor(workbench_, row_, col_);
@@ -452,7 +452,7 @@ FormulaEditor::Step FormulaEditor::formula_store(KeyCode key) {
     const int last = editor.last_stored_number % FORMULA_STORE_ENTRIES;
     const int offered = reading ? (last == 0 ? FORMULA_STORE_ENTRIES - 1 : last - 1) : last;
     const int menu = static_cast<int>(menu_window_);
-    const int number = menu_select(workbench_, menu, FORMULA_NUMBERS, FORMULA_STORE_ENTRIES, offered, 1);
+    const int number = menu_select(workbench_, menu, FORMULA_NUMBERS, FORMULA_STORE_ENTRIES, offered, MenuRedraw::Redraw);
     clear_window_rows(workbench_, menu, ALL_ROWS);
     if (number < 0 || number >= MENU_ESCAPED) return keep_editing();
 
@@ -479,7 +479,7 @@ FormulaEditor::Step FormulaEditor::read_stored_formula(int number) {
     clear_columns(left_);
     // Centred vertically, from the window's left column, in its stored colours.
     const int first_row = top_ + ((bottom_ - top_) - (stored_bottom - stored_top)) / 2;
-    paste_formula(screen_, std::span<const std::uint8_t>(entry.bytes), first_row, left_, 0);
+    paste_formula(screen_, std::span<const std::uint8_t>(entry.bytes), first_row, left_, PasteMode::WindowsAndGlyphs);
     workbench_.shared.formula_changed = 1;
     return keep_editing();
 }
@@ -487,10 +487,10 @@ FormulaEditor::Step FormulaEditor::read_stored_formula(int number) {
 void FormulaEditor::show_message_line() {
     if (workbench_.shared.message_text.empty() || workbench_.shared.message_text == workbench_.shared.editor_hint) {
         workbench_.shared.message_text = workbench_.shared.editor_hint;
-        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, 0);
+        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, Bell::Silent);
     } else {
         // A message left by the caller greets the user with the bell.
-        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.message_text, 0, CENTRE, 1);
+        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.message_text, 0, CENTRE, Bell::Ring);
     }
 }
 
@@ -500,7 +500,7 @@ void FormulaEditor::show_message(std::string_view text) {
 }
 
 void FormulaEditor::show_prompt(std::string_view text) {
-    print_at(workbench_, workbench_.shared.message_window, text, 0, CENTRE, 0);
+    print_at(workbench_, workbench_.shared.message_window, text, 0, CENTRE, Bell::Silent);
     prompt_shown_ = true;
 }
 

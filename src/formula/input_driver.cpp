@@ -45,7 +45,7 @@ bool shows_label(const Screen& screen, const WindowRecord& label, const Variable
 void draw_label(EngineContext& workbench, int label_win, const VariableEntry& variable) {
     Screen& screen = workbench.screen;
     const WindowRecord label = screen.window_table[label_win & 0xFF];
-    screen.put_glyph_coloured('=', label.top, label.left + 2, 1);
+    screen.put_glyph_coloured('=', label.top, label.left + 2, GridRecord::Keep);
     clear_window(workbench, label_win);
     screen.colour_word = make_colour_word(colour_word_character(screen.colour_word),
                                           window_foreground(label), window_background(label));
@@ -170,7 +170,7 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
             clear_window(workbench, label_win);
             clear_window(workbench, value_win);
             const WindowRecord& label = workbench.screen.window_table[label_win];
-            workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, 1);
+            workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, GridRecord::Keep);
             continue;
         }
         const int index = record.variables[k];

@@ -53,7 +53,7 @@ void show_phrase(ShellContext& workbench) {
     std::array<char, 255> text{};
     for (int i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>(fetch_value(workbench));
     const std::uint8_t colour = open_message_bar(workbench);
-    print_text(workbench, 0, std::string_view(text.data(), length), length, 0, CENTRE, 0, 0);
+    print_text(workbench, 0, std::string_view(text.data(), length), length, 0, CENTRE, Highlight::Off, 0);
     wait_ms(workbench, static_cast<std::uint16_t>(PHRASE_MS_PER_CHARACTER * length));
     close_message_bar(workbench, colour);
 }
@@ -83,7 +83,7 @@ std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> enter_phrase(ShellContext& workb
     std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> phrase{};
     const PhraseEntry entry(workbench.keystrokes);
     const std::uint8_t colour = open_message_bar(workbench);
-    print_text(workbench, 0, "Фраза"_cp866, 5, 0, 0, 1, 0);
+    print_text(workbench, 0, "Фраза"_cp866, 5, 0, 0, Highlight::On, 0);
     edit_line(workbench, 0, phrase.data(), PHRASE_MAX_LENGTH, 0, PHRASE_COLUMN);
     close_message_bar(workbench, colour);
     return phrase;

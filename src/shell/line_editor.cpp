@@ -24,14 +24,14 @@ enum class TypingMode { Insert, Overwrite };
 void show_field_cursor(ShellContext& workbench, const WindowRecord& window, int row, int col,
                        TypingMode typing) {
     if (window.kind == TEXT_WINDOW)
-        show_text_cursor(workbench, row, col, typing == TypingMode::Insert ? 1 : 0);
+        show_text_cursor(workbench, row, col, typing == TypingMode::Insert ? TextCursorShape::Insert : TextCursorShape::Overwrite);
     else
         draw_grid_cursor(workbench, row, col);
 }
 
 void remove_field_cursor(ShellContext& workbench, const WindowRecord& window, int row, int col) {
     if (window.kind == TEXT_WINDOW)
-        show_text_cursor(workbench, row, col, 2);
+        show_text_cursor(workbench, row, col, TextCursorShape::Hidden);
     else
         erase_grid_cursor(workbench, row, col);
 }
@@ -66,7 +66,7 @@ int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_leng
     TypingMode typing = TypingMode::Insert;
     const int cursor_row = window.top + row;
     for (;;) {
-        print_text(workbench, win, as_text(field, field.size()), length, row, col_offset, 0, 0);
+        print_text(workbench, win, as_text(field, field.size()), length, row, col_offset, Highlight::Off, 0);
         const int cursor_col = window.left + col_offset + cursor;
         show_field_cursor(workbench, window, cursor_row, cursor_col, typing);
         const KeyCode key = read_key(workbench);
@@ -98,7 +98,7 @@ int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_leng
         case KEY_ESC:
             clear_window_rows(workbench, win, row);
             print_text(workbench, win, as_text(original, original.size()),
-                       static_cast<int>(original.size()), row, 0, 0, 0);
+                       static_cast<int>(original.size()), row, 0, Highlight::Off, 0);
             return KEY_ESC;
         case KEY_CTRL_C:
             // Straight out, as the key demands, without even restoring the screen.
@@ -114,7 +114,7 @@ int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_leng
     }
 }
 
-void show_text_cursor(ShellContext& workbench, int row, int col, int mode) {
+void show_text_cursor(ShellContext& workbench, int row, int col, TextCursorShape shape) {
     Framebuffer& display = workbench.display;
     TextCursorState& cursor = workbench.text_cursor_image;
     const ScreenCoordinates screen_coordinates(display);
@@ -122,7 +122,7 @@ void show_text_cursor(ShellContext& workbench, int row, int col, int mode) {
         display.put_image(TEXT_CELL_WIDTH * cursor.col, GLYPH_LINES * cursor.row, cursor.saved);
         cursor.shown = false;
     }
-    if (mode == 2) return;
+    if (shape == TextCursorShape::Hidden) return;
 
     const int x = TEXT_CELL_WIDTH * col, y = GLYPH_LINES * row;
     cursor.saved = display.save_image(x, y, x + TEXT_CELL_WIDTH - 1, y + GLYPH_LINES - 1);
@@ -131,7 +131,7 @@ void show_text_cursor(ShellContext& workbench, int row, int col, int mode) {
     cursor.shown = true;
     const std::uint8_t colour = display.colour();
     display.set_colour(TEXT_CURSOR_COLOUR);
-    const int top = mode == 1 ? y + INSERT_CURSOR_FIRST_LINE : y;
+    const int top = shape == TextCursorShape::Insert ? y + INSERT_CURSOR_FIRST_LINE : y;
     display.outline_rectangle(x, top, x + TEXT_CELL_WIDTH - 1, y + GLYPH_LINES - 1);
     display.set_colour(colour);
 }

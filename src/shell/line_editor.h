@@ -19,6 +19,7 @@ int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_leng
 
 // Mode 1 insert (lines 11..13 of the cell), 0 overwrite (the whole cell),
 // 2 only removes the cursor that is shown.
-void show_text_cursor(ShellContext& workbench, int row, int col, int mode);
+enum class TextCursorShape : std::uint8_t { Overwrite = 0, Insert = 1, Hidden = 2 };
+void show_text_cursor(ShellContext& workbench, int row, int col, TextCursorShape shape);
 
 }  // namespace workbench

@@ -102,16 +102,16 @@ void choose_permitted_tools(ShellContext& workbench) {
     while (workbench.main_menu.menu_count == 0) {
         load_screen(workbench.screen, SETUP_SCREEN);
         int start = 0;
-        int redraw = 1;
+        MenuRedraw redraw = MenuRedraw::Redraw;
         for (;;) {
             const int entry = menu_select(workbench, LIST_WINDOW, all_titles, TOOL_COUNT,
                                           start % TOOL_COUNT, redraw);
             if (entry >= TOOL_COUNT) break;
             std::uint8_t& flag = workbench.command_line.tool_permitted[entry];
             flag = flag != 0 ? 0 : 1;
-            print_at(workbench, MARK_WINDOW, flag != 0 ? "+" : " ", entry, CENTRE, 0);
+            print_at(workbench, MARK_WINDOW, flag != 0 ? "+" : " ", entry, CENTRE, Bell::Silent);
             start = entry + 1;
-            redraw = 0;
+            redraw = MenuRedraw::Keep;
         }
         compact_tool_table(workbench);
     }
@@ -146,7 +146,7 @@ void enter_tool_screen(ShellContext& workbench, ScreenBytes description) {
         for (int col = 0; col < GRID_COLUMNS; ++col) {
             const std::uint8_t code = saved[row * GRID_COLUMNS + col];
             if (code != BLANK && screen.grid_cell(row, col) == BLANK)
-                screen.put_glyph_coloured(code, row, col, 1);
+                screen.put_glyph_coloured(code, row, col, GridRecord::Keep);
         }
 }
 
@@ -172,7 +172,7 @@ void main_loop(ShellContext& workbench) {
         for (int i = 0; i < menu.menu_count; ++i) menu_titles[i] = menu.menu[i].title;
         int chosen;
         while ((chosen = menu_select(workbench, LIST_WINDOW, menu_titles, menu.menu_count,
-                                     menu.current_tool, 1)) == menu.menu_count)
+                                     menu.current_tool, MenuRedraw::Redraw)) == menu.menu_count)
             menu.current_tool = 0;
         menu.current_tool = static_cast<std::uint8_t>(chosen);
 

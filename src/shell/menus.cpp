@@ -27,7 +27,7 @@ void scroll_window_line(ShellContext& workbench, int win, int direction) {
 }
 
 int menu_select(ShellContext& workbench, int win, std::span<const std::string_view> items, int count,
-                int current, int redraw) {
+                int current, MenuRedraw redraw) {
     count = std::min<int>(count, static_cast<int>(items.size()));
     if (count <= 0) return count;
     int rows = 0, columns = 0;
@@ -38,16 +38,16 @@ int menu_select(ShellContext& workbench, int win, std::span<const std::string_vi
     int page = current / rows * rows;
     int selected = current % rows;
 
-    if (redraw == 1) {
+    if (redraw == MenuRedraw::Redraw) {
         clear_window_rows(workbench, win, ALL_ROWS);
         for (int row = 0; row < rows && page + row < count; ++row)
-            print_text(workbench, win, items[page + row], 0, row, 0, 0, 0);
+            print_text(workbench, win, items[page + row], 0, row, 0, Highlight::Off, 0);
     }
     for (;;) {
         const std::string_view item = items[page + selected];
-        print_text(workbench, win, item, 0, selected, 0, 1, 0);
+        print_text(workbench, win, item, 0, selected, 0, Highlight::On, 0);
         const KeyCode key = read_key(workbench);
-        print_text(workbench, win, item, 0, selected, 0, 0, 0);
+        print_text(workbench, win, item, 0, selected, 0, Highlight::Off, 0);
         switch (key) {
         case KEY_ENTER:
             return page + selected;
@@ -86,17 +86,17 @@ int ask_yes_no(ShellContext& workbench, int win, std::string_view question, int 
     prompt += YES_NO;
     if (col == CENTRE) clear_window_rows(workbench, win, row);
     const TextCursor& end =
-        print_text(workbench, win, prompt, static_cast<int>(prompt.size()), row, col, 0, 0);
+        print_text(workbench, win, prompt, static_cast<int>(prompt.size()), row, col, Highlight::Off, 0);
     const int yes_column = end.col - 6 - workbench.screen.window_table[win & 0xFF].left;
     int choice = default_choice;
     for (;;) {
         if (choice == 1)
-            print_text(workbench, win, YES, 0, row, yes_column, 1, 0);
+            print_text(workbench, win, YES, 0, row, yes_column, Highlight::On, 0);
         else
-            print_text(workbench, win, NO, 0, row, yes_column + 3, 1, 0);
+            print_text(workbench, win, NO, 0, row, yes_column + 3, Highlight::On, 0);
         const KeyCode key = read_key(workbench);
         // The prompt is left with its answers unhighlighted.
-        print_text(workbench, win, YES_AND_NO, 0, row, yes_column, 0, 0);
+        print_text(workbench, win, YES_AND_NO, 0, row, yes_column, Highlight::Off, 0);
         if (key == KEY_ENTER) return choice;
         if (key == KEY_ESC) return KEY_ESC;
         if (key == KEY_LEFT || key == KEY_RIGHT) choice = choice == 1 ? 0 : 1;

@@ -10,8 +10,10 @@ class ShellContext;
 
 // The chosen item's index, or count when Esc was pressed. A list longer
 // than the window scrolls by whole text rows.
+// Redraw: the items are written afresh; Keep: the window already shows them.
+enum class MenuRedraw : std::uint8_t { Keep = 0, Redraw = 1 };
 int menu_select(ShellContext& workbench, int win, std::span<const std::string_view> items, int count,
-                int current, int redraw);
+                int current, MenuRedraw redraw);
 // Moves the window's text rows up (direction > 0) or down by one.
 void scroll_window_line(ShellContext& workbench, int win, int direction);
 // 1 (Да), 0 (Нет) or 27 (Esc). length 0: the whole question.

@@ -62,7 +62,7 @@ std::uint8_t Screen::put_glyph(std::uint8_t code, int row, int col) {
     return code;
 }
 
-void Screen::put_glyph_coloured(std::uint8_t code, int row, int col, int keep) {
+void Screen::put_glyph_coloured(std::uint8_t code, int row, int col, GridRecord record) {
     std::uint8_t foreground = 15;
     std::uint8_t background = display_.pixel(8 * col, GRID_ROW_PIXELS * row + 3);
     for (int index = window_count - 1; index >= 0; --index) {
@@ -76,7 +76,7 @@ void Screen::put_glyph_coloured(std::uint8_t code, int row, int col, int keep) {
     }
     colour_word = make_colour_word(colour_word_character(colour_word), foreground, background);
     put_glyph(code, row, col);
-    if (keep == 0) set_grid_cell(row, col, BLANK);
+    if (record == GridRecord::Forget) set_grid_cell(row, col, BLANK);
 }
 
 void Screen::put_text_glyph(std::uint16_t colour, int col, int row) {

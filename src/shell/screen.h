@@ -24,6 +24,10 @@ inline constexpr int FRAME_TABLE_SIZE = 60;
 inline constexpr int WINDOW_TABLE_SIZE = 256;
 
 // Same layout in screen descriptions, window blocks and the window table.
+// Whether a glyph drawn in a window's colours stays in the character grid
+// (Keep) or is only drawn (Forget), as the labels of prompts are.
+enum class GridRecord : std::uint8_t { Forget = 0, Keep = 1 };
+
 struct WindowRecord {
     std::uint8_t kind = TEXT_WINDOW;  // 0 text cells, anything else grid cells
     std::uint8_t top = 0;
@@ -75,7 +79,7 @@ public:
     void restore_text_row(int row, const TextRow& cells);
 
     std::uint8_t put_glyph(std::uint8_t code, int row, int col);
-    void put_glyph_coloured(std::uint8_t code, int row, int col, int keep);
+    void put_glyph_coloured(std::uint8_t code, int row, int col, GridRecord record);
     void put_text_glyph(std::uint16_t colour, int col, int row);
     void put_text_blank(int row, int col) { put_text_glyph(colour_word, col, row); }
     void fill_window(const WindowRecord& window);

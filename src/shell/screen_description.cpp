@@ -113,14 +113,14 @@ void load_screen(Screen& screen, ScreenBytes description) {
     });
 
     read_rows(reader, [&](int row, int col, std::uint8_t code) {
-        screen.put_glyph_coloured(code, row, col, 1);
+        screen.put_glyph_coloured(code, row, col, GridRecord::Keep);
     });
 
     for (int i = 0; i < screen.frame_count; ++i)
         if (screen.frame_table[i].fill != 1) draw_frame(screen, screen.frame_table[i]);
 }
 
-int paste_formula(Screen& screen, ScreenBytes block, int row, int col, int windows_only) {
+int paste_formula(Screen& screen, ScreenBytes block, int row, int col, PasteMode mode) {
     ByteReader reader(block);
     const int count = reader.next();
     std::vector<WindowRecord> windows;
@@ -148,7 +148,7 @@ int paste_formula(Screen& screen, ScreenBytes block, int row, int col, int windo
         screen.colour_word = make_colour_word(colour_word_character(screen.colour_word),
                                               window_foreground(first), window_background(first));
     }
-    if (windows_only == 0) {
+    if (mode == PasteMode::WindowsAndGlyphs) {
         read_rows(reader, [&](int record_row, int column, std::uint8_t code) {
             screen.put_glyph(code, record_row + dr, column + dc);
         });

@@ -32,9 +32,10 @@ void load_screen(Screen& screen, ScreenBytes description);
 void draw_frame(Screen& screen, const FrameRecord& frame);
 
 // Appends the block's windows after the screen's own ones and, unless
-// windows_only, draws its grid rows, shifted so that the first window's
+// WindowsOnly, draws its grid rows, shifted so that the first window's
 // top-left corner lands on (row, col).
-int paste_formula(Screen& screen, ScreenBytes block, int row, int col, int windows_only);
+enum class PasteMode : std::uint8_t { WindowsAndGlyphs = 0, WindowsOnly = 1 };
+int paste_formula(Screen& screen, ScreenBytes block, int row, int col, PasteMode mode);
 
 // ---- Building descriptions as constant data ----
 

@@ -103,7 +103,7 @@ void clear_window_rows(ShellContext& workbench, int win, int row) {
 }
 
 const TextCursor& print_text(ShellContext& workbench, int win, std::string_view text, int length,
-                             int row, int col, int highlight, int from) {
+                             int row, int col, Highlight highlight, int from) {
     Screen& screen = workbench.screen;
     const WindowRecord window = window_record(workbench, win);
     int rows = 0, columns = 0;
@@ -127,7 +127,7 @@ const TextCursor& print_text(ShellContext& workbench, int win, std::string_view 
                                   window_background(window) == 8;
     for (int i = 0; i < length; ++i) {
         const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
-        if (highlight == 1 && i >= from) {
+        if (highlight == Highlight::On && i >= from) {
             const std::uint8_t character = colour_word_character(screen.colour_word);
             screen.colour_word = dark_background ? make_colour_word(character, 12, 15)
                                                   : make_colour_word(character, 14, 0);
@@ -179,7 +179,7 @@ void redraw_window(ShellContext& workbench, int win) {
 const TextCursor& show_centred(ShellContext& workbench, int win, std::string_view text) {
     int rows = 0, columns = 0;
     window_size(workbench, win, rows, columns);
-    return print_text(workbench, win, text, 0, rows / 2, CENTRE, 0, 0);
+    return print_text(workbench, win, text, 0, rows / 2, CENTRE, Highlight::Off, 0);
 }
 
 void show_text(ShellContext& workbench, int k, std::string_view text) {
@@ -253,9 +253,9 @@ void show_real(ShellContext& workbench, int k, const double& value) {
 }
 
 const TextCursor& print_at(ShellContext& workbench, int win, std::string_view text, int row, int col,
-                           int bell) {
-    if (bell == 1) workbench.platform.bell();
-    return print_text(workbench, win, text, 0, row, col, 0, 0);
+                           Bell bell) {
+    if (bell == Bell::Ring) workbench.platform.bell();
+    return print_text(workbench, win, text, 0, row, col, Highlight::Off, 0);
 }
 
 std::uint8_t open_message_bar(ShellContext& workbench) {

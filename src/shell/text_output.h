@@ -22,8 +22,10 @@ inline constexpr int ALL_ROWS = 199;
 const TextCursor& window_size(ShellContext& workbench, int win, int& rows, int& columns);
 void clear_window_rows(ShellContext& workbench, int win, int row);
 // length 0: up to the NUL (or the end of the view).
+// On: the characters from `from` on are shown highlighted.
+enum class Highlight : std::uint8_t { Off = 0, On = 1 };
 const TextCursor& print_text(ShellContext& workbench, int win, std::string_view text, int length,
-                             int row, int col, int highlight, int from);
+                             int row, int col, Highlight highlight, int from);
 void clear_window(ShellContext& workbench, int win);
 void redraw_window(ShellContext& workbench, int win);
 const TextCursor& show_centred(ShellContext& workbench, int win, std::string_view text);
@@ -32,8 +34,9 @@ void show_char(ShellContext& workbench, int k, char character);
 void show_integer(ShellContext& workbench, int k, std::int16_t value);
 void show_real_at(ShellContext& workbench, int win, const double& value);
 void show_real(ShellContext& workbench, int k, const double& value);
+enum class Bell : std::uint8_t { Silent = 0, Ring = 1 };
 const TextCursor& print_at(ShellContext& workbench, int win, std::string_view text, int row, int col,
-                           int bell);
+                           Bell bell);
 std::uint8_t open_message_bar(ShellContext& workbench);
 void close_message_bar(ShellContext& workbench, std::uint8_t colour);
 

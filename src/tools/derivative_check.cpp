@@ -97,7 +97,7 @@ void derivative_check_tool(ToolContext& workbench) {
         const int comparison = compare_expressions(workbench, position, numerical_derivative);
         // Esc while values were asked for: back to the variable, no verdict.
         if (comparison == COMPARISON_ABANDONED) continue;
-        print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, 0);
+        print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, Bell::Silent);
     }
 }
 

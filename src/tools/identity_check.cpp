@@ -80,7 +80,7 @@ void identity_check_tool(ToolContext& workbench) {
             compare_expressions(workbench, variable_to_vary(workbench), evaluate_slot);
         // Esc while values were asked for: back to the left side, no verdict.
         if (comparison == COMPARISON_ABANDONED) continue;
-        print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, 0);
+        print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, Bell::Silent);
     }
 }
 

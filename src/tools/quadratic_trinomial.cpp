@@ -228,7 +228,7 @@ const WindowRecord& window_record(ToolContext& workbench, int win) {
 }
 
 void paste(ToolContext& workbench, ScreenBytes block, int row, int col) {
-    paste_formula(workbench.screen, block, row, col, 0);
+    paste_formula(workbench.screen, block, row, col, PasteMode::WindowsAndGlyphs);
 }
 
 // The reduced parts are unsigned 16-bit: shown by their own decimal text,
@@ -297,7 +297,9 @@ int enter_coefficients(ToolContext& workbench, int window, int count, int keep, 
     const WindowRecord template_box = first_window(coefficient_template);
     const int box_columns = template_box.right - template_box.left + 1;
     const int left = place.left + ((place.right - place.left) - (box_columns - 1)) / 2;
-    paste_formula(screen, coefficient_template, place.top, left, keep);
+    // Kept coefficients stay as typed: only the windows are laid out again.
+    paste_formula(screen, coefficient_template, place.top, left,
+                  keep == 0 ? PasteMode::WindowsAndGlyphs : PasteMode::WindowsOnly);
     if (keep == 0) {
         for (int i = 0; i <= count; ++i) {
             show_char(workbench, 2 * i + 1, '+');
@@ -422,7 +424,7 @@ void show_decimal_constant(ToolContext& workbench, int row, int col, int columns
     const int width = std::clamp(decimal_columns(workbench, magnitude), TEMPLATE_NUMBER_COLUMNS, columns);
     const auto place = describe_window_block<64>(
         {box(4, 25), cell(2, CONSTANT_TERM_COLUMN, CONSTANT_TERM_COLUMN + width - 1)}, {});
-    paste_formula(workbench.screen, place, row, col, 1);
+    paste_formula(workbench.screen, place, row, col, PasteMode::WindowsOnly);
     clear_window(workbench, workbench.screen.window_count + 1);  // a fraction bar may stand there
     show_real(workbench, 1, magnitude);
 }
