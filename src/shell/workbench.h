@@ -20,7 +20,6 @@
 #include "shell/printer.h"
 #include "shell/screen.h"
 #include "shell/text_output.h"
-#include "tools/compare_expressions.h"
 
 namespace workbench {
 
@@ -64,11 +63,6 @@ public:
     FormulaEngineState engine;
     // The evaluator's gamma cache.
     EvaluatorState evaluator;
-    // The variable that compare_expressions varies.
-    VariedVariable varied_variable;
-    // The step of the derivative check's difference quotient: the limit
-    // search moves it towards 0, the quotient reads it.
-    double derivative_step = 0;
 
     // The program end: back to the start-up video mode, exit status 0.
     [[noreturn]] void end_program(bool restore_video_mode = true);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "formula/editor_keys.h"
-#include "formula/evaluator.h"
 #include "formula/formula_editor.h"
 #include "formula/input_driver.h"
 #include "shell/cp866.h"
@@ -145,7 +144,7 @@ void identity_check_tool(Workbench& workbench) {
                           RIGHT_SIDE_SLOT) == KEY_ESC)
             return;
         const int comparison =
-            compare_expressions(workbench, variable_to_vary(workbench), evaluate_formula);
+            compare_expressions(workbench, variable_to_vary(workbench), evaluate_side);
         // Esc while values were asked for: back to the left side, no verdict.
         if (comparison == COMPARISON_ABANDONED) continue;
         print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, 0);

@@ -172,8 +172,8 @@ void limit_tool(Workbench& workbench) {
         if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell) == KEY_ESC) return;
 
         double limit = 0;
-        const LimitResult code = find_limit(workbench, evaluate_formula, a, kind,
-                                            workbench.engine.value(variable_cell), limit);
+        const LimitResult code =
+            find_limit(workbench, a, kind, workbench.engine.value(variable_cell), limit);
         show_limit(workbench, code, limit);
     }
 }
