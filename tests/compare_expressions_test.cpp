@@ -1,8 +1,13 @@
-// compare_expressions on compiled slots: the verdicts, the trial values,
-// the varied variable and the question for values from the domain.
+// compare_expressions: the comparison itself on plain functions (the
+// verdicts, the trial values, the rounding), then its binding to compiled
+// slots (the varied variable, the starting values and the question for
+// values from the domain).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -11,15 +16,132 @@
 #include "shell/cp866.h"
 #include "shell/screen_description.h"
 #include "tools/compare_expressions.h"
+#include "tools/numeric/compare_expressions.h"
 #include "parameter_screen.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
 namespace {
 
+using numeric::Approximation;
+using numeric::Verdict;
 using testing::WorkbenchFixture;
 
+constexpr double ANSWER_STEP = 0.01;  // the workbench's own
 
+using Real = double (*)(double);
+
+// f where its value is finite, as the evaluator computes a formula.
+std::optional<double> where_finite(Real f, double x) {
+    const double value = f(x);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+Verdict compare(Real left, Real right, double step = ANSWER_STEP) {
+    const numeric::ApproximateFunction left_side = [&](double x) -> std::optional<Approximation> {
+        if (const auto value = where_finite(left, x)) return Approximation{*value, step};
+        return std::nullopt;
+    };
+    const numeric::Function right_side = [&](double x) { return where_finite(right, x); };
+    return numeric::compare_expressions(left_side, right_side, numeric::TRIAL_VALUES);
+}
+
+struct PlainCase {
+    const char* sides;
+    Real left;
+    Real right;
+    Verdict verdict;
+};
+
+TEST(CompareExpressions, VerdictsAtTheThreeTrialPoints) {
+    const PlainCase cases[] = {
+        {"sin^2 x + cos^2 x = 1",
+         [](double x) { return std::pow(std::sin(x), 2) + std::pow(std::cos(x), 2); },
+         [](double) { return 1.0; }, Verdict::EqualAtEveryPoint},
+        // √(x²) = |x|: equal at 0.8 and 1.6, not at -0.8.
+        {"sqrt(x^2) = x", [](double x) { return std::sqrt(x * x); }, [](double x) { return x; },
+         Verdict::EqualAtSomePoints},
+        {"|x| = x", [](double x) { return std::fabs(x); }, [](double x) { return x; },
+         Verdict::EqualAtSomePoints},
+        {"x/x = 1", [](double x) { return x / x; }, [](double) { return 1.0; },
+         Verdict::EqualAtEveryPoint},  // 0 is no trial value
+        // Both undefined at -0.8 counts as equal there.
+        {"ln x = ln x", [](double x) { return std::log(x); }, [](double x) { return std::log(x); },
+         Verdict::EqualAtEveryPoint},
+        // One side undefined at -0.8, the other defined: different there.
+        {"ln x^2 = 2 ln x", [](double x) { return std::log(x * x); },
+         [](double x) { return 2 * std::log(x); }, Verdict::EqualAtSomePoints},
+        // Values are compared rounded to the step, 0.01.
+        {"x = x + 0.001", [](double x) { return x; }, [](double x) { return x + 0.001; },
+         Verdict::EqualAtEveryPoint},
+        {"x = x + 0.004", [](double x) { return x; }, [](double x) { return x + 0.004; },
+         Verdict::EqualAtEveryPoint},
+        {"x = x + 0.006", [](double x) { return x; }, [](double x) { return x + 0.006; },
+         Verdict::EqualAtNoPoint},
+        {"x = x + 1", [](double x) { return x; }, [](double x) { return x + 1; },
+         Verdict::EqualAtNoPoint},
+        // One side defined everywhere: compared, and different everywhere.
+        {"ln(x - 5) = 1", [](double x) { return std::log(x - 5); }, [](double) { return 1.0; },
+         Verdict::EqualAtNoPoint},
+        // Neither side defined anywhere: nothing compared.
+        {"1/0 = 1/0", [](double) { return 1 / 0.0; }, [](double) { return 1 / 0.0; },
+         Verdict::UndefinedAtEveryPoint},
+        {"sqrt(x - 5) = sqrt(x - 5)", [](double x) { return std::sqrt(x - 5); },
+         [](double x) { return std::sqrt(x - 5); }, Verdict::UndefinedAtEveryPoint},
+    };
+    for (const PlainCase& c : cases) {
+        SCOPED_TRACE(c.sides);
+        EXPECT_EQ(compare(c.left, c.right), c.verdict);
+    }
+}
+
+TEST(CompareExpressions, RightSideFirstAtEachTrialValueInTurn) {
+    std::vector<std::string> calls;
+    const numeric::ApproximateFunction left = [&](double x) -> std::optional<Approximation> {
+        calls.push_back("left " + std::to_string(x));
+        return Approximation{x, ANSWER_STEP};
+    };
+    const numeric::Function right = [&](double x) -> std::optional<double> {
+        calls.push_back("right " + std::to_string(x));
+        return x;
+    };
+    EXPECT_EQ(numeric::compare_expressions(left, right, numeric::TRIAL_VALUES),
+              Verdict::EqualAtEveryPoint);
+    EXPECT_EQ(calls, (std::vector<std::string>{"right 0.800000", "left 0.800000",
+                                               "right -0.800000", "left -0.800000",
+                                               "right 1.600000", "left 1.600000"}));
+}
+
+TEST(CompareExpressions, BothSidesAreRoundedToTheStepOfTheLeftSideAtThatPoint) {
+    const Real x = [](double x) { return x; };
+    const Real x_plus = [](double x) { return x + 0.04; };
+    EXPECT_EQ(compare(x, x_plus, 0.01), Verdict::EqualAtNoPoint);
+    EXPECT_EQ(compare(x, x_plus, 0.5), Verdict::EqualAtEveryPoint);
+    // Coarse at 0.8 only, as a numerical derivative that converged loosely there.
+    const numeric::ApproximateFunction left = [](double x) -> std::optional<Approximation> {
+        return Approximation{x, x == 0.8 ? 0.5 : 0.01};
+    };
+    const numeric::Function right = [](double x) -> std::optional<double> { return x + 0.04; };
+    EXPECT_EQ(numeric::compare_expressions(left, right, numeric::TRIAL_VALUES),
+              Verdict::EqualAtSomePoints);
+}
+
+TEST(CompareExpressions, AtValuesOfTheCallersOwn) {
+    // The user's point of the domain, when the trial values lie outside it.
+    const Real root = [](double x) { return std::sqrt(x - 5); };
+    const numeric::ApproximateFunction left = [&](double x) -> std::optional<Approximation> {
+        if (const auto value = where_finite(root, x)) return Approximation{*value, ANSWER_STEP};
+        return std::nullopt;
+    };
+    const numeric::Function right = [&](double x) { return where_finite(root, x); };
+    const double inside[] = {6};
+    const double outside[] = {1};
+    EXPECT_EQ(numeric::compare_expressions(left, right, inside), Verdict::EqualAtEveryPoint);
+    EXPECT_EQ(numeric::compare_expressions(left, right, outside), Verdict::UndefinedAtEveryPoint);
+}
+
+// The comparison of the identity and derivative checks: slots 0 and 1.
 class CompareExpressionsTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     void SetUp() override {
@@ -29,7 +151,7 @@ protected:
         compiled(LEFT_SIDE_SLOT, left);
         compiled(RIGHT_SIDE_SLOT, right);
     }
-    int compare(int index = 0) { return compare_expressions(bench, index, [](ToolContext& w, int s, double& r) { return evaluate_formula(w, s, r); }); }
+    int compare(int index = 0) { return compare_expressions(bench, index, evaluate_side); }
 };
 
 struct Case {
@@ -43,19 +165,9 @@ struct Case {
 constexpr Case CASES[] = {
     {"SIN(X)^2+COS(X)^2", "1", 0, EQUAL_AT_EVERY_POINT},
     {"SIN(X)^(2)+COS(X)^(2)", "1", 0, EQUAL_AT_EVERY_POINT},
-    // √(x²) = |x|: equal at 0.8 and 1.6, not at -0.8.
-    {"SQR(X^(2))", "X", 0, EQUAL_AT_SOME_POINTS},
-    {"ABS(X)", "X", 0, EQUAL_AT_SOME_POINTS},
-    {"(X)/(X)", "1", 0, EQUAL_AT_EVERY_POINT},  // 0 is no trial value
-    // Both undefined at -0.8 counts as equal there.
-    {"LOG(X)", "LOG(X)", 0, EQUAL_AT_EVERY_POINT},
-    // One side undefined at -0.8, the other defined: different there.
-    {"LOG(X^(2))", "2*LOG(X)", 0, EQUAL_AT_SOME_POINTS},
-    // Values are compared rounded to answer_step 0.01.
-    {"X", "X+0.001", 0, EQUAL_AT_EVERY_POINT},
+    // Rounded to answer_step, 0.01 on a fresh workbench.
     {"X", "X+0.004", 0, EQUAL_AT_EVERY_POINT},
     {"X", "X+0.006", 0, EQUAL_AT_NO_POINT},
-    {"X", "X+1", 0, EQUAL_AT_NO_POINT},
     // Undefined everywhere on both sides, and no variable to ask for.
     {"1/0", "1/0", 0, EQUAL_AT_NO_POINT},
     {"2+2", "4", 0, EQUAL_AT_EVERY_POINT},
@@ -81,29 +193,46 @@ TEST_F(CompareExpressionsTest, VerdictsAtTheThreeTrialPoints) {
     EXPECT_EQ(platform.bytes_read, 0);  // no case asked the user anything
 }
 
+// What the left evaluator was handed, point by point.
+struct Handed {
+    const double* cell;
+    double value;
+    bool operator==(const Handed&) const = default;
+};
+std::vector<Handed> handed;
+
+int recording_left(ToolContext& workbench, int slot, double& varied, double& result) {
+    handed.push_back({&varied, varied});
+    return evaluate_side(workbench, slot, varied, result);
+}
+
 TEST_F(CompareExpressionsTest, TrialValuesAreThoseOfTheVariedVariable) {
     sides("A*X+B", "X");
-    compare(1);
+    handed.clear();
+    compare_expressions(bench, 1, recording_left);
     EXPECT_EQ(value_of("X"), 1.6);  // 0.8, -0.8, 1.6: the last one stays
     EXPECT_EQ(value_of("A"), 0.2);
     EXPECT_EQ(value_of("B"), 2.2);
-    ASSERT_TRUE(bench.varied_variable.cell);
-    EXPECT_EQ(&varied_value(bench), &value_of("X"));
+    const double* x = &value_of("X");
+    EXPECT_EQ(handed, (std::vector<Handed>{{x, 0.8}, {x, -0.8}, {x, 1.6}}));
 }
 
 TEST_F(CompareExpressionsTest, WithNoVariedVariableTheTrialValuesGoNowhereRead) {
     sides("X", "X");
-    compare(1);
-    EXPECT_FALSE(bench.varied_variable.cell);
+    handed.clear();
+    compare_expressions(bench, 1, recording_left);
     EXPECT_EQ(value_of("X"), 0.2);
-    EXPECT_EQ(bench.varied_variable.unread, 1.6);
+    ASSERT_EQ(handed.size(), 3u);
+    const double* spare = handed[0].cell;
+    EXPECT_NE(spare, &value_of("X"));
+    EXPECT_EQ(handed, (std::vector<Handed>{{spare, 0.8}, {spare, -0.8}, {spare, 1.6}}));
 }
 
 // A left side that computes with a tolerance of its own, as a numerical
 // derivative does: the comparison rounds both sides to the step it set.
-int left_with_coarse_step(ToolContext& workbench, int slot, double& result) {
+int left_with_coarse_step(ToolContext& workbench, int slot, double& varied, double& result) {
     workbench.shared.answer_step = 0.5;
-    return evaluate_formula(workbench, slot, result);
+    return evaluate_side(workbench, slot, varied, result);
 }
 
 TEST_F(CompareExpressionsTest, RoundingFollowsTheStepTheLeftSideSets) {
@@ -114,7 +243,7 @@ TEST_F(CompareExpressionsTest, RoundingFollowsTheStepTheLeftSideSets) {
 
 // The left side is asked after the right side at every point: this one
 // returns the right side's value at the same point, whatever that is.
-int right_sides_last_value(ToolContext& workbench, int, double& result) {
+int right_sides_last_value(ToolContext& workbench, int, double&, double& result) {
     result = workbench.engine.value(workbench.engine.slot(RIGHT_SIDE_SLOT).result);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "tools/reduce_fraction.h"
+#include "tools/numeric/reduce_fraction.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "formula/evaluator.h"
 
-namespace workbench {
+namespace workbench::numeric {
 namespace {
 
 struct FractionCase {
@@ -86,4 +86,4 @@ TEST(ReduceFraction, NoRatioLeavesTheOutputsAlone) {
 }
 
 }  // namespace
-}  // namespace workbench
+}  // namespace workbench::numeric

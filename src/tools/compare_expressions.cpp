@@ -1,6 +1,9 @@
 #include "tools/compare_expressions.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 
 #include "formula/evaluator.h"
 #include "formula/input_driver.h"
@@ -8,6 +11,7 @@
 #include "shell/key_codes.h"
 #include "shell/text_output.h"
 #include "tools/tool_context.h"
+#include "tools/numeric/compare_expressions.h"
 
 namespace workbench {
 
@@ -15,10 +19,6 @@ namespace {
 
 constexpr std::string_view ASK_FOR_DOMAIN_VALUES = "Укажите значения переменных из ООФ"_cp866;
 
-constexpr int TRIAL_POINTS = 3;
-// The trial values are 0.8, -0.8 and 1.6: x := -k * x after point k. None
-// is 0, where so many formulas are undefined.
-constexpr double FIRST_TRIAL_VALUE = 0.8;
 constexpr double FIRST_STARTING_VALUE = 0.2;
 
 // Every variable of both sides gets a value of its own (0.2, 1.2, 2.2, ...
@@ -43,11 +43,20 @@ void clear_parameter_fields(ToolContext& workbench) {
     }
 }
 
+int verdict_code(numeric::Verdict verdict) {
+    switch (verdict) {
+    case numeric::Verdict::EqualAtEveryPoint: return EQUAL_AT_EVERY_POINT;
+    case numeric::Verdict::EqualAtSomePoints: return EQUAL_AT_SOME_POINTS;
+    case numeric::Verdict::EqualAtNoPoint:
+    case numeric::Verdict::UndefinedAtEveryPoint: break;
+    }
+    return EQUAL_AT_NO_POINT;
+}
+
 }  // namespace
 
-double& varied_value(ToolContext& workbench) {
-    VariedVariable& varied = workbench.varied_variable;
-    return varied.cell ? workbench.engine.value(*varied.cell) : varied.unread;
+int evaluate_side(ToolContext& workbench, int slot, double& /*varied*/, double& result) {
+    return evaluate_formula(workbench, slot, result);
 }
 
 int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left) {
@@ -55,52 +64,52 @@ int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluat
     const FormulaRecord& left = engine.slot(LEFT_SIDE_SLOT);
     const int left_count = std::min<int>(left.variable_count, MAX_FORMULA_VARIABLES);
 
-    workbench.varied_variable.cell.reset();
-    if (index >= 0 && index < left_count)
-        workbench.varied_variable.cell = variable_cell(left.variables[index]);
+    // Takes the trial values when no variable is varied; no formula reads it.
+    double unread = 0;
+    double& varied = index >= 0 && index < left_count
+                         ? engine.value(variable_cell(left.variables[index]))
+                         : unread;
 
     give_starting_values(engine);
 
-    int points = TRIAL_POINTS;
-    double x = FIRST_TRIAL_VALUE;
-    int equal = 0;
+    // With no variables on the left there is nothing to vary, not even the spare.
+    const auto go_to = [&](double x) {
+        if (left_count > 0) varied = x;
+    };
+    const numeric::Function right_side = [&](double x) -> std::optional<double> {
+        go_to(x);
+        double value = NO_VALUE;
+        if (evaluate_formula(workbench, RIGHT_SIDE_SLOT, value) != 0) return std::nullopt;
+        return value;
+    };
+    // The step is read after the left side: a numerical derivative sets
+    // answer_step, the tolerance of this very comparison.
+    const numeric::ApproximateFunction left_side =
+        [&](double x) -> std::optional<numeric::Approximation> {
+        go_to(x);
+        double value = NO_VALUE;
+        if (evaluate_left(workbench, LEFT_SIDE_SLOT, varied, value) != 0) return std::nullopt;
+        return numeric::Approximation{value, workbench.shared.answer_step};
+    };
+
+    std::span<const double> trial_values = numeric::TRIAL_VALUES;
+    std::array<double, 1> domain_value{};
     for (;;) {
-        equal = 0;
-        bool evaluated = false;
-        for (int k = 1; k <= points; ++k) {
-            if (left_count > 0) varied_value(workbench) = x;
-            // The right side first: a numerical derivative on the left sets
-            // answer_step, the tolerance of this very comparison.
-            double right_value = NO_VALUE;
-            double left_value = NO_VALUE;
-            const bool right_failed =
-                evaluate_formula(workbench, RIGHT_SIDE_SLOT, right_value) != 0;
-            const bool left_failed = evaluate_left(workbench, LEFT_SIDE_SLOT, left_value) != 0;
-            if (left_failed && right_failed) {
-                ++equal;  // undefined on both sides alike
-            } else if (left_failed || right_failed) {
-                evaluated = true;
-            } else {
-                round_to_multiple(workbench.shared.answer_step, left_value);
-                round_to_multiple(workbench.shared.answer_step, right_value);
-                if (left_value == right_value) ++equal;
-                evaluated = true;
-            }
-            x = -k * x;
+        const numeric::Verdict verdict =
+            numeric::compare_expressions(left_side, right_side, trial_values);
+        if (verdict != numeric::Verdict::UndefinedAtEveryPoint) {
+            clear_parameter_fields(workbench);
+            return verdict_code(verdict);
         }
-        if (evaluated) break;
         // Neither side is defined at any trial point: with no variables
         // there is nothing to try instead; otherwise the user names one
         // point of the domain and the check is made there.
         if (left_count == 0) return EQUAL_AT_NO_POINT;
         workbench.shared.message_text = ASK_FOR_DOMAIN_VALUES;
         if (enter_parameters(workbench, LEFT_SIDE_SLOT) == KEY_ESC) return COMPARISON_ABANDONED;
-        x = varied_value(workbench);
-        points = 1;
+        domain_value[0] = varied;
+        trial_values = domain_value;
     }
-    clear_parameter_fields(workbench);
-    if (equal == points) return EQUAL_AT_EVERY_POINT;
-    return equal == 0 ? EQUAL_AT_NO_POINT : EQUAL_AT_SOME_POINTS;
 }
 
 }  // namespace workbench

@@ -1,12 +1,9 @@
-// Deciding numerically whether two formulas agree: formula slot 0 (through
-// a left-hand evaluator of the caller's choice) against formula slot 1, at
-// three trial values of one variable of slot 0. The identity check passes
-// evaluate_formula itself; the derivative check a numerical derivative.
+// The comparison of tools/numeric bound to the formula slots: slot 0 (through
+// a left-hand evaluator of the caller's choice) against slot 1, at the trial
+// values of one variable of slot 0, with a value asked from the user when
+// neither side is defined at any of them. The identity check passes
+// evaluate_side; the derivative check numerical_derivative.
 #pragma once
-
-#include <optional>
-
-#include "formula/formula_engine.h"
 
 namespace workbench {
 
@@ -21,23 +18,21 @@ inline constexpr int EQUAL_AT_SOME_POINTS = 199;
 inline constexpr int EQUAL_AT_NO_POINT = 0;
 inline constexpr int COMPARISON_ABANDONED = 27;  // Esc while values were asked for
 
-// The variable compare_expressions varies. A left-hand evaluator that
-// moves it (the difference quotient) finds it here.
-struct VariedVariable {
-    std::optional<Cell> cell;  // empty: no variable is varied
-    double unread = 0;         // takes the trial values then; no formula reads it
-};
-
-// The real the trial values go to: the varied variable's value, or the
-// unread spare when none is varied.
-double& varied_value(ToolContext& workbench);
-
 // Computes the left-hand value of `slot` into `result`: 0 on success,
-// non-zero on failure (the result is then not used).
-using SideEvaluator = int (*)(ToolContext& workbench, int slot, double& result);
+// non-zero on failure (the result is then not used). `varied` is the value
+// of the variable compared at, already at the trial value: an evaluator
+// that moves it (a numerical derivative) puts it back. Both sides are
+// rounded to answer_step as the evaluator leaves it.
+using SideEvaluator = int (*)(ToolContext& workbench, int slot, double& varied, double& result);
+
+// The left side as written: evaluate_formula; `varied` is not read.
+int evaluate_side(ToolContext& workbench, int slot, double& varied, double& result);
 
 // `index`: the position, in slot 0's variable list, of the variable to vary;
-// the list's count (or more) means none. Returns one of the codes above.
+// the list's count (or more) means none, and the trial values then go to a
+// spare real no formula reads. Every variable of both sides first gets a
+// starting value of its own (0.2, 1.2, 2.2, ... in list order); the varied
+// one is left at the last value tried. Returns one of the codes above.
 int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left);
 
 }  // namespace workbench

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "formula/evaluator.h"
 #include "formula/formula_editor.h"
 #include "formula/input_driver.h"
 #include "shell/cp866.h"
@@ -59,10 +58,6 @@ std::string_view verdict_text(int comparison) {
     return "НЕТОЖДЕСТВЕННЫ"_cp866;
 }
 
-int evaluate_slot(ToolContext& workbench, int slot, double& out) {
-    return evaluate_formula(workbench, slot, out);
-}
-
 }  // namespace
 
 void identity_check_tool(ToolContext& workbench) {
@@ -77,7 +72,7 @@ void identity_check_tool(ToolContext& workbench) {
                           RIGHT_SIDE_SLOT) == KEY_ESC)
             return;
         const int comparison =
-            compare_expressions(workbench, variable_to_vary(workbench), evaluate_slot);
+            compare_expressions(workbench, variable_to_vary(workbench), evaluate_side);
         // Esc while values were asked for: back to the left side, no verdict.
         if (comparison == COMPARISON_ABANDONED) continue;
         print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, Bell::Silent);

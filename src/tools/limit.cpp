@@ -87,10 +87,6 @@ void show_limit(ToolContext& workbench, LimitResult code, double limit) {
     show_centred(workbench, ANSWER_WINDOW, NO_LIMIT);
 }
 
-int evaluate_slot(ToolContext& workbench, int slot, double& out) {
-    return evaluate_formula(workbench, slot, out);
-}
-
 }  // namespace
 
 void limit_tool(ToolContext& workbench) {
@@ -112,8 +108,8 @@ void limit_tool(ToolContext& workbench) {
         if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell) == KEY_ESC) return;
 
         double limit = 0;
-        const LimitResult code = find_limit(workbench, evaluate_slot, a, kind,
-                                            workbench.engine.value(variable_cell), limit);
+        const LimitResult code =
+            find_limit(workbench, a, kind, workbench.engine.value(variable_cell), limit);
         show_limit(workbench, code, limit);
     }
 }

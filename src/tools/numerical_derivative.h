@@ -1,6 +1,6 @@
-// The derivative of the function in formula slot 0, found numerically as the
-// limit of its difference quotient at the point compare_expressions tries:
-// the derivative check compares it with the derivative the user wrote.
+// The numerical derivative of tools/numeric bound to formula slot 0: the
+// left side of the derivative check's comparison, taken at the point
+// compare_expressions tries.
 #pragma once
 
 namespace workbench {
@@ -10,21 +10,13 @@ class ToolContext;
 // The function whose derivative is taken.
 inline constexpr int DIFFERENTIATED_SLOT = 0;
 
-// (f(x0 + h) - f(x0)) / h for the function of `slot`, where x0 is the value
-// of the varied variable (workbench.varied_variable) and h is
-// workbench.derivative_step. The varied variable gets x0 back. Returns
-// engine_status: 0 with the quotient in `out`; 1 with NO_VALUE there when f
-// fails at either point, h is 0 or the quotient overflows. With no varied
-// variable the quotient is 0 wherever f is defined. The limit search samples
-// it (a SampledFunction).
-int difference_quotient(ToolContext& workbench, int slot, double& out);
-
-// The two-sided limit of the difference quotient as the step goes to 0
-// (0.497, -0.124, 0.031, ...): 0 with the derivative in `out` and its
-// precision in answer_step (0.01, or 0.5 for a loose convergence); 1 with
-// NO_VALUE in `out` when there is no finite limit. The left-hand evaluator of
-// compare_expressions (a SideEvaluator); `slot` is not read, since the limit
-// search always samples slot 0.
-int numerical_derivative(ToolContext& workbench, int slot, double& out);
+// The derivative of the function of DIFFERENTIATED_SLOT by the variable
+// whose value `varied` is, at that value: 0 with the derivative in `out` and
+// its precision in answer_step (0.01, or 0.5 for a loose convergence); 1
+// with NO_VALUE in `out` when there is no finite limit. `varied` moves while
+// the quotients are taken and gets its value back. When no formula reads
+// `varied`, the quotient is 0 wherever f is defined. A SideEvaluator; `slot`
+// is not read, the derivative is always that of DIFFERENTIATED_SLOT.
+int numerical_derivative(ToolContext& workbench, int slot, double& varied, double& out);
 
 }  // namespace workbench

@@ -21,7 +21,7 @@
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
 #include "tools/tool_context.h"
-#include "tools/reduce_fraction.h"
+#include "tools/numeric/reduce_fraction.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
@@ -360,16 +360,17 @@ void show_root(ToolContext& workbench, int win, int k, double x, const RootFormu
     std::uint16_t numerator = 0;
     std::uint16_t denominator = 0;
     char sign = '+';
-    const std::uint8_t form = reduce_fraction(x, formula.denominator, numerator, denominator, sign);
+    const std::uint8_t form =
+        numeric::reduce_fraction(x, formula.denominator, numerator, denominator, sign);
 
-    if (form == WHOLE_NUMBER && fits(numerator, INTEGER_ROOT_COLUMNS)) {
+    if (form == numeric::WHOLE_NUMBER && fits(numerator, INTEGER_ROOT_COLUMNS)) {
         paste(workbench, INTEGER_ROOT, place.top, place.left + 10);
         show_char(workbench, 1, sign);
         show_whole(workbench, 2, numerator);
         show_char(workbench, 3, index);
         return;
     }
-    if (form == PROPER_FRACTION && fraction_fits(numerator, denominator)) {
+    if (form == numeric::PROPER_FRACTION && fraction_fits(numerator, denominator)) {
         paste(workbench, FRACTION_ROOT, place.top, place.left + 5);
         show_char(workbench, 2, sign);
         show_whole(workbench, 1, numerator);
@@ -434,7 +435,8 @@ void show_completed_square(ToolContext& workbench, double a, double b, double c)
     std::uint16_t shift_numerator = 0;
     std::uint16_t shift_denominator = 0;
     char shift_sign = '+';
-    const std::uint8_t shift_form = reduce_fraction(b, 2 * a, shift_numerator, shift_denominator, shift_sign);
+    const std::uint8_t shift_form =
+        numeric::reduce_fraction(b, 2 * a, shift_numerator, shift_denominator, shift_sign);
 
     const double constant_numerator = 4 * a * c - b * b;
     const double constant_denominator = 4 * a;
@@ -442,10 +444,10 @@ void show_completed_square(ToolContext& workbench, double a, double b, double c)
     std::uint16_t denominator = 0;
     char sign = '+';
     const std::uint8_t constant_form =
-        reduce_fraction(constant_numerator, constant_denominator, numerator, denominator, sign);
+        numeric::reduce_fraction(constant_numerator, constant_denominator, numerator, denominator, sign);
     const double constant = constant_numerator / constant_denominator;
 
-    if (shift_form == PROPER_FRACTION && fraction_fits(shift_numerator, shift_denominator)) {
+    if (shift_form == numeric::PROPER_FRACTION && fraction_fits(shift_numerator, shift_denominator)) {
         const int row = place.top;
         const int col = place.left;
         paste(workbench, FRACTION_SQUARE, row, col);
@@ -453,7 +455,7 @@ void show_completed_square(ToolContext& workbench, double a, double b, double c)
         show_whole(workbench, 1, shift_numerator);
         show_whole(workbench, 6, shift_denominator);
         show_leading_coefficient(workbench, 3, a);
-        if (constant_form != NOT_A_RATIO && fraction_fits(numerator, denominator)) {
+        if (constant_form != numeric::NOT_A_RATIO && fraction_fits(numerator, denominator)) {
             show_char(workbench, 5, sign);
             show_whole(workbench, 2, numerator);
             show_whole(workbench, 7, denominator);
@@ -463,14 +465,14 @@ void show_completed_square(ToolContext& workbench, double a, double b, double c)
         }
         return;
     }
-    if (shift_form == WHOLE_NUMBER && fits(shift_numerator, TEMPLATE_NUMBER_COLUMNS)) {
+    if (shift_form == numeric::WHOLE_NUMBER && fits(shift_numerator, TEMPLATE_NUMBER_COLUMNS)) {
         const int row = place.top;
         const int col = place.left + 5;
         paste(workbench, INTEGER_SQUARE, row, col);
         show_char(workbench, 2, shift_sign);
         show_whole(workbench, 3, shift_numerator);
         show_leading_coefficient(workbench, 1, a);
-        if (constant_form == WHOLE_NUMBER && fits(numerator, TEMPLATE_NUMBER_COLUMNS)) {
+        if (constant_form == numeric::WHOLE_NUMBER && fits(numerator, TEMPLATE_NUMBER_COLUMNS)) {
             show_char(workbench, 4, sign);
             show_whole(workbench, 5, numerator);
         } else {

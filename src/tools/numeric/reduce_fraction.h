@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace workbench {
+namespace workbench::numeric {
 
 // What reduce_fraction found.
 inline constexpr std::uint8_t NOT_A_RATIO = 0;      // not both whole numbers of at most 16 bits
@@ -24,4 +24,4 @@ inline constexpr double FRACTION_LIMIT = 65535;
 std::uint8_t reduce_fraction(double numerator, double denominator, std::uint16_t& out_numerator,
                              std::uint16_t& out_denominator, char& out_sign);
 
-}  // namespace workbench
+}  // namespace workbench::numeric

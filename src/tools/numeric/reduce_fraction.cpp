@@ -1,8 +1,8 @@
-#include "tools/reduce_fraction.h"
+#include "tools/numeric/reduce_fraction.h"
 
 #include <cmath>
 
-namespace workbench {
+namespace workbench::numeric {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::uint8_t reduce_fraction(double numerator, double denominator, std::uint16_t
     return out_denominator == 1 ? WHOLE_NUMBER : PROPER_FRACTION;
 }
 
-}  // namespace workbench
+}  // namespace workbench::numeric
