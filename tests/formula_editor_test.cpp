@@ -14,6 +14,7 @@
 #include "shell/glyph_codes.h"
 #include "shell/screen_description.h"
 #include "shell/screen_dump.h"
+#include "test_folder.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
@@ -619,10 +620,7 @@ TEST_F(FormulaEditorTest, AWindowWithoutCellsTouchesNothing) {
 // ---- F10 and the key help ----
 
 TEST_F(FormulaEditorTest, F10PrintsTheScreenAndGoesOnEditing) {
-    const std::filesystem::path folder =
-        std::filesystem::path(TEST_OUTPUT_DIR) / "formula_editor_test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testing::fresh_test_folder();
     bench.printer.output_folder = folder.string();
     EXPECT_EQ(edit(FORMULA, INPUT_FORMULA, {"x", KEY_F10, "y", KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(FORMULA), picture({"", "", "", "xy", "", "", ""}));

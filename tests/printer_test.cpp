@@ -14,6 +14,7 @@
 #include "shell/cp866.h"
 #include "shell/printer.h"
 #include "shell/printer_page.h"
+#include "test_folder.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
@@ -267,10 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Regions, DecodedPage,
 class PrinterFiles : public ::testing::Test, protected testing::WorkbenchFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::path(TEST_OUTPUT_DIR) / "printer_test" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testing::fresh_test_folder();
         bench.printer.output_folder = folder.string();
         display_picture();
     }
