@@ -218,8 +218,11 @@ std::uint8_t screen_pattern(const Framebuffer& display, int x, int y0, int y2) {
 }
 
 struct Region {
+    const char* name;
     int x1, y1, x2, y2;
 };
+
+void PrintTo(const Region& r, std::ostream* out) { *out << r.name; }
 
 class DecodedPage : public ::testing::TestWithParam<Region> {};
 
@@ -262,7 +265,9 @@ TEST_P(DecodedPage, MatchesTheScreensInkRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, DecodedPage,
-                         ::testing::Values(Region{0, 0, 639, 349}, Region{37, 11, 600, 300}));
+                         ::testing::Values(Region{"whole_screen", 0, 0, 639, 349},
+                                           Region{"inner_part", 37, 11, 600, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Files of one test in a fresh folder of the tests' output directory.
 class PrinterFiles : public ::testing::Test, protected testing::WorkbenchFixture {
