@@ -1,11 +1,13 @@
 #include "e2e_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <sys/wait.h>
 
@@ -74,6 +76,19 @@ TypedKeys repeated(int key, int times) {
     return keys;
 }
 
+TypedKeys root_over(int width, bool tall) {
+    TypedKeys keys{KEY_ALT_K};
+    if (tall) keys = {keys, KEY_TAB};
+    // The first key after the stroke ends the enlargement prompt and is
+    // then acted on: Up climbs to the corner's row.
+    return {keys, repeated(KEY_UP, tall ? 2 : 1), repeated('_', width),
+            repeated(KEY_DOWN, tall ? 2 : 1), repeated(KEY_LEFT, width)};
+}
+
+TypedKeys fraction(char numerator, char denominator) {
+    return {KEY_UP, numerator, KEY_DOWN, KEY_LEFT, '_', KEY_DOWN, KEY_LEFT, denominator, KEY_UP};
+}
+
 const TypedKeys OPEN_TOOL = {' ', KEY_ENTER};
 
 std::string trimmed(std::string text) {
@@ -93,6 +108,28 @@ void write_typed_keys(const std::string& name, const TypedKeys& keys) {
     records.push_back("255,10,0,");
     write_keystroke_file(name, records);
 }
+
+WorkbenchRun run_keys(const std::string& name, const std::vector<std::string>& flags,
+                      const TypedKeys& keys) {
+    write_typed_keys(name + ".c", keys);
+    std::vector<std::string> arguments = flags;
+    arguments.push_back("*" + name + ".c");
+    WorkbenchRun run = run_workbench(name, arguments);
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+    EXPECT_EQ(run.grid.size(), 49u);
+    EXPECT_EQ(run.text.size(), 25u);
+    if (run.grid.size() != 49u || run.text.size() != 25u) throw std::runtime_error("no dumps");
+    return run;
+}
+
+std::string message_line(const WorkbenchRun& run) { return trimmed(cells(run.text[23], 1, 42)); }
+
+std::string answer(const WorkbenchRun& run) {
+    return trimmed(cells(run.grid[ANSWER_TOP], 14, 21)) + "|" +
+           trimmed(cells(run.grid[ANSWER_TOP + 1], 14, 21));
+}
+
+std::string CheckRun::verdict() const { return trimmed(cells(run.text[18], 10, 25)); }
 
 static std::vector<unsigned char> read_png_colours(const std::string& path) {
     png_image image{};

@@ -51,6 +51,13 @@ TypedKeys small_digit(int digit);
 TypedKeys exponent(int digit);
 // One key typed `times` times.
 TypedKeys repeated(int key, int times);
+// A square root over `width` columns: tick, stroke (one Tab higher for a
+// radicand with an exponent), vinculum, and the cursor back at the
+// radicand's first column on the base line.
+TypedKeys root_over(int width, bool tall = false);
+// A numerator over a bar over a denominator, one cell each; the cursor
+// back on the bar's row after the denominator.
+TypedKeys fraction(char numerator, char denominator);
 // The title wait takes the first key; Enter then opens the first tool offered.
 extern const TypedKeys OPEN_TOOL;
 
@@ -60,9 +67,37 @@ std::string trimmed(std::string text);
 // Writes a keystroke file in which the keys follow one another 10 ms apart,
 // ending with the end record after them.
 void write_typed_keys(const std::string& name, const TypedKeys& keys);
+
+// Plays the keys (written as NAME.c) with the given tool flags. The run must
+// end normally with its grid and text dumps; without them there is nothing
+// to read, so the test stops there.
+WorkbenchRun run_keys(const std::string& name, const std::vector<std::string>& flags,
+                      const TypedKeys& keys);
 std::vector<std::string> split_lines(const std::string& text);
 
 // The characters of a UTF-8 line from column `first` (one character per cell).
 std::string cells(const std::string& line, int first, int count);
+
+// What the tools' screens share.
+
+// The message line at the bottom left, trimmed.
+std::string message_line(const WorkbenchRun& run);
+
+// The answer window below the parameter windows (the expression-value and
+// limit tools): both rows, trimmed, joined by "|".
+inline constexpr int ANSWER_TOP = 41;
+std::string answer(const WorkbenchRun& run);
+
+// A run of a tool that ends in a verdict (the identity check and the
+// derivative check).
+struct CheckRun {
+    WorkbenchRun run;
+    // The verdict window: text row 18, columns 10..34, trimmed.
+    std::string verdict() const;
+    std::string message() const { return message_line(run); }
+    std::string grid(int row, int first, int count) const {
+        return cells(run.grid[row], first, count);
+    }
+};
 
 }  // namespace workbench::testing
