@@ -16,10 +16,12 @@
 #include "shell/keystroke_file_format.h"
 #include "shell/workbench.h"
 #include "test_folder.h"
+#include "workbench_fixture.h"
 
 namespace workbench {
 namespace {
 
+using testing::BasicWorkbenchFixture;
 using testing::HookedPlatform;
 
 const std::string START = "'\xFD',";
@@ -61,9 +63,7 @@ struct Delivery {
 void PrintTo(const Delivery& d, std::ostream* os) { *os << "{" << d.key << " at " << d.at << "}"; }
 
 // One run of the workbench over scripted keys and a virtual clock.
-struct Session {
-    HookedPlatform platform;
-    Workbench bench{platform};
+struct Session : BasicWorkbenchFixture<HookedPlatform> {
 
     bool start(const std::string& name, std::string* error = nullptr) {
         bench.command_line.keystroke_file_name = name;
@@ -88,12 +88,6 @@ struct Session {
         return keys;
     }
 
-    std::string text_row(int row, int first, int count) const {
-        std::string out;
-        for (int c = first; c < first + count; ++c)
-            out += static_cast<char>(bench.screen.text_cell(row, c));
-        return out;
-    }
     bool message_bar_open() const { return bench.screen.window_table[0].colour == 0x4F; }
 };
 
