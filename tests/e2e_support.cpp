@@ -64,31 +64,6 @@ void write_keystroke_file(const std::string& name, const std::vector<std::string
     std::ofstream(std::string(TEST_OUTPUT_DIR) + "/" + name, std::ios::binary) << text;
 }
 
-TypedKeys small_digit(int digit) {
-    return digit == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (digit - 1);
-}
-
-TypedKeys exponent(int digit) { return {KEY_UP, small_digit(digit), KEY_DOWN}; }
-
-TypedKeys repeated(int key, int times) {
-    TypedKeys keys;
-    keys.codes.assign(static_cast<std::size_t>(times), key);
-    return keys;
-}
-
-TypedKeys root_over(int width, bool tall) {
-    TypedKeys keys{KEY_ALT_K};
-    if (tall) keys = {keys, KEY_TAB};
-    // The first key after the stroke ends the enlargement prompt and is
-    // then acted on: Up climbs to the corner's row.
-    return {keys, repeated(KEY_UP, tall ? 2 : 1), repeated('_', width),
-            repeated(KEY_DOWN, tall ? 2 : 1), repeated(KEY_LEFT, width)};
-}
-
-TypedKeys fraction(char numerator, char denominator) {
-    return {KEY_UP, numerator, KEY_DOWN, KEY_LEFT, '_', KEY_DOWN, KEY_LEFT, denominator, KEY_UP};
-}
-
 const TypedKeys OPEN_TOOL = {' ', KEY_ENTER};
 
 std::string trimmed(std::string text) {

@@ -1,10 +1,10 @@
 // Running build/workbench headless as a user would, and reading its dumps.
 #pragma once
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "typed_keys.h"
 
 namespace workbench::testing {
 
@@ -28,36 +28,6 @@ std::string read_file(const std::string& path);
 // one per line.
 void write_keystroke_file(const std::string& name, const std::vector<std::string>& records);
 
-// What a user types, for a keystroke file: key codes as read_key returns
-// them (extended keys as scan code times 256) and runs of plain characters.
-struct TypedKeys {
-    std::vector<int> codes;
-    TypedKeys() = default;
-    TypedKeys(std::initializer_list<TypedKeys> pieces) {
-        for (const TypedKeys& p : pieces) codes.insert(codes.end(), p.codes.begin(), p.codes.end());
-    }
-    TypedKeys(int key) : codes{key} {}
-    TypedKeys(const char* text) {
-        for (const char* c = text; *c; ++c) codes.push_back(static_cast<unsigned char>(*c));
-    }
-    TypedKeys(std::string_view text) {
-        for (char c : text) codes.push_back(static_cast<unsigned char>(c));
-    }
-};
-
-// The keys for the small digit d (Alt+0 .. Alt+9).
-TypedKeys small_digit(int digit);
-// A small digit half a line up, the cursor back on the base line after it.
-TypedKeys exponent(int digit);
-// One key typed `times` times.
-TypedKeys repeated(int key, int times);
-// A square root over `width` columns: tick, stroke (one Tab higher for a
-// radicand with an exponent), vinculum, and the cursor back at the
-// radicand's first column on the base line.
-TypedKeys root_over(int width, bool tall = false);
-// A numerator over a bar over a denominator, one cell each; the cursor
-// back on the bar's row after the denominator.
-TypedKeys fraction(char numerator, char denominator);
 // The title wait takes the first key; Enter then opens the first tool offered.
 extern const TypedKeys OPEN_TOOL;
 
@@ -73,6 +43,7 @@ void write_typed_keys(const std::string& name, const TypedKeys& keys);
 // to read, so the test stops there.
 WorkbenchRun run_keys(const std::string& name, const std::vector<std::string>& flags,
                       const TypedKeys& keys);
+
 std::vector<std::string> split_lines(const std::string& text);
 
 // The characters of a UTF-8 line from column `first` (one character per cell).
