@@ -95,7 +95,8 @@ TypedKeys its_derivative() {
 
 TEST(DerivativeCheck, OutsideTheDomainAValueIsAskedFor) {
     // The keys run out while the user is asked: the dumps show the question.
-    const CheckRun asked = derivative_check("derivative-asked", root_of_x_minus_5(), its_derivative());
+    const CheckRun asked =
+        derivative_check("derivative-asked", root_of_x_minus_5(), its_derivative());
     EXPECT_EQ(asked.message(), "Укажите значения переменных из ООФ");
     EXPECT_EQ(asked.verdict(), "");
     EXPECT_EQ(asked.grid(41, 2, 3), "x =");  // the label of the first value window
@@ -105,7 +106,7 @@ TEST(DerivativeCheck, OutsideTheDomainAValueIsAskedFor) {
     EXPECT_EQ(asked.grid(DERIVATIVE_ROW + 2, DERIVATIVE_COLUMN, 6), "2√╵x-5");
 
     const CheckRun check = derivative_check("derivative-domain", root_of_x_minus_5(),
-                                         its_derivative(), KEY_ENTER, {"6", KEY_ENTER});
+                                            its_derivative(), KEY_ENTER, {"6", KEY_ENTER});
     EXPECT_EQ(check.verdict(), "ПРАВИЛЬНО");
     // The value and the label are cleared once the check is made.
     EXPECT_EQ(check.grid(41, 2, 2), "  ");
@@ -114,7 +115,7 @@ TEST(DerivativeCheck, OutsideTheDomainAValueIsAskedFor) {
 
 TEST(DerivativeCheck, EscWhenAskedGoesBackWithoutAVerdict) {
     const CheckRun check = derivative_check("derivative-domain-esc", root_of_x_minus_5(),
-                                         its_derivative(), KEY_ENTER, {KEY_ESC});
+                                            its_derivative(), KEY_ENTER, {KEY_ESC});
     EXPECT_EQ(check.verdict(), "");
     EXPECT_EQ(check.message(), "Напишите формулу и нажмите Enter");
     EXPECT_EQ(variable_cell(check), "x");
@@ -124,7 +125,8 @@ TEST(DerivativeCheck, EscWhenAskedGoesBackWithoutAVerdict) {
 TEST(DerivativeCheck, TheVerdictGoesOnceTheVariableIsAccepted) {
     const CheckRun kept = derivative_check("derivative-verdict-kept", "x", "1");
     EXPECT_EQ(kept.verdict(), "ПРАВИЛЬНО");
-    const CheckRun gone = derivative_check("derivative-verdict-gone", "x", "1", KEY_ENTER, {KEY_ENTER});
+    const CheckRun gone =
+        derivative_check("derivative-verdict-gone", "x", "1", KEY_ENTER, {KEY_ENTER});
     EXPECT_EQ(gone.verdict(), "");
 }
 

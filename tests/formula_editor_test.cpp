@@ -57,8 +57,8 @@ protected:
     const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
 
     // The editor's answer, or nothing when it was still editing as the keys ran out.
-    std::optional<KeyCode> edit(int win, int mode, const TypedKeys& keys, int border_stop = BORDER_STOPS,
-                                int menu_window = MENU) {
+    std::optional<KeyCode> edit(int win, int mode, const TypedKeys& keys,
+                                int border_stop = BORDER_STOPS, int menu_window = MENU) {
         for (int key : keys.codes) platform.type_key(key);
         try {
             return edit_formula(bench, window(win), mode, border_stop, menu_window);
@@ -203,7 +203,8 @@ const KeyCase KEY_CASES[] = {
      KEY_ENTER, {"", "┌", "╎", "√x", "", "", ""}},
     {"NoPromptOnRowTopPlusTwo", INPUT_FORMULA, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
      {"", "", "(", "", "", "", ""}},
-    {.name = "PromptEndedByRightAtADialogFieldsEnd", .keys = {repeated(KEY_RIGHT, 11), "(", KEY_RIGHT},
+    {.name = "PromptEndedByRightAtADialogFieldsEnd",
+     .keys = {repeated(KEY_RIGHT, 11), "(", KEY_RIGHT},
      .result = KEY_RIGHT, .expected = {"", "", "", "           (", "", "", ""}, .border_stop = 0,
      .message = ENLARGE},
 
@@ -508,12 +509,12 @@ const ShapeCase SHAPES[] = {
     {"Fraction", {KEY_UP, "a+1", KEY_DOWN, repeated(KEY_LEFT, 3), "___", KEY_DOWN,
                   repeated(KEY_LEFT, 2), "b", KEY_ENTER},
      {"", "", "", "a+1", "___", " b", "", "", ""}},
-    {"NestedFraction", {repeated(KEY_UP, 2), " 1", KEY_DOWN, repeated(KEY_LEFT, 2), "_____", KEY_DOWN,
-                        repeated(KEY_LEFT, 2), "1", KEY_DOWN, repeated(KEY_LEFT, 4), "1+___", KEY_DOWN,
-                        repeated(KEY_LEFT, 2), "x", KEY_ENTER},
+    {"NestedFraction", {repeated(KEY_UP, 2), " 1", KEY_DOWN, repeated(KEY_LEFT, 2), "_____",
+                        KEY_DOWN, repeated(KEY_LEFT, 2), "1", KEY_DOWN, repeated(KEY_LEFT, 4),
+                        "1+___", KEY_DOWN, repeated(KEY_LEFT, 2), "x", KEY_ENTER},
      {"", "", " 1", "_____", "   1", "1+___", "   x", "", ""}},
-    {"RootWithIndex", {KEY_ALT_K, "x+1", KEY_UP, repeated(KEY_LEFT, 3), "___", repeated(KEY_LEFT, 5),
-                       small_digit(3), KEY_ENTER},
+    {"RootWithIndex", {KEY_ALT_K, "x+1", KEY_UP, repeated(KEY_LEFT, 3), "___",
+                       repeated(KEY_LEFT, 5), small_digit(3), KEY_ENTER},
      {"", "", "", "³┌___", "√╵x+1", "", "", "", ""}},
     {"TallRootOverAFraction", {KEY_DOWN, KEY_ALT_K, KEY_TAB, KEY_TAB, KEY_UP, KEY_UP, KEY_UP,
                                "____", KEY_DOWN, repeated(KEY_LEFT, 3), "1", KEY_DOWN,

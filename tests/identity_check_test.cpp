@@ -65,13 +65,14 @@ TypedKeys root_of_x_minus_5() { return {root_over(3, false), "x-5"}; }
 
 TEST(IdentityCheck, OutsideTheDomainAValueIsAskedFor) {
     // The keys run out while the user is asked: the dumps show the question.
-    const CheckRun asked = identity_check("identity-asked", root_of_x_minus_5(), root_of_x_minus_5());
+    const CheckRun asked =
+        identity_check("identity-asked", root_of_x_minus_5(), root_of_x_minus_5());
     EXPECT_EQ(asked.message(), "Укажите значения переменных из ООФ");
     EXPECT_EQ(asked.verdict(), "");
     EXPECT_EQ(asked.grid(41, 2, 3), "x =");  // the label of the first value window
 
     const CheckRun check = identity_check("identity-domain", root_of_x_minus_5(),
-                                       root_of_x_minus_5(), {"6", KEY_ENTER});
+                                          root_of_x_minus_5(), {"6", KEY_ENTER});
     EXPECT_EQ(check.verdict(), "ТОЖДЕСТВЕННЫ");
     // The value and the label are cleared once the check is made.
     EXPECT_EQ(check.grid(41, 2, 2), "  ");
@@ -87,7 +88,8 @@ TEST(IdentityCheck, EscWhenAskedGoesBackWithoutAVerdict) {
 }
 
 TEST(IdentityCheck, OneOverZeroAgainstItselfIsNotIdentical) {
-    const CheckRun check = identity_check("identity-no-value", fraction('1', '0'), fraction('1', '0'));
+    const CheckRun check =
+        identity_check("identity-no-value", fraction('1', '0'), fraction('1', '0'));
     EXPECT_EQ(check.verdict(), "НЕТОЖДЕСТВЕННЫ");  // nothing to ask for: no variables
     EXPECT_EQ(check.message(), "Напишите формулу и нажмите Enter");
 }

@@ -192,9 +192,11 @@ TEST_F(KeystrokeStartUp, ModeFollowsTheName) {
 }
 
 TEST_F(KeystrokeStartUp, AFileThatCannotBeOpenedIsReported) {
+    const std::string missing = file("keys_test_missing.key");
+    const std::string no_folder = file("keys_test_no_folder/x.key");
     const std::pair<std::string, std::string> cases[] = {
-        {"*" + file("keys_test_missing.key"), "cannot open " + file("keys_test_missing.key") + ": "},
-        {file("keys_test_no_folder/x.key"), "cannot create " + file("keys_test_no_folder/x.key") + ": "},
+        {"*" + missing, "cannot open " + missing + ": "},
+        {no_folder, "cannot create " + no_folder + ": "},
     };
     for (const auto& [name, message] : cases) {
         Session session;
@@ -218,7 +220,8 @@ TEST_F(KeystrokeRecorder, RecordsASessionByteForByte) {
     s.platform.type({'a'});
     EXPECT_EQ(read_key(s.bench), 'a');
     // Written key by key, so a recording cut short keeps what was typed.
-    EXPECT_EQ(file_text(file("keys_test_session.key")), header("keys_test_session") + START + "'a',44,1,");
+    EXPECT_EQ(file_text(file("keys_test_session.key")),
+              header("keys_test_session") + START + "'a',44,1,");
 
     s.platform.clock_ms += 70'000;  // over 65.5 s: kept modulo 65536 ms
     s.platform.type({'b'});
