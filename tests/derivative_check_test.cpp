@@ -22,57 +22,23 @@ constexpr int DERIVATIVE_COLUMN = 2;
 constexpr int VARIABLE_ROW = 11;
 constexpr int VARIABLE_COLUMN = 4;
 
-// A square root over `width` columns: tick and stroke, vinculum, and the
-// cursor back at the radicand's first column on the base line. The first
-// key after the stroke ends the enlargement prompt and is then acted on.
-TypedKeys root_over(int width) {
-    return {KEY_ALT_K, KEY_UP, repeated('_', width), KEY_DOWN, repeated(KEY_LEFT, width)};
+// The variable's one-cell window.
+std::string variable_cell(const CheckRun& check) {
+    return check.grid(VARIABLE_ROW, VARIABLE_COLUMN, 1);
 }
-
-struct Check {
-    WorkbenchRun run;
-    // The verdict window: text row 18, columns 10..34, blanks trimmed.
-    std::string verdict() const { return trimmed(row_cells(run.text, 18, 10, 25)); }
-    std::string message() const { return trimmed(row_cells(run.text, 23, 1, 42)); }
-    std::string grid(int row, int first, int count) const {
-        return row_cells(run.grid, row, first, count);
-    }
-    std::string variable() const { return grid(VARIABLE_ROW, VARIABLE_COLUMN, 1); }
-    static std::string row_cells(const std::vector<std::string>& lines, int row, int first,
-                                 int count) {
-        return row < static_cast<int>(lines.size()) ? cells(lines[row], first, count)
-                                                    : std::string(count, ' ');
-    }
-    static std::string trimmed(std::string text) {
-        text.erase(text.find_last_not_of(' ') + 1);
-        text.erase(0, text.find_first_not_of(' '));
-        return text;
-    }
-};
 
 // Only this tool in the menu.
 const std::vector<std::string> DERIVATIVE_CHECK_ONLY = {"0", "0", "0", "0", "0", "0", "1"};
-
-Check run_keys(const std::string& name, const TypedKeys& keys,
-               std::vector<std::string> tools = DERIVATIVE_CHECK_ONLY) {
-    write_typed_keys(name + ".c", keys);
-    tools.push_back("*" + name + ".c");
-    Check check{run_workbench(name, tools)};
-    EXPECT_EQ(check.run.exit_status, 0) << check.run.stderr_text;
-    EXPECT_EQ(check.run.text.size(), 25u);
-    EXPECT_EQ(check.run.grid.size(), 49u);
-    return check;
-}
 
 // Space for the title, Enter on the menu's only entry, the variable
 // (Enter keeps the x; a letter typed into the one-cell field replaces it
 // and moves on), the function, the derivative; `after` is what the user
 // types once the check has been made.
-Check derivative_check(const std::string& name, const TypedKeys& function,
-                       const TypedKeys& derivative, const TypedKeys& variable = KEY_ENTER,
-                       const TypedKeys& after = {}) {
-    return run_keys(name, {' ', KEY_ENTER, variable, function, KEY_ENTER, derivative, KEY_ENTER,
-                           after});
+CheckRun derivative_check(const std::string& name, const TypedKeys& function,
+                          const TypedKeys& derivative, const TypedKeys& variable = KEY_ENTER,
+                          const TypedKeys& after = {}) {
+    return {run_keys(name, DERIVATIVE_CHECK_ONLY,
+                     {OPEN_TOOL, variable, function, KEY_ENTER, derivative, KEY_ENTER, after})};
 }
 
 struct VerdictCase {
@@ -101,7 +67,7 @@ TEST(DerivativeCheck, Verdicts) {
     };
     for (const VerdictCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Check check = derivative_check(c.name, c.function, c.derivative, c.variable);
+        const CheckRun check = derivative_check(c.name, c.function, c.derivative, c.variable);
         EXPECT_EQ(check.verdict(), c.verdict);
         // The tool waits at the variable again.
         EXPECT_EQ(check.message(), "Напишите формулу и нажмите Enter");
@@ -109,7 +75,7 @@ TEST(DerivativeCheck, Verdicts) {
 }
 
 TEST(DerivativeCheck, FormulasStayAsDrawn) {
-    const Check check = derivative_check("derivative-drawn", {"x", exponent(2)}, "2x", "t");
+    const CheckRun check = derivative_check("derivative-drawn", {"x", exponent(2)}, "2x", "t");
     EXPECT_EQ(check.verdict(), "НЕПРАВИЛЬНО");  // by t: 0 against 2x
     EXPECT_EQ(check.grid(9, 4, 1), "d");
     EXPECT_EQ(check.grid(10, 3, 2), "__");
@@ -129,7 +95,8 @@ TypedKeys its_derivative() {
 
 TEST(DerivativeCheck, OutsideTheDomainAValueIsAskedFor) {
     // The keys run out while the user is asked: the dumps show the question.
-    const Check asked = derivative_check("derivative-asked", root_of_x_minus_5(), its_derivative());
+    const CheckRun asked =
+        derivative_check("derivative-asked", root_of_x_minus_5(), its_derivative());
     EXPECT_EQ(asked.message(), "Укажите значения переменных из ООФ");
     EXPECT_EQ(asked.verdict(), "");
     EXPECT_EQ(asked.grid(41, 2, 3), "x =");  // the label of the first value window
@@ -138,8 +105,8 @@ TEST(DerivativeCheck, OutsideTheDomainAValueIsAskedFor) {
     EXPECT_EQ(asked.grid(DERIVATIVE_ROW + 1, DERIVATIVE_COLUMN, 6), "  ┌___");
     EXPECT_EQ(asked.grid(DERIVATIVE_ROW + 2, DERIVATIVE_COLUMN, 6), "2√╵x-5");
 
-    const Check check = derivative_check("derivative-domain", root_of_x_minus_5(),
-                                         its_derivative(), KEY_ENTER, {"6", KEY_ENTER});
+    const CheckRun check = derivative_check("derivative-domain", root_of_x_minus_5(),
+                                            its_derivative(), KEY_ENTER, {"6", KEY_ENTER});
     EXPECT_EQ(check.verdict(), "ПРАВИЛЬНО");
     // The value and the label are cleared once the check is made.
     EXPECT_EQ(check.grid(41, 2, 2), "  ");
@@ -147,27 +114,28 @@ TEST(DerivativeCheck, OutsideTheDomainAValueIsAskedFor) {
 }
 
 TEST(DerivativeCheck, EscWhenAskedGoesBackWithoutAVerdict) {
-    const Check check = derivative_check("derivative-domain-esc", root_of_x_minus_5(),
-                                         its_derivative(), KEY_ENTER, {KEY_ESC});
+    const CheckRun check = derivative_check("derivative-domain-esc", root_of_x_minus_5(),
+                                            its_derivative(), KEY_ENTER, {KEY_ESC});
     EXPECT_EQ(check.verdict(), "");
     EXPECT_EQ(check.message(), "Напишите формулу и нажмите Enter");
-    EXPECT_EQ(check.variable(), "x");
+    EXPECT_EQ(variable_cell(check), "x");
     EXPECT_EQ(check.grid(FUNCTION_ROW, FUNCTION_COLUMN, 5), "√╵x-5");
 }
 
 TEST(DerivativeCheck, TheVerdictGoesOnceTheVariableIsAccepted) {
-    const Check kept = derivative_check("derivative-verdict-kept", "x", "1");
+    const CheckRun kept = derivative_check("derivative-verdict-kept", "x", "1");
     EXPECT_EQ(kept.verdict(), "ПРАВИЛЬНО");
-    const Check gone = derivative_check("derivative-verdict-gone", "x", "1", KEY_ENTER, {KEY_ENTER});
+    const CheckRun gone =
+        derivative_check("derivative-verdict-gone", "x", "1", KEY_ENTER, {KEY_ENTER});
     EXPECT_EQ(gone.verdict(), "");
 }
 
 TEST(DerivativeCheck, NextVisitShowsTheFormulasButNeitherVerdictNorVariable) {
     // Check by y, leave with Esc, come back through the menu.
-    const Check check =
+    const CheckRun check =
         derivative_check("derivative-revisit", "ax", "0", "y", {KEY_ESC, KEY_ENTER});
     EXPECT_EQ(check.verdict(), "");
-    EXPECT_EQ(check.variable(), "x");  // the screen's own x again
+    EXPECT_EQ(variable_cell(check), "x");  // the screen's own x again
     EXPECT_EQ(check.grid(FUNCTION_ROW, FUNCTION_COLUMN, 3), "ax ");
     EXPECT_EQ(check.grid(DERIVATIVE_ROW, DERIVATIVE_COLUMN, 2), "0 ");
 }
@@ -178,21 +146,19 @@ TEST(DerivativeCheck, AnotherToolsFormulasInBetweenAreNotChecked) {
     // identity check, then back: Enter on everything checks x² and 2x as
     // shown, not the identity check's sides.
     const std::vector<std::string> two_tools = {"0", "0", "1", "0", "0", "0", "1"};
-    const Check check = run_keys(
-        "derivative-after-identity",
+    const CheckRun check{run_keys(
+        "derivative-after-identity", two_tools,
         {' ', KEY_DOWN, KEY_ENTER,                                     // the derivative check
          KEY_ENTER, "x", exponent(2), KEY_ENTER, "2x", KEY_ENTER, KEY_ESC,
          KEY_UP, KEY_ENTER, "sin x", KEY_ENTER, "sin x", KEY_ENTER, KEY_ESC,  // identity check
-         KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER},        // back, Enter thrice
-        two_tools);
+         KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER})};      // back, Enter thrice
     EXPECT_EQ(check.verdict(), "ПРАВИЛЬНО");
     EXPECT_EQ(check.grid(FUNCTION_ROW, FUNCTION_COLUMN, 2), "x ");
     EXPECT_EQ(check.grid(DERIVATIVE_ROW, DERIVATIVE_COLUMN, 3), "2x ");
 }
 
 TEST(DerivativeCheck, ScreenOnTheFirstVisit) {
-    const Check check = run_keys("derivative-screen", {' ', KEY_ENTER});
-    const WorkbenchRun& run = check.run;
+    const WorkbenchRun run = run_keys("derivative-screen", DERIVATIVE_CHECK_ONLY, OPEN_TOOL);
     EXPECT_EQ(cells(run.text[1], 19, 7), "ФУНКЦИЯ");
     EXPECT_EQ(cells(run.text[1], 53, 17), "НАЗНАЧЕНИЕ КЛАВИШ");
     EXPECT_EQ(cells(run.text[9], 17, 11), "ПРОИЗВОДНАЯ");

@@ -1,11 +1,13 @@
 #include "e2e_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <sys/wait.h>
 
@@ -62,18 +64,6 @@ void write_keystroke_file(const std::string& name, const std::vector<std::string
     std::ofstream(std::string(TEST_OUTPUT_DIR) + "/" + name, std::ios::binary) << text;
 }
 
-TypedKeys small_digit(int digit) {
-    return digit == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (digit - 1);
-}
-
-TypedKeys exponent(int digit) { return {KEY_UP, small_digit(digit), KEY_DOWN}; }
-
-TypedKeys repeated(int key, int times) {
-    TypedKeys keys;
-    keys.codes.assign(static_cast<std::size_t>(times), key);
-    return keys;
-}
-
 const TypedKeys OPEN_TOOL = {' ', KEY_ENTER};
 
 std::string trimmed(std::string text) {
@@ -93,6 +83,28 @@ void write_typed_keys(const std::string& name, const TypedKeys& keys) {
     records.push_back("255,10,0,");
     write_keystroke_file(name, records);
 }
+
+WorkbenchRun run_keys(const std::string& name, const std::vector<std::string>& flags,
+                      const TypedKeys& keys) {
+    write_typed_keys(name + ".c", keys);
+    std::vector<std::string> arguments = flags;
+    arguments.push_back("*" + name + ".c");
+    WorkbenchRun run = run_workbench(name, arguments);
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+    EXPECT_EQ(run.grid.size(), 49u);
+    EXPECT_EQ(run.text.size(), 25u);
+    if (run.grid.size() != 49u || run.text.size() != 25u) throw std::runtime_error("no dumps");
+    return run;
+}
+
+std::string message_line(const WorkbenchRun& run) { return trimmed(cells(run.text[23], 1, 42)); }
+
+std::string answer(const WorkbenchRun& run) {
+    return trimmed(cells(run.grid[ANSWER_TOP], 14, 21)) + "|" +
+           trimmed(cells(run.grid[ANSWER_TOP + 1], 14, 21));
+}
+
+std::string CheckRun::verdict() const { return trimmed(cells(run.text[18], 10, 25)); }
 
 static std::vector<unsigned char> read_png_colours(const std::string& path) {
     png_image image{};

@@ -1,10 +1,10 @@
 // Running build/workbench headless as a user would, and reading its dumps.
 #pragma once
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "typed_keys.h"
 
 namespace workbench::testing {
 
@@ -28,29 +28,6 @@ std::string read_file(const std::string& path);
 // one per line.
 void write_keystroke_file(const std::string& name, const std::vector<std::string>& records);
 
-// What a user types, for a keystroke file: key codes as read_key returns
-// them (extended keys as scan code times 256) and runs of plain characters.
-struct TypedKeys {
-    std::vector<int> codes;
-    TypedKeys() = default;
-    TypedKeys(std::initializer_list<TypedKeys> pieces) {
-        for (const TypedKeys& p : pieces) codes.insert(codes.end(), p.codes.begin(), p.codes.end());
-    }
-    TypedKeys(int key) : codes{key} {}
-    TypedKeys(const char* text) {
-        for (const char* c = text; *c; ++c) codes.push_back(static_cast<unsigned char>(*c));
-    }
-    TypedKeys(std::string_view text) {
-        for (char c : text) codes.push_back(static_cast<unsigned char>(c));
-    }
-};
-
-// The keys for the small digit d (Alt+0 .. Alt+9).
-TypedKeys small_digit(int digit);
-// A small digit half a line up, the cursor back on the base line after it.
-TypedKeys exponent(int digit);
-// One key typed `times` times.
-TypedKeys repeated(int key, int times);
 // The title wait takes the first key; Enter then opens the first tool offered.
 extern const TypedKeys OPEN_TOOL;
 
@@ -60,9 +37,38 @@ std::string trimmed(std::string text);
 // Writes a keystroke file in which the keys follow one another 10 ms apart,
 // ending with the end record after them.
 void write_typed_keys(const std::string& name, const TypedKeys& keys);
+
+// Plays the keys (written as NAME.c) with the given tool flags. The run must
+// end normally with its grid and text dumps; without them there is nothing
+// to read, so the test stops there.
+WorkbenchRun run_keys(const std::string& name, const std::vector<std::string>& flags,
+                      const TypedKeys& keys);
+
 std::vector<std::string> split_lines(const std::string& text);
 
 // The characters of a UTF-8 line from column `first` (one character per cell).
 std::string cells(const std::string& line, int first, int count);
+
+// What the tools' screens share.
+
+// The message line at the bottom left, trimmed.
+std::string message_line(const WorkbenchRun& run);
+
+// The answer window below the parameter windows (the expression-value and
+// limit tools): both rows, trimmed, joined by "|".
+inline constexpr int ANSWER_TOP = 41;
+std::string answer(const WorkbenchRun& run);
+
+// A run of a tool that ends in a verdict (the identity check and the
+// derivative check).
+struct CheckRun {
+    WorkbenchRun run;
+    // The verdict window: text row 18, columns 10..34, trimmed.
+    std::string verdict() const;
+    std::string message() const { return message_line(run); }
+    std::string grid(int row, int first, int count) const {
+        return cells(run.grid[row], first, count);
+    }
+};
 
 }  // namespace workbench::testing

@@ -3,7 +3,6 @@
 // school notation, the answer read back from the dumps.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "e2e_support.h"
@@ -14,29 +13,11 @@ namespace {
 
 using namespace workbench::testing;
 
-// Where the tool's windows lie in the character grid and the text layer.
 constexpr int FORMULA_ROW = 13;  // the formula window's middle row, where typing starts
-constexpr int ANSWER_TOP = 41;
-constexpr int ANSWER_LEFT = 14;
-constexpr int ANSWER_WIDTH = 21;
-constexpr int MESSAGE_ROW = 23;
 
-// Both rows of the answer window, trimmed, joined by "|".
-std::string answer(const WorkbenchRun& run) {
-    return trimmed(cells(run.grid[ANSWER_TOP], ANSWER_LEFT, ANSWER_WIDTH)) + "|" +
-           trimmed(cells(run.grid[ANSWER_TOP + 1], ANSWER_LEFT, ANSWER_WIDTH));
-}
-
-std::string message_line(const WorkbenchRun& run) { return trimmed(cells(run.text[MESSAGE_ROW], 1, 42)); }
-
+// The tool is the first entry of the menu and the only one offered.
 WorkbenchRun run_tool(const std::string& name, const TypedKeys& keys) {
-    write_typed_keys(name + ".c", {OPEN_TOOL, keys});
-    WorkbenchRun run = run_workbench(name, {"1", "*" + name + ".c"});
-    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
-    EXPECT_EQ(run.grid.size(), 49u);
-    EXPECT_EQ(run.text.size(), 25u);
-    if (run.grid.size() != 49u || run.text.size() != 25u) throw std::runtime_error("no dumps");
-    return run;
+    return run_keys(name, {"1"}, {OPEN_TOOL, keys});
 }
 
 // A value window's first cells on its middle row, where typing starts.

@@ -14,12 +14,17 @@
 #include "shell/glyph_codes.h"
 #include "shell/screen_description.h"
 #include "shell/screen_dump.h"
+#include "test_folder.h"
+#include "typed_keys.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
 namespace {
 
 using testing::picture;
+using testing::repeated;
+using testing::small_digit;
+using testing::TypedKeys;
 using testing::window_picture;
 using testing::WorkbenchFixture;
 
@@ -43,30 +48,6 @@ constexpr auto TEST_SCREEN = describe_screen(
 
 constexpr std::string_view HINT = "Напишите формулу и нажмите Enter"_cp866;
 
-// A key script: text pieces are typed character by character.
-struct Keys {
-    struct Piece {
-        std::vector<int> codes;
-        Piece(int key) : codes{key} {}
-        Piece(const char* text) {
-            for (const char* p = text; *p != '\0'; ++p) codes.push_back(static_cast<unsigned char>(*p));
-        }
-    };
-    Keys(std::initializer_list<Piece> pieces) {
-        for (const Piece& piece : pieces) codes.insert(codes.end(), piece.codes.begin(), piece.codes.end());
-    }
-    std::vector<int> codes;
-};
-
-// Alt+0 .. Alt+9: the small digits.
-constexpr int alt(int digit) { return digit == 0 ? KEY_ALT_0 : KEY_ALT_1 + 0x100 * (digit - 1); }
-
-Keys::Piece repeat(int key, int times) {
-    Keys::Piece piece(key);
-    piece.codes.assign(static_cast<std::size_t>(times), key);
-    return piece;
-}
-
 class FormulaEditorTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     void SetUp() override {
@@ -76,7 +57,7 @@ protected:
     const WindowRecord& window(int win) const { return bench.screen.window_table[win]; }
 
     // The editor's answer, or nothing when it was still editing as the keys ran out.
-    std::optional<KeyCode> edit(int win, InputMode mode, const Keys& keys,
+    std::optional<KeyCode> edit(int win, InputMode mode, const TypedKeys& keys,
                                 FieldExit border_stop = FieldExit::BorderStops,
                                 MenuWindow menu_window = MENU) {
         for (int key : keys.codes) platform.type_key(key);
@@ -104,7 +85,7 @@ protected:
 struct KeyCase {
     const char* name;
     InputMode mode = InputMode::Formula;
-    Keys keys;
+    TypedKeys keys;
     std::optional<KeyCode> result;  // nothing: still editing when the keys ran out
     std::vector<std::string_view> expected;  // the window's rows, top first
     int win = FORMULA;
@@ -153,9 +134,9 @@ const KeyCase KEY_CASES[] = {
      {"", "", "", "πe", "", "", ""}},
     {"CapsLockInVariableMode", InputMode::Variable, {"EPQ", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "q", "", "", ""}},
-    {"AltDigitsTypeSmallDigits", InputMode::Formula, {"x", alt(2), alt(0), KEY_ENTER},
+    {"AltDigitsTypeSmallDigits", InputMode::Formula, {"x", small_digit(2), small_digit(0), KEY_ENTER},
      KEY_ENTER, {"", "", "", "x²⁰", "", "", ""}},
-    {"SmallDigitsOnlyInExpressionModes", InputMode::Decimal, {alt(2), "2", KEY_ENTER},
+    {"SmallDigitsOnlyInExpressionModes", InputMode::Decimal, {small_digit(2), "2", KEY_ENTER},
      KEY_ENTER, {"", "", "", "2", "", "", ""}},
     {"InfinityIgnoredWithoutTheLimitTool", InputMode::Formula, {"~1", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "1", "", "", ""}},
@@ -173,19 +154,19 @@ const KeyCase KEY_CASES[] = {
     {.name = "OneRowWindowNeverEnlargesNorTakesRoots", .keys = {"(|", KEY_ALT_K, "x", KEY_TAB, KEY_ENTER},
      .result = KEY_ENTER, .expected = {"(|x"}, .win = ONE_ROW},
     {"RightmostColumnOfASingleWindowIsOverwritten", InputMode::Formula,
-     {repeat(KEY_RIGHT, 11), "ab", KEY_RIGHT, KEY_ENTER}, KEY_ENTER,
+     {repeated(KEY_RIGHT, 11), "ab", KEY_RIGHT, KEY_ENTER}, KEY_ENTER,
      {"", "", "", "           b", "", "", ""}},
-    {.name = "RightmostColumnOfADialogFieldLeaves", .keys = {repeat(KEY_RIGHT, 11), "a", "b"},
+    {.name = "RightmostColumnOfADialogFieldLeaves", .keys = {repeated(KEY_RIGHT, 11), "a", "b"},
      .result = KEY_RIGHT, .expected = {"", "", "", "           a", "", "", ""}, .border_stop = FieldExit::DialogField},
     {"ArrowsTabAndShiftTabStopAtTheBorder", InputMode::Formula,
-     {"x", KEY_TAB, KEY_SHIFT_TAB, KEY_LEFT, KEY_LEFT, repeat(KEY_UP, 4), "y",
-      repeat(KEY_DOWN, 7), repeat(KEY_RIGHT, 12), "z", KEY_ENTER},
+     {"x", KEY_TAB, KEY_SHIFT_TAB, KEY_LEFT, KEY_LEFT, repeated(KEY_UP, 4), "y",
+      repeated(KEY_DOWN, 7), repeated(KEY_RIGHT, 12), "z", KEY_ENTER},
      KEY_ENTER, {"y", "", "", "x", "", "", "           z"}},
     {.name = "LeftLeavesADialogField", .keys = {"x", KEY_LEFT, KEY_LEFT}, .result = KEY_LEFT,
      .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
-    {.name = "UpLeavesADialogField", .keys = {"x", repeat(KEY_UP, 4)}, .result = KEY_UP,
+    {.name = "UpLeavesADialogField", .keys = {"x", repeated(KEY_UP, 4)}, .result = KEY_UP,
      .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
-    {.name = "DownLeavesADialogField", .keys = {"x", repeat(KEY_DOWN, 4)}, .result = KEY_DOWN,
+    {.name = "DownLeavesADialogField", .keys = {"x", repeated(KEY_DOWN, 4)}, .result = KEY_DOWN,
      .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
     {.name = "TabLeavesADialogFieldAsRight", .keys = {"x", KEY_TAB}, .result = KEY_RIGHT,
      .expected = {"", "", "", "x", "", "", ""}, .border_stop = FieldExit::DialogField},
@@ -223,7 +204,8 @@ const KeyCase KEY_CASES[] = {
      KEY_ENTER, {"", "┌", "╎", "√x", "", "", ""}},
     {"NoPromptOnRowTopPlusTwo", InputMode::Formula, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
      {"", "", "(", "", "", "", ""}},
-    {.name = "PromptEndedByRightAtADialogFieldsEnd", .keys = {repeat(KEY_RIGHT, 11), "(", KEY_RIGHT},
+    {.name = "PromptEndedByRightAtADialogFieldsEnd",
+     .keys = {repeated(KEY_RIGHT, 11), "(", KEY_RIGHT},
      .result = KEY_RIGHT, .expected = {"", "", "", "           (", "", "", ""}, .border_stop = FieldExit::DialogField,
      .message = ENLARGE},
 
@@ -236,12 +218,12 @@ const KeyCase KEY_CASES[] = {
     {"RootSignOnlyInExpressionModes", InputMode::Decimal, {KEY_ALT_K, "1", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "1", "", "", ""}},
     {"RootSignIgnoredOnTheTopRow", InputMode::Formula,
-     {repeat(KEY_UP, 3), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER, {"x", "", "", "", "", "", ""}},
+     {repeated(KEY_UP, 3), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER, {"x", "", "", "", "", "", ""}},
     {"RootSignOnRowTopPlusOneHasNoRoomToGrow", InputMode::Formula,
-     {repeat(KEY_UP, 2), KEY_ALT_K, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
+     {repeated(KEY_UP, 2), KEY_ALT_K, KEY_TAB, "x", KEY_ENTER}, KEY_ENTER,
      {" ┌", "√x", "", "", "", "", ""}},
     {"RootSignIgnoredInTheRightmostColumn", InputMode::Formula,
-     {repeat(KEY_RIGHT, 11), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER,
+     {repeated(KEY_RIGHT, 11), KEY_ALT_K, "x", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "           x", "", "", ""}},
 
     // Column and line operations.
@@ -519,35 +501,35 @@ TEST_F(FormulaStoreTest, F2OfAFormulaTooLargeSaysSo) {
 
 struct ShapeCase {
     const char* name;
-    Keys keys;
+    TypedKeys keys;
     std::vector<std::string_view> expected;  // the 9 rows of the large window
 };
 
 const ShapeCase SHAPES[] = {
     // The cursor starts on row 4, column 0.
-    {"Fraction", {KEY_UP, "a+1", KEY_DOWN, repeat(KEY_LEFT, 3), "___", KEY_DOWN,
-                  repeat(KEY_LEFT, 2), "b", KEY_ENTER},
+    {"Fraction", {KEY_UP, "a+1", KEY_DOWN, repeated(KEY_LEFT, 3), "___", KEY_DOWN,
+                  repeated(KEY_LEFT, 2), "b", KEY_ENTER},
      {"", "", "", "a+1", "___", " b", "", "", ""}},
-    {"NestedFraction", {repeat(KEY_UP, 2), " 1", KEY_DOWN, repeat(KEY_LEFT, 2), "_____", KEY_DOWN,
-                        repeat(KEY_LEFT, 2), "1", KEY_DOWN, repeat(KEY_LEFT, 4), "1+___", KEY_DOWN,
-                        repeat(KEY_LEFT, 2), "x", KEY_ENTER},
+    {"NestedFraction", {repeated(KEY_UP, 2), " 1", KEY_DOWN, repeated(KEY_LEFT, 2), "_____",
+                        KEY_DOWN, repeated(KEY_LEFT, 2), "1", KEY_DOWN, repeated(KEY_LEFT, 4),
+                        "1+___", KEY_DOWN, repeated(KEY_LEFT, 2), "x", KEY_ENTER},
      {"", "", " 1", "_____", "   1", "1+___", "   x", "", ""}},
-    {"RootWithIndex", {KEY_ALT_K, "x+1", KEY_UP, repeat(KEY_LEFT, 3), "___", repeat(KEY_LEFT, 5),
-                       alt(3), KEY_ENTER},
+    {"RootWithIndex", {KEY_ALT_K, "x+1", KEY_UP, repeated(KEY_LEFT, 3), "___",
+                       repeated(KEY_LEFT, 5), small_digit(3), KEY_ENTER},
      {"", "", "", "³┌___", "√╵x+1", "", "", "", ""}},
     {"TallRootOverAFraction", {KEY_DOWN, KEY_ALT_K, KEY_TAB, KEY_TAB, KEY_UP, KEY_UP, KEY_UP,
-                               "____", KEY_DOWN, repeat(KEY_LEFT, 3), "1", KEY_DOWN,
-                               repeat(KEY_LEFT, 2), "__", KEY_DOWN, repeat(KEY_LEFT, 2), "x",
+                               "____", KEY_DOWN, repeated(KEY_LEFT, 3), "1", KEY_DOWN,
+                               repeated(KEY_LEFT, 2), "__", KEY_DOWN, repeated(KEY_LEFT, 2), "x",
                                KEY_ENTER},
      {"", "", " ┌____", " ╎ 1", " ╎__", "√╵x", "", "", ""}},
     {"TallParenthesesAroundAFraction",
      {KEY_DOWN, "(", KEY_TAB, KEY_UP, KEY_UP, "a", KEY_DOWN, KEY_LEFT, "_", KEY_DOWN, KEY_LEFT,
-      "b", ")", KEY_TAB, KEY_RIGHT, repeat(KEY_UP, 3), alt(2), KEY_ENTER},
+      "b", ")", KEY_TAB, KEY_RIGHT, repeated(KEY_UP, 3), small_digit(2), KEY_ENTER},
      {"", "", "   ²", "⎛a⎞", "⎜_⎟", "⎝b⎠", "", "", ""}},
     {"ModulusBars", {"|x-1|+", "|", KEY_TAB, KEY_RIGHT, KEY_UP, "y", KEY_DOWN, KEY_LEFT, "_",
                      KEY_DOWN, KEY_LEFT, "2", KEY_UP, "|", KEY_TAB, KEY_ENTER},
      {"", "", "", "      |y|", "|x-1|+|_|", "       2", "", "", ""}},
-    {"ExponentAndIndex", {"x", KEY_UP, alt(2), KEY_DOWN, "+a", KEY_DOWN, alt(1),
+    {"ExponentAndIndex", {"x", KEY_UP, small_digit(2), KEY_DOWN, "+a", KEY_DOWN, small_digit(1),
                           KEY_UP, "-p", KEY_ENTER},
      {"", "", "", " ²", "x +a -π", "    ¹", "", "", ""}},
 };
@@ -620,10 +602,7 @@ TEST_F(FormulaEditorTest, AWindowWithoutCellsTouchesNothing) {
 // ---- F10 and the key help ----
 
 TEST_F(FormulaEditorTest, F10PrintsTheScreenAndGoesOnEditing) {
-    const std::filesystem::path folder =
-        std::filesystem::path(TEST_OUTPUT_DIR) / "formula_editor_test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testing::fresh_test_folder();
     bench.printer.output_folder = folder.string();
     EXPECT_EQ(edit(FORMULA, InputMode::Formula, {"x", KEY_F10, "y", KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(FORMULA), picture({"", "", "", "xy", "", "", ""}));

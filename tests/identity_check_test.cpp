@@ -19,57 +19,16 @@ constexpr int LEFT_ROW = 10;
 constexpr int RIGHT_ROW = 26;
 constexpr int SIDE_COLUMN = 2;
 
-// A square root over `width` columns: tick, stroke (one Tab higher for a
-// radicand with an exponent), vinculum, and the cursor back at the
-// radicand's first column on the base line.
-TypedKeys root_over(int width, bool tall) {
-    TypedKeys keys{KEY_ALT_K};
-    if (tall) keys = {keys, KEY_TAB};
-    // The first key after the stroke ends the enlargement prompt and is
-    // then acted on: Up climbs to the corner's row.
-    keys = {keys, repeated(KEY_UP, tall ? 2 : 1), repeated('_', width),
-            repeated(KEY_DOWN, tall ? 2 : 1), repeated(KEY_LEFT, width)};
-    return keys;
-}
-// A numerator over a bar over a denominator, one cell each.
-TypedKeys fraction(char numerator, char denominator) {
-    return {KEY_UP, numerator, KEY_DOWN, KEY_LEFT, '_', KEY_DOWN, KEY_LEFT, denominator, KEY_UP};
-}
-
-struct Check {
-    WorkbenchRun run;
-    // The verdict window: text row 18, columns 10..34, blanks trimmed.
-    std::string verdict() const { return trimmed(row_cells(run.text, 18, 10, 25)); }
-    std::string message() const { return trimmed(row_cells(run.text, 23, 1, 42)); }
-    std::string grid(int row, int first, int count) const {
-        return row_cells(run.grid, row, first, count);
-    }
-    static std::string row_cells(const std::vector<std::string>& lines, int row, int first,
-                                 int count) {
-        return row < static_cast<int>(lines.size()) ? cells(lines[row], first, count)
-                                                    : std::string(count, ' ');
-    }
-    static std::string trimmed(std::string text) {
-        text.erase(text.find_last_not_of(' ') + 1);
-        text.erase(0, text.find_first_not_of(' '));
-        return text;
-    }
-};
-
 // Space for the title, Enter on the menu's only entry, the left side, the
 // right side; `after` is what the user types once the check has been made.
-Check identity_check(const std::string& name, const TypedKeys& left, const TypedKeys& right,
-                     const TypedKeys& after = {}) {
-    write_typed_keys(name + ".c", {' ', KEY_ENTER, left, KEY_ENTER, right, KEY_ENTER, after});
-    Check check{run_workbench(name, {"0", "0", "1", "*" + name + ".c"})};
-    EXPECT_EQ(check.run.exit_status, 0) << check.run.stderr_text;
-    EXPECT_EQ(check.run.text.size(), 25u);
-    EXPECT_EQ(check.run.grid.size(), 49u);
-    return check;
+CheckRun identity_check(const std::string& name, const TypedKeys& left, const TypedKeys& right,
+                        const TypedKeys& after = {}) {
+    return {run_keys(name, {"0", "0", "1"},
+                     {OPEN_TOOL, left, KEY_ENTER, right, KEY_ENTER, after})};
 }
 
 TEST(IdentityCheck, SineSquaredPlusCosineSquaredIsOne) {
-    const Check check =
+    const CheckRun check =
         identity_check("identity-trig", {"sin", exponent(2), "x+cos", exponent(2), "x"}, "1");
     EXPECT_EQ(check.verdict(), "ТОЖДЕСТВЕННЫ");
     // Both sides stay as drawn, and the left side is being edited again.
@@ -80,7 +39,7 @@ TEST(IdentityCheck, SineSquaredPlusCosineSquaredIsOne) {
 }
 
 TEST(IdentityCheck, RootOfXSquaredIsXOnlySometimes) {
-    const Check check =
+    const CheckRun check =
         identity_check("identity-root", {root_over(3, true), "x", KEY_UP, small_digit(2)}, "x");
     EXPECT_EQ(check.verdict(), "РАВНЫ НЕ ВСЕГДА");
     EXPECT_EQ(check.grid(LEFT_ROW - 2, SIDE_COLUMN, 5), " ┌___");
@@ -89,7 +48,7 @@ TEST(IdentityCheck, RootOfXSquaredIsXOnlySometimes) {
 }
 
 TEST(IdentityCheck, XOverXIsOneAsZeroIsNoTrialValue) {
-    const Check check = identity_check("identity-fraction", fraction('x', 'x'), "1");
+    const CheckRun check = identity_check("identity-fraction", fraction('x', 'x'), "1");
     EXPECT_EQ(check.verdict(), "ТОЖДЕСТВЕННЫ");
     EXPECT_EQ(check.grid(LEFT_ROW - 1, SIDE_COLUMN, 1), "x");
     EXPECT_EQ(check.grid(LEFT_ROW, SIDE_COLUMN, 1), "_");
@@ -97,7 +56,7 @@ TEST(IdentityCheck, XOverXIsOneAsZeroIsNoTrialValue) {
 }
 
 TEST(IdentityCheck, LogarithmAgainstItselfFailsAlikeAtMinusZeroEight) {
-    const Check check = identity_check("identity-log", "ln x", "ln x");
+    const CheckRun check = identity_check("identity-log", "ln x", "ln x");
     EXPECT_EQ(check.verdict(), "ТОЖДЕСТВЕННЫ");
 }
 
@@ -106,13 +65,14 @@ TypedKeys root_of_x_minus_5() { return {root_over(3, false), "x-5"}; }
 
 TEST(IdentityCheck, OutsideTheDomainAValueIsAskedFor) {
     // The keys run out while the user is asked: the dumps show the question.
-    const Check asked = identity_check("identity-asked", root_of_x_minus_5(), root_of_x_minus_5());
+    const CheckRun asked =
+        identity_check("identity-asked", root_of_x_minus_5(), root_of_x_minus_5());
     EXPECT_EQ(asked.message(), "Укажите значения переменных из ООФ");
     EXPECT_EQ(asked.verdict(), "");
     EXPECT_EQ(asked.grid(41, 2, 3), "x =");  // the label of the first value window
 
-    const Check check = identity_check("identity-domain", root_of_x_minus_5(),
-                                       root_of_x_minus_5(), {"6", KEY_ENTER});
+    const CheckRun check = identity_check("identity-domain", root_of_x_minus_5(),
+                                          root_of_x_minus_5(), {"6", KEY_ENTER});
     EXPECT_EQ(check.verdict(), "ТОЖДЕСТВЕННЫ");
     // The value and the label are cleared once the check is made.
     EXPECT_EQ(check.grid(41, 2, 2), "  ");
@@ -120,7 +80,7 @@ TEST(IdentityCheck, OutsideTheDomainAValueIsAskedFor) {
 }
 
 TEST(IdentityCheck, EscWhenAskedGoesBackWithoutAVerdict) {
-    const Check check =
+    const CheckRun check =
         identity_check("identity-domain-esc", root_of_x_minus_5(), root_of_x_minus_5(), {KEY_ESC});
     EXPECT_EQ(check.verdict(), "");
     EXPECT_EQ(check.message(), "Напишите формулу и нажмите Enter");
@@ -128,14 +88,15 @@ TEST(IdentityCheck, EscWhenAskedGoesBackWithoutAVerdict) {
 }
 
 TEST(IdentityCheck, OneOverZeroAgainstItselfIsNotIdentical) {
-    const Check check = identity_check("identity-no-value", fraction('1', '0'), fraction('1', '0'));
+    const CheckRun check =
+        identity_check("identity-no-value", fraction('1', '0'), fraction('1', '0'));
     EXPECT_EQ(check.verdict(), "НЕТОЖДЕСТВЕННЫ");  // nothing to ask for: no variables
     EXPECT_EQ(check.message(), "Напишите формулу и нажмите Enter");
 }
 
 TEST(IdentityCheck, ValuesAreComparedToTwoDecimals) {
     EXPECT_EQ(identity_check("identity-close", "x", "x+0,001").verdict(), "ТОЖДЕСТВЕННЫ");
-    const Check apart = identity_check("identity-apart", "x", "x+0.006");  // "." types ","
+    const CheckRun apart = identity_check("identity-apart", "x", "x+0.006");  // "." types ","
     EXPECT_EQ(apart.verdict(), "НЕТОЖДЕСТВЕННЫ");
     EXPECT_EQ(apart.grid(RIGHT_ROW, SIDE_COLUMN, 7), "x+0,006");
 }
@@ -151,7 +112,7 @@ TEST(IdentityCheck, TheLastVariableFromSToZIsVaried) {
 
 TEST(IdentityCheck, NextVisitShowsBothSidesButNoVerdict) {
     // Check, leave with Esc, come back through the menu.
-    const Check check = identity_check("identity-revisit", "x", "x", {KEY_ESC, KEY_ENTER});
+    const CheckRun check = identity_check("identity-revisit", "x", "x", {KEY_ESC, KEY_ENTER});
     EXPECT_EQ(check.verdict(), "");
     EXPECT_EQ(check.grid(LEFT_ROW, SIDE_COLUMN, 2), "x ");
     EXPECT_EQ(check.grid(RIGHT_ROW, SIDE_COLUMN, 2), "x ");

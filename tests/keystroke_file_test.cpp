@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,10 +15,13 @@
 #include "shell/keystroke_file.h"
 #include "shell/keystroke_file_format.h"
 #include "app/workbench.h"
+#include "test_folder.h"
+#include "workbench_fixture.h"
 
 namespace workbench {
 namespace {
 
+using testing::BasicWorkbenchFixture;
 using testing::HookedPlatform;
 
 const std::string START = "'\xFD',";
@@ -61,9 +63,7 @@ struct Delivery {
 void PrintTo(const Delivery& d, std::ostream* os) { *os << "{" << d.key << " at " << d.at << "}"; }
 
 // One run of the workbench over scripted keys and a virtual clock.
-struct Session {
-    HookedPlatform platform;
-    Workbench bench{platform};
+struct Session : BasicWorkbenchFixture<HookedPlatform> {
 
     bool start(const std::string& name, std::string* error = nullptr) {
         bench.command_line.keystroke_file_name = name;
@@ -88,13 +88,16 @@ struct Session {
         return keys;
     }
 
-    std::string text_row(int row, int first, int count) const {
-        std::string out;
-        for (int c = first; c < first + count; ++c)
-            out += static_cast<char>(bench.screen.text_cell(row, c));
-        return out;
-    }
     bool message_bar_open() const { return bench.screen.window_table[0].colour == 0x4F; }
+};
+
+// Tests that write keystroke files keep them in a folder of their own.
+class KeystrokeFiles : public ::testing::Test {
+protected:
+    void SetUp() override { folder = testing::fresh_test_folder(); }
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder;
 };
 
 // --- The file format on its own --------------------------------------------
@@ -166,13 +169,14 @@ TEST(KeystrokeFileFormat, ReaderEndsOnEveryCorpusFile) {
 
 // --- Start-up -------------------------------------------------------------
 
-TEST(KeystrokeStartUp, ModeFollowsTheName) {
-    std::remove("keys_test_new.key");
-    write_file("keys_test_exists.key", header("x") + START + "255,0,0,};");
+class KeystrokeStartUp : public KeystrokeFiles {};
+
+TEST_F(KeystrokeStartUp, ModeFollowsTheName) {
+    write_file(file("keys_test_exists.key"), header("x") + START + "255,0,0,};");
     const std::pair<std::optional<std::string>, KeystrokeMode> cases[] = {
         {std::nullopt, KeystrokeMode::Live},
-        {"keys_test_new.key", KeystrokeMode::Record},
-        {"*keys_test_exists.key", KeystrokeMode::PlaybackFile},
+        {file("keys_test_new.key"), KeystrokeMode::Record},
+        {"*" + file("keys_test_exists.key"), KeystrokeMode::PlaybackFile},
         {std::string("\xFD" "a\0\0", 4), KeystrokeMode::PlaybackMemory},
     };
     for (const auto& [name, mode] : cases) {
@@ -183,36 +187,41 @@ TEST(KeystrokeStartUp, ModeFollowsTheName) {
         EXPECT_EQ(session.bench.keystrokes.mode, mode) << name.value_or("(none)");
     }
     // The recording is created at start-up; its header waits for the first key.
-    EXPECT_TRUE(std::filesystem::exists("keys_test_new.key"));
-    EXPECT_EQ(file_text("keys_test_new.key"), "");
+    EXPECT_TRUE(std::filesystem::exists(file("keys_test_new.key")));
+    EXPECT_EQ(file_text(file("keys_test_new.key")), "");
 }
 
-TEST(KeystrokeStartUp, AFileThatCannotBeOpenedIsReported) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"*keys_test_missing.key", "cannot open keys_test_missing.key: "},
-        {"keys_test_no_folder/x.key", "cannot create keys_test_no_folder/x.key: "},
+TEST_F(KeystrokeStartUp, AFileThatCannotBeOpenedIsReported) {
+    const std::string missing = file("keys_test_missing.key");
+    const std::string no_folder = file("keys_test_no_folder/x.key");
+    const std::pair<std::string, std::string> cases[] = {
+        {"*" + missing, "cannot open " + missing + ": "},
+        {no_folder, "cannot create " + no_folder + ": "},
     };
     for (const auto& [name, message] : cases) {
         Session session;
         std::string error;
         EXPECT_FALSE(session.start(name, &error));
         EXPECT_EQ(error.rfind(message, 0), 0u) << error;
-        EXPECT_GT(error.size(), std::string(message).size()) << "no reason given";
+        EXPECT_GT(error.size(), message.size()) << "no reason given";
         EXPECT_EQ(session.bench.keystrokes.mode, KeystrokeMode::Live);
     }
 }
 
 // --- The recorder -----------------------------------------------------------
 
-TEST(KeystrokeRecorder, RecordsASessionByteForByte) {
+class KeystrokeRecorder : public KeystrokeFiles {};
+
+TEST_F(KeystrokeRecorder, RecordsASessionByteForByte) {
     Session s;
     s.platform.clock_ms = 1000;
-    ASSERT_TRUE(s.start("keys_test_session.key"));
+    ASSERT_TRUE(s.start(file("keys_test_session.key")));
     s.platform.clock_ms = 1300;
     s.platform.type({'a'});
     EXPECT_EQ(read_key(s.bench), 'a');
     // Written key by key, so a recording cut short keeps what was typed.
-    EXPECT_EQ(file_text("keys_test_session.key"), header("keys_test_session") + START + "'a',44,1,");
+    EXPECT_EQ(file_text(file("keys_test_session.key")),
+              header("keys_test_session") + START + "'a',44,1,");
 
     s.platform.clock_ms += 70'000;  // over 65.5 s: kept modulo 65536 ms
     s.platform.type({'b'});
@@ -225,29 +234,29 @@ TEST(KeystrokeRecorder, RecordsASessionByteForByte) {
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(end->restore_video_mode);
     EXPECT_EQ(end->exit_status, 0);
-    EXPECT_EQ(file_text("keys_test_session.key"),
+    EXPECT_EQ(file_text(file("keys_test_session.key")),
               header("keys_test_session") + START + "'a',44,1,'b',112,17,0,59,5,0,255,2,0,};");
 }
 
-TEST(KeystrokeRecorder, KeysThatNeedEscapesAndControlCodesAreNumbers) {
+TEST_F(KeystrokeRecorder, KeysThatNeedEscapesAndControlCodesAreNumbers) {
     Session s;
-    ASSERT_TRUE(s.start("keys_test_escapes.key"));
+    ASSERT_TRUE(s.start(file("keys_test_escapes.key")));
     s.platform.type({'"', '\'', '\\', KEY_ENTER, KEY_ESC, KEY_BACKSPACE, KEY_TAB, KEY_CTRL_C, 1,
                      0x9F, 254, 'A', KEY_ALT_0});
     for (std::size_t i = 0; i < 13; ++i) read_key(s.bench);
     EXPECT_THROW(record_key(s.bench, KEY_END_RECORD), ProgramEnd);
-    const std::string file = file_text("keys_test_escapes.key");
-    ASSERT_EQ(file.rfind(header("keys_test_escapes"), 0), 0u);
-    EXPECT_EQ(without_line_breaks(file.substr(header("keys_test_escapes").size())),
+    const std::string written = file_text(file("keys_test_escapes.key"));
+    ASSERT_EQ(written.rfind(header("keys_test_escapes"), 0), 0u);
+    EXPECT_EQ(without_line_breaks(written.substr(header("keys_test_escapes").size())),
               START + "34,0,0,39,0,0,92,0,0,13,0,0,27,0,0,8,0,0,9,0,0,3,0,0,1,0,0,"
                       "'\x9F',0,0,'\xFE',0,0,'A',0,0,0,129,0,0,255,0,0,};");
 }
 
-TEST(KeystrokeRecorder, LinesBreakBeforeColumn80EvenBetweenNumberAndComma) {
+TEST_F(KeystrokeRecorder, LinesBreakBeforeColumn80EvenBetweenNumberAndComma) {
     // A long name: the header line is never broken.
     const std::string name = "keys_test_" + std::string(70, 'n');
     Session s;
-    ASSERT_TRUE(s.start(name + ".key"));
+    ASSERT_TRUE(s.start(file(name + ".key")));
     for (int i = 0; i < 9; ++i) s.platform.type({'x'});
     s.platform.type({KEY_TAB});
     for (int i = 0; i < 10; ++i) read_key(s.bench);
@@ -257,12 +266,12 @@ TEST(KeystrokeRecorder, LinesBreakBeforeColumn80EvenBetweenNumberAndComma) {
     for (int i = 0; i < 9; ++i) first_line += "'x',0,0,";
     first_line += "9,0";
     ASSERT_EQ(first_line.size(), 79u);
-    EXPECT_EQ(file_text(name + ".key"), header(name) + first_line + "\r\n,0,255,0,0,};");
+    EXPECT_EQ(file_text(file(name + ".key")), header(name) + first_line + "\r\n,0,255,0,0,};");
 }
 
-TEST(KeystrokeRecorder, Code252ReachesTheProgramButNotTheFile) {
+TEST_F(KeystrokeRecorder, Code252ReachesTheProgramButNotTheFile) {
     Session s;
-    ASSERT_TRUE(s.start("keys_test_252.key"));
+    ASSERT_TRUE(s.start(file("keys_test_252.key")));
     s.platform.clock_ms = 100;
     s.platform.type({'a'});
     read_key(s.bench);
@@ -273,22 +282,22 @@ TEST(KeystrokeRecorder, Code252ReachesTheProgramButNotTheFile) {
     s.platform.type({'b'});
     read_key(s.bench);
     EXPECT_THROW(record_key(s.bench, KEY_END_RECORD), ProgramEnd);
-    EXPECT_EQ(file_text("keys_test_252.key"),
+    EXPECT_EQ(file_text(file("keys_test_252.key")),
               header("keys_test_252") + START + "'a',100,0,'b',30,0,255,0,0,};");
 }
 
-TEST(KeystrokeRecorder, AKey255TypedEndsTheRecording) {
+TEST_F(KeystrokeRecorder, AKey255TypedEndsTheRecording) {
     Session s;
-    ASSERT_TRUE(s.start("keys_test_255.key"));
+    ASSERT_TRUE(s.start(file("keys_test_255.key")));
     s.platform.clock_ms = 3;
     s.platform.type({'a', 255, 'b'});
     EXPECT_EQ(read_key(s.bench), 'a');
     EXPECT_THROW(read_key(s.bench), ProgramEnd);
-    EXPECT_EQ(file_text("keys_test_255.key"),
+    EXPECT_EQ(file_text(file("keys_test_255.key")),
               header("keys_test_255") + START + "'a',3,0,255,0,0,};");
 }
 
-TEST(KeystrokeRecorder, CaptionsAreTypedInTheMessageBar) {
+TEST_F(KeystrokeRecorder, CaptionsAreTypedInTheMessageBar) {
     struct Case {
         std::string typed;    // after the caption key
         std::string written;  // the caption's length and characters
@@ -302,7 +311,7 @@ TEST(KeystrokeRecorder, CaptionsAreTypedInTheMessageBar) {
     for (const Case& c : cases) {
         Session s;
         s.platform.ms_per_byte = 5;
-        ASSERT_TRUE(s.start("keys_test_caption.key"));
+        ASSERT_TRUE(s.start(file("keys_test_caption.key")));
         s.platform.type({'a', KEY_PHRASE});
         s.platform.type_text(c.typed);
         s.platform.type({'b'});
@@ -322,7 +331,7 @@ TEST(KeystrokeRecorder, CaptionsAreTypedInTheMessageBar) {
 
         EXPECT_THROW(record_key(s.bench, KEY_END_RECORD), ProgramEnd);
         // 'b' waited 5 ms after the caption was entered, not after the caption key.
-        EXPECT_EQ(file_text("keys_test_caption.key"),
+        EXPECT_EQ(file_text(file("keys_test_caption.key")),
                   header("keys_test_caption") + START + "'a',5,0,'\xFB',5,0," + c.written +
                       "'b',5,0,255,0,0,};")
             << c.typed;
@@ -330,7 +339,7 @@ TEST(KeystrokeRecorder, CaptionsAreTypedInTheMessageBar) {
 }
 
 // A recorded session played back gives the same keys at the recorded pace.
-TEST(KeystrokeRecorder, PlaybackRepeatsARecordedSession) {
+TEST_F(KeystrokeRecorder, PlaybackRepeatsARecordedSession) {
     struct Step {
         std::uint32_t pause;
         std::vector<int> keys;  // the keys typed after the pause
@@ -342,7 +351,7 @@ TEST(KeystrokeRecorder, PlaybackRepeatsARecordedSession) {
     };
     {
         Session recording;
-        ASSERT_TRUE(recording.start("keys_test_round.key"));
+        ASSERT_TRUE(recording.start(file("keys_test_round.key")));
         for (const Step& step : steps) {
             recording.platform.clock_ms += step.pause;
             for (int key : step.keys) recording.platform.type_key(key);
@@ -353,7 +362,7 @@ TEST(KeystrokeRecorder, PlaybackRepeatsARecordedSession) {
 
     Session playback;
     playback.platform.clock_ms = 50'000;
-    ASSERT_TRUE(playback.start("*keys_test_round.key"));
+    ASSERT_TRUE(playback.start("*" + file("keys_test_round.key")));
     std::string caption;
     std::uint32_t caption_idles = 0;
     playback.platform.on_idle = [&] {
@@ -381,11 +390,11 @@ TEST(KeystrokeRecorder, PlaybackRepeatsARecordedSession) {
 
 // --- The player -------------------------------------------------------------
 
-class KeystrokePlayerTest : public ::testing::Test {
+class KeystrokePlayerTest : public KeystrokeFiles {
 protected:
-    void play_file(const std::string& bytes, const std::string& name = "keys_test_play.key") {
-        write_file(name, bytes);
-        ASSERT_TRUE(session.start("*" + name));
+    void play_file(const std::string& bytes) {
+        write_file(file("keys_test_play.key"), bytes);
+        ASSERT_TRUE(session.start("*" + file("keys_test_play.key")));
     }
     Session session;
 };
@@ -396,8 +405,8 @@ TEST_F(KeystrokePlayerTest, ReadsLiteralsNumbersAndExtendedKeysWithEitherLineEnd
     for (std::size_t at; (at = lf_only.find('\r')) != std::string::npos;) lf_only.erase(at, 1);
     for (const std::string& text : {header("p") + body, "unsigned char far p[]={\n" + lf_only}) {
         Session s;
-        write_file("keys_test_lines.key", text);
-        ASSERT_TRUE(s.start("*keys_test_lines.key"));
+        write_file(file("keys_test_lines.key"), text);
+        ASSERT_TRUE(s.start("*" + file("keys_test_lines.key")));
         const std::vector<Delivery> expected = {
             {'a', 100}, {KEY_ENTER, 356}, {KEY_F1, 656}, {'\\', 656}, {'\'', 656}};
         EXPECT_EQ(s.play_to_end(), expected);
@@ -448,8 +457,8 @@ TEST_F(KeystrokePlayerTest, ARecordingWithoutItsEndRecordEndsTheProgram) {
     };
     for (const auto& [body, keys] : cases) {
         Session s;
-        write_file("keys_test_cut.key", body);
-        ASSERT_TRUE(s.start("*keys_test_cut.key"));
+        write_file(file("keys_test_cut.key"), body);
+        ASSERT_TRUE(s.start("*" + file("keys_test_cut.key")));
         std::optional<ProgramEnd> end;
         std::vector<KeyCode> delivered;
         for (const Delivery& d : s.play_to_end(&end)) delivered.push_back(d.key);
@@ -469,15 +478,15 @@ TEST_F(KeystrokePlayerTest, AValueThatIsNoByteEndsThePlaybackNamingItsLine) {
     };
     for (const auto& [body, message] : cases) {
         Session s;
-        write_file("keys_test_bad.key", body);
-        ASSERT_TRUE(s.start("*keys_test_bad.key"));
+        write_file(file("keys_test_bad.key"), body);
+        ASSERT_TRUE(s.start("*" + file("keys_test_bad.key")));
         ::testing::internal::CaptureStderr();
         std::optional<ProgramEnd> end;
         const auto keys = s.play_to_end(&end);
         const std::string stderr_text = ::testing::internal::GetCapturedStderr();
         ASSERT_FALSE(keys.empty());
         EXPECT_EQ(keys.front().key, 'a');
-        EXPECT_NE(stderr_text.find("keys_test_bad.key, " + message), std::string::npos)
+        EXPECT_NE(stderr_text.find(file("keys_test_bad.key") + ", " + message), std::string::npos)
             << stderr_text;
         EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1);
         ASSERT_TRUE(end.has_value());

@@ -3,7 +3,6 @@
 // typed in school notation, the answer read back from the dumps.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,6 @@ using namespace workbench::testing;
 constexpr int FUNCTION_ROW = 13;  // the function window's middle row, where typing starts
 constexpr int FUNCTION_LEFT = 11;
 constexpr int POINT_ROW = 15;
-constexpr int ANSWER_TOP = 41;
-constexpr int ANSWER_LEFT = 14;
-constexpr int ANSWER_WIDTH = 21;
-constexpr int MESSAGE_ROW = 23;
 
 constexpr int INFINITY_KEY = '~';
 
@@ -31,28 +26,8 @@ const std::vector<std::string> LIMIT_ONLY = {"0", "0", "0", "0", "0", "1"};
 // The expression-value tool and the limit tool, at menu positions 0 and 1.
 const std::vector<std::string> VALUE_AND_LIMIT = {"1", "0", "0", "0", "0", "1"};
 
-// Both rows of the answer window, trimmed, joined by "|".
-std::string answer(const WorkbenchRun& run) {
-    return trimmed(cells(run.grid[ANSWER_TOP], ANSWER_LEFT, ANSWER_WIDTH)) + "|" +
-           trimmed(cells(run.grid[ANSWER_TOP + 1], ANSWER_LEFT, ANSWER_WIDTH));
-}
-
-std::string message_line(const WorkbenchRun& run) { return trimmed(cells(run.text[MESSAGE_ROW], 1, 42)); }
-
 // "x→a" as the grid shows it: the variable, the arrow and the point's window.
 std::string limit_line(const WorkbenchRun& run) { return trimmed(cells(run.grid[POINT_ROW], 2, 8)); }
-
-WorkbenchRun run_keys(const std::string& name, const std::vector<std::string>& flags, const TypedKeys& keys) {
-    write_typed_keys(name + ".c", keys);
-    std::vector<std::string> arguments = flags;
-    arguments.push_back("*" + name + ".c");
-    WorkbenchRun run = run_workbench(name, arguments);
-    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
-    EXPECT_EQ(run.grid.size(), 49u);
-    EXPECT_EQ(run.text.size(), 25u);
-    if (run.grid.size() != 49u || run.text.size() != 25u) throw std::runtime_error("no dumps");
-    return run;
-}
 
 WorkbenchRun run_tool(const std::string& name, const TypedKeys& keys) {
     return run_keys(name, LIMIT_ONLY, {OPEN_TOOL, keys});
@@ -106,7 +81,7 @@ TEST(Limit, LimitsAtAPoint) {
         {"limit-sinx-x",
          {KEY_UP, "sinx", KEY_DOWN, repeated(KEY_LEFT, 4), "____", KEY_DOWN, repeated(KEY_LEFT, 3), "x"},
          "0", "1"},
-        {"limit-square-at-ten", {"x", KEY_UP, KEY_ALT_1 + 0x100}, "10", "100"},
+        {"limit-square-at-ten", {"x", KEY_UP, small_digit(2)}, "10", "100"},
         // The point is a number expression: pi over 2.
         {"limit-sin-at-half-pi", "sinx", "p/2", "1"},
         {"limit-one-over-x", "1/x", "0", "∞"},

@@ -8,17 +8,19 @@
 #include "hooked_platform.h"
 #include "shell/line_editor.h"
 #include "app/workbench.h"
+#include "workbench_fixture.h"
 
 namespace workbench {
 namespace {
 
+using testing::BasicWorkbenchFixture;
 using testing::HookedPlatform;
 
 constexpr int WIDE = 1;    // text window: row 5, columns 0..79, white on blue
 constexpr int NARROW = 2;  // text window: row 8, columns 20..29
 constexpr int GRID = 3;    // grid window: row 20, columns 10..39
 
-class LineEditorTest : public ::testing::Test {
+class LineEditorTest : public ::testing::Test, protected BasicWorkbenchFixture<HookedPlatform> {
 protected:
     void SetUp() override {
         bench.screen.window_table[WIDE] = {TEXT_WINDOW, 5, 0, 5, 79, 0x1F};
@@ -46,21 +48,12 @@ protected:
         return a;
     }
 
-    std::string text_row(int row, int first, int count) const {
-        std::string out;
-        for (int c = first; c < first + count; ++c)
-            out += static_cast<char>(bench.screen.text_cell(row, c));
-        return out;
-    }
     int pixels_in_colour(int y1, int y2, std::uint8_t colour) const {
         int count = 0;
         for (int y = y1; y <= y2; ++y)
             for (int x = 0; x < SCREEN_WIDTH; ++x) count += bench.display.pixel(x, y) == colour;
         return count;
     }
-
-    HookedPlatform platform;
-    Workbench bench{platform};
 };
 
 TEST_F(LineEditorTest, EditingKeys) {

@@ -14,6 +14,7 @@
 #include "shell/cp866.h"
 #include "shell/printer.h"
 #include "shell/printer_page.h"
+#include "test_folder.h"
 #include "workbench_fixture.h"
 
 namespace workbench {
@@ -217,8 +218,11 @@ std::uint8_t screen_pattern(const Framebuffer& display, int x, int y0, int y2) {
 }
 
 struct Region {
+    const char* name;
     int x1, y1, x2, y2;
 };
+
+void PrintTo(const Region& r, std::ostream* out) { *out << r.name; }
 
 class DecodedPage : public ::testing::TestWithParam<Region> {};
 
@@ -261,16 +265,15 @@ TEST_P(DecodedPage, MatchesTheScreensInkRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, DecodedPage,
-                         ::testing::Values(Region{0, 0, 639, 349}, Region{37, 11, 600, 300}));
+                         ::testing::Values(Region{"whole_screen", 0, 0, 639, 349},
+                                           Region{"inner_part", 37, 11, 600, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Files of one test in a fresh folder of the tests' output directory.
 class PrinterFiles : public ::testing::Test, protected testing::WorkbenchFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::path(TEST_OUTPUT_DIR) / "printer_test" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testing::fresh_test_folder();
         bench.printer.output_folder = folder.string();
         display_picture();
     }

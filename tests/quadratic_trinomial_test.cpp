@@ -3,7 +3,6 @@
 // the roots and the completed square read back from the dumps.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "e2e_support.h"
@@ -23,7 +22,6 @@ constexpr Area TRINOMIAL{7, 8, 13, 27};
 constexpr Area FIRST_ROOT{17, 20, 3, 39};
 constexpr Area SECOND_ROOT{24, 27, 3, 39};
 constexpr Area SQUARE{37, 40, 9, 33};
-constexpr int MESSAGE_ROW = 23;
 
 // The coefficients as typed from the start of a visit: Left from a's window
 // to its sign, then for each coefficient its sign and three cells (typing
@@ -45,14 +43,9 @@ std::string area_picture(const WorkbenchRun& run, const Area& area) {
 
 const std::string EMPTY = picture({"", "", "", ""});
 
-std::string message_line(const WorkbenchRun& run) { return trimmed(cells(run.text[MESSAGE_ROW], 1, 42)); }
-
+// Only this tool in the menu: the second flag.
 WorkbenchRun run_tool(const std::string& name, const TypedKeys& keys) {
-    write_typed_keys(name + ".c", {OPEN_TOOL, keys});
-    WorkbenchRun run = run_workbench(name, {"0", "1", "*" + name + ".c"});
-    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
-    if (run.grid.size() != 49u || run.text.size() != 25u) throw std::runtime_error("no dumps");
-    return run;
+    return run_keys(name, {"0", "1"}, {OPEN_TOOL, keys});
 }
 
 TEST(QuadraticTrinomial, FirstVisitShowsTheToolsScreen) {

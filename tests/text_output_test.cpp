@@ -58,12 +58,15 @@ protected:
 // ---- print_text: wrapping and text_cursor ----
 
 struct WrapCase {
+    const char* name;
     std::uint8_t kind;
     const char* text;
     const char* first_row;
     const char* second_row;
     TextCursor cursor;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
 
 class PrintTextWrapTest : public TextOutputTest, public ::testing::WithParamInterface<WrapCase> {};
 
@@ -85,11 +88,12 @@ TEST_P(PrintTextWrapTest, WrapsAtTheRightEdgeAndStopsAtTheCorner) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothLayers, PrintTextWrapTest,
-    ::testing::Values(WrapCase{TEXT_WINDOW, "ABCDEFGHIJ", "ABCD ", "EFGH ", {7, 10}},
-                      WrapCase{GRID_WINDOW, "ABCDEFGHIJ", "ABCD ", "EFGH ", {7, 10}},
-                      WrapCase{TEXT_WINDOW, "ABC", "ABC  ", "     ", {5, 13}},
-                      WrapCase{GRID_WINDOW, "ABC", "ABC  ", "     ", {5, 13}},
-                      WrapCase{GRID_WINDOW, "ABCD", "ABCD ", "     ", {6, 10}}));
+    ::testing::Values(WrapCase{"text_overflows", TEXT_WINDOW, "ABCDEFGHIJ", "ABCD ", "EFGH ", {7, 10}},
+                      WrapCase{"grid_overflows", GRID_WINDOW, "ABCDEFGHIJ", "ABCD ", "EFGH ", {7, 10}},
+                      WrapCase{"text_short", TEXT_WINDOW, "ABC", "ABC  ", "     ", {5, 13}},
+                      WrapCase{"grid_short", GRID_WINDOW, "ABC", "ABC  ", "     ", {5, 13}},
+                      WrapCase{"grid_fills_the_first_row", GRID_WINDOW, "ABCD", "ABCD ", "     ", {6, 10}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextOutputTest, PrintTextStartsAtTheGivenCellAndTakesAnExplicitLength) {
     set_window(2, grid_window(20, 22, 30, 39, 0x1F));
@@ -124,10 +128,13 @@ TEST_F(TextOutputTest, CentringBlanksTheRowAndCutsToTheWidth) {
 // ---- print_text: highlighting ----
 
 struct HighlightCase {
+    const char* name;
     std::uint8_t window_colour;
     std::set<int> plain;
     std::set<int> highlighted;
 };
+
+void PrintTo(const HighlightCase& c, std::ostream* out) { *out << c.name; }
 
 class HighlightTest : public TextOutputTest, public ::testing::WithParamInterface<HighlightCase> {};
 
@@ -147,11 +154,12 @@ TEST_P(HighlightTest, HighlightsFromTheGivenCharacterOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backgrounds, HighlightTest,
-    ::testing::Values(HighlightCase{0x1E, {1, 14}, {12, 15}},   // blue: light red on white
-                      HighlightCase{0x0A, {0, 10}, {12, 15}},   // black
-                      HighlightCase{0x8F, {8, 15}, {12, 15}},   // dark grey
-                      HighlightCase{0x71, {7, 1}, {14, 0}},     // light grey: yellow on black
-                      HighlightCase{0x2F, {2, 15}, {14, 0}}));
+    ::testing::Values(HighlightCase{"blue", 0x1E, {1, 14}, {12, 15}},  // light red on white
+                      HighlightCase{"black", 0x0A, {0, 10}, {12, 15}},
+                      HighlightCase{"dark_grey", 0x8F, {8, 15}, {12, 15}},
+                      HighlightCase{"light_grey", 0x71, {7, 1}, {14, 0}},  // yellow on black
+                      HighlightCase{"green", 0x2F, {2, 15}, {14, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- show_centred and the windows counted from window_count ----
 

@@ -1,4 +1,5 @@
-// A fresh workbench over scripted keys for each test.
+// A fresh workbench over scripted keys for each test. Tests that look at the
+// screen while keys are read take it over a HookedPlatform.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,9 @@
 
 namespace workbench::testing {
 
-struct WorkbenchFixture {
-    ScriptedPlatform platform;
+template <class TestPlatform>
+struct BasicWorkbenchFixture {
+    TestPlatform platform;
     Workbench bench{platform};
 
     // The message line on a text row, without its centring blanks.
@@ -48,5 +50,7 @@ struct WorkbenchFixture {
         return false;
     }
 };
+
+using WorkbenchFixture = BasicWorkbenchFixture<ScriptedPlatform>;
 
 }  // namespace workbench::testing
