@@ -4,28 +4,16 @@
 
 #include "formula/evaluator.h"
 #include "shell/glyph_codes.h"
+#include "tools/slot_function.h"
 #include "tools/tool_context.h"
 
 namespace workbench {
 
-// The search keeps a failed sample as the number a failed evaluation gives,
-// and so it must stay: a good sample of that very value has always been
-// taken for a failure.
-static_assert(numeric::NO_VALUE == NO_VALUE);
-
 LimitResult find_limit(ToolContext& workbench, double a, LimitKind kind, double& variable,
                        double& result) {
-    const numeric::Function function = [&](double x) -> std::optional<double> {
-        variable = x;
-        double value = NO_VALUE;
-        if (evaluate_formula(workbench, LIMIT_FUNCTION_SLOT, value) != 0) return std::nullopt;
-        return value;
-    };
-    const numeric::LimitSettings settings{
-        .precision = workbench.shared.precision,
-        .trigonometric = formula_has_trig(workbench, LIMIT_FUNCTION_SLOT) != 0,
-    };
-    const numeric::Limit limit = numeric::find_limit(function, a, kind, settings);
+    const numeric::Limit limit =
+        numeric::find_limit(slot_function(workbench, LIMIT_FUNCTION_SLOT, variable), a, kind,
+                            limit_settings(workbench, LIMIT_FUNCTION_SLOT));
     if (limit.result == LimitResult::Finite) {
         workbench.shared.answer_step = limit.step;
         result = limit.value;
