@@ -1,12 +1,11 @@
 #include "shell/printer.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 
 #include "shell/cp866.h"
+#include "shell/png_writer.h"
 #include "shell/printer_page.h"
 #include "shell/shell_context.h"
 
@@ -71,20 +70,12 @@ bool write_all(std::FILE* file, const void* data, std::size_t size) {
 }
 
 bool write_page_png(Platform& platform, const PrinterPage& page, const std::string& name) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(page.width);
-    image.height = static_cast<png_uint_32>(page.height);
-    image.format = PNG_FORMAT_GRAY;
     std::vector<std::uint8_t> grey(page.dots.size());
     for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = page.dots[i] ? 0 : 255;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, grey.data(), 0, nullptr)) return false;
-    std::vector<std::uint8_t> encoded(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, grey.data(), 0, nullptr))
-        return false;
+    const auto encoded = encode_grey_png(page.width, page.height, grey);
+    if (!encoded) return false;
     const FileHandle file = platform.open_file(name.c_str(), "wb");
-    return file && write_all(file.get(), encoded.data(), size);
+    return file && write_all(file.get(), encoded->data(), encoded->size());
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "shell/screen_dump.h"
 
-#include <png.h>
-
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "shell/cp866.h"
+#include "shell/png_writer.h"
 
 namespace workbench {
 
@@ -79,28 +79,13 @@ std::string text_dump(const Screen& screen) {
 }
 
 bool write_screen_png(const Framebuffer& display, const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    const std::optional<std::vector<std::uint8_t>> encoded = encode_screen_png(display);
+    if (!encoded) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i)
-        palette[i] = {EGA_PALETTE[i].red, EGA_PALETTE[i].green, EGA_PALETTE[i].blue};
-    png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        png_write_row(png, const_cast<png_bytep>(display.data() + y * SCREEN_WIDTH));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    const bool written = std::fwrite(encoded->data(), 1, encoded->size(), file) == encoded->size();
+    // The close reports what the writes left unsaid, a full disk among them.
+    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace workbench
