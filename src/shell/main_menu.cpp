@@ -150,6 +150,11 @@ void enter_tool_screen(ShellContext& workbench, ScreenBytes description) {
         }
 }
 
+std::uint8_t& current_tool_byte(ShellContext& workbench) {
+    MainMenuState& menu = workbench.main_menu;
+    return menu.tool_records[menu.current_tool].visited;
+}
+
 void quit_program(ShellContext& workbench) {
     // A recording is closed with its end record, which ends the program there.
     if (workbench.keystrokes.mode == KeystrokeMode::Record) record_key(workbench, KEY_END_RECORD);

@@ -18,6 +18,11 @@ class ShellContext;
 
 // Every tool calls this first with its own screen description.
 void enter_tool_screen(ShellContext& workbench, ScreenBytes description);
+// The current tool's own byte, its visited byte: 0 until its first visit
+// ends, 1 after it, unless the tool keeps something of its own there (a
+// count, a kind of function: any value but 0), which lasts the whole run.
+std::uint8_t& current_tool_byte(ShellContext& workbench);
+
 // The handler of "Конец работы".
 void quit_program(ShellContext& workbench);
 
