@@ -252,6 +252,18 @@ constexpr WindowRecord described_window(ScreenBytes description, int number) {
             description[at + 3], description[at + 4], description[at + 5]};
 }
 
+// The frame record numbered `number` in a description, read back likewise.
+constexpr FrameRecord described_frame(ScreenBytes description, int number) {
+    if (description.size() < 2 || number < 0 || number >= description[1]) throw "no such frame";
+    const std::size_t at = 2 + 10 * static_cast<std::size_t>(number);
+    if (at + 10 > description.size()) throw "description too short";
+    const auto word = [&](std::size_t i) {
+        return static_cast<std::int16_t>(description[i] | description[i + 1] << 8);
+    };
+    return {description[at], description[at + 1], word(at + 2), word(at + 4), word(at + 6),
+            word(at + 8)};
+}
+
 constexpr int described_window_count(ScreenBytes description) {
     const std::size_t frames = description.size() > 1 ? description[1] : 0;
     const std::size_t at = 2 + 10 * frames;
