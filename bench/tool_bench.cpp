@@ -1,0 +1,119 @@
+// How long a tool takes to answer: whole sessions of the graphs and the
+// zeros tools, from the title screen to the answer drawn, played from keys
+// queued in memory (no keystroke file, no pauses). A tool answers within one
+// frame (16 ms) when its whole session does, since the answer is part of it.
+//
+//   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-release --target tool_bench
+//   build-release/bench/tool_bench
+//
+// The "drawing" figures play the same session up to the last Enter and then
+// Esc instead: the difference is what the answer itself costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/workbench.h"
+#include "platform/framebuffer.h"
+#include "platform/platform.h"
+#include "shell/key_codes.h"
+#include "shell/startup.h"
+
+namespace {
+
+using namespace workbench;
+
+// Keys typed at once, on a clock that moves only while the program waits.
+class QueuedKeys : public Platform {
+public:
+    explicit QueuedKeys(const std::vector<int>& keys) {
+        for (int key : keys) {
+            if (key > 255) {
+                bytes_.push_back(0);
+                bytes_.push_back(key >> 8);
+            } else {
+                bytes_.push_back(key);
+            }
+        }
+    }
+    int read_key_byte() override {
+        if (bytes_.empty()) throw ProgramEnd{};
+        const int byte = bytes_.front();
+        bytes_.pop_front();
+        return byte;
+    }
+    bool key_available() override { return !bytes_.empty(); }
+    std::uint32_t time_of_day_ms() override { return clock_ms_; }
+    void idle() override { ++clock_ms_; }
+
+private:
+    std::deque<int> bytes_;
+    std::uint32_t clock_ms_ = 0;
+};
+
+std::vector<int> keys_of(std::initializer_list<std::vector<int>> pieces) {
+    std::vector<int> keys;
+    for (const auto& piece : pieces) keys.insert(keys.end(), piece.begin(), piece.end());
+    return keys;
+}
+
+std::vector<int> text(const char* typed) {
+    std::vector<int> keys;
+    for (const char* c = typed; *c; ++c) keys.push_back(static_cast<unsigned char>(*c));
+    return keys;
+}
+
+// The title wait takes the first key; Enter opens the only tool offered.
+const std::vector<int> OPEN_TOOL = {' ', KEY_ENTER};
+
+// Plays the keys from the title on; gives how many pixels show `colour`
+// at the end, so that a session can be seen to have drawn its answer.
+int play(const std::vector<std::string>& flags, const std::vector<int>& keys, std::uint8_t colour) {
+    QueuedKeys platform(keys);
+    auto bench = std::make_unique<Workbench>(platform);
+    try {
+        start_workbench(*bench, flags);
+    } catch (const ProgramEnd&) {
+    }
+    int count = 0;
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) count += bench->display.data()[i] == colour;
+    return count;
+}
+
+// Times the session, after checking once that its answer is (or is not) drawn.
+void time_session(benchmark::State& state, const std::vector<std::string>& flags,
+                  const std::vector<int>& keys, std::uint8_t colour, bool drawn) {
+    if ((play(flags, keys, colour) > 100) != drawn) {
+        state.SkipWithError("the session did not end as expected");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(play(flags, keys, colour));
+}
+
+const std::vector<std::string> GRAPHS = {"0", "0", "0", "0", "1"};
+
+// y = sin x on the default scale: the kind, the argument, the formula, the scale.
+std::vector<int> sine_graph(int last_key) {
+    return keys_of({OPEN_TOOL, {KEY_ENTER, KEY_ENTER}, text("sinx"), {KEY_ENTER, last_key}});
+}
+
+constexpr std::uint8_t FIRST_CURVE = 10;
+
+void BM_GraphsSineSession(benchmark::State& state) {
+    time_session(state, GRAPHS, sine_graph(KEY_ENTER), FIRST_CURVE, true);
+}
+BENCHMARK(BM_GraphsSineSession)->Unit(benchmark::kMillisecond);
+
+void BM_GraphsSineSessionWithoutDrawing(benchmark::State& state) {
+    time_session(state, GRAPHS, sine_graph(KEY_ESC), FIRST_CURVE, false);
+}
+BENCHMARK(BM_GraphsSineSessionWithoutDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
