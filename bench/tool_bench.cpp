@@ -71,8 +71,10 @@ std::vector<int> text(const char* typed) {
 // The title wait takes the first key; Enter opens the only tool offered.
 const std::vector<int> OPEN_TOOL = {' ', KEY_ENTER};
 
-// Plays the keys from the title on; gives how many pixels show `colour`
-// at the end, so that a session can be seen to have drawn its answer.
+// Plays the keys from the title on; gives how many pixels of the right
+// half of the screen (the graphs' area, the zeros tool's answers are on the
+// left) show `colour` at the end, so that a session can be seen to have
+// drawn its answer.
 int play(const std::vector<std::string>& flags, const std::vector<int>& keys, std::uint8_t colour) {
     QueuedKeys platform(keys);
     auto bench = std::make_unique<Workbench>(platform);
@@ -81,7 +83,8 @@ int play(const std::vector<std::string>& flags, const std::vector<int>& keys, st
     } catch (const ProgramEnd&) {
     }
     int count = 0;
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) count += bench->display.data()[i] == colour;
+    for (int y = 34; y < 338; ++y)
+        for (int x = 269; x < 634; ++x) count += bench->display.pixel(x, y) == colour;
     return count;
 }
 
