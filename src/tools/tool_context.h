@@ -4,12 +4,17 @@
 #pragma once
 
 #include "formula/engine_context.h"
+#include "tools/number_table_state.h"
 
 namespace workbench {
 
 class ToolContext : public EngineContext {
 public:
     using EngineContext::EngineContext;
+
+    // The table the table tools type their data into, and its windows.
+    NumberTable number_table;
+    CellWindowTable cell_windows{};
 
 protected:
     ~ToolContext() = default;
