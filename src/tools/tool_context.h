@@ -4,12 +4,15 @@
 #pragma once
 
 #include "formula/engine_context.h"
+#include "tools/plot_table_state.h"
 
 namespace workbench {
 
 class ToolContext : public EngineContext {
 public:
     using EngineContext::EngineContext;
+
+    PlotTable plot;
 
 protected:
     ~ToolContext() = default;
