@@ -5,6 +5,7 @@
 
 #include "formula/engine_context.h"
 #include "tools/number_table_state.h"
+#include "tools/plot_table_state.h"
 
 namespace workbench {
 
@@ -15,6 +16,8 @@ public:
     // The table the table tools type their data into, and its windows.
     NumberTable number_table;
     CellWindowTable cell_windows{};
+    // The rows the plotting tools fill right before they draw.
+    PlotTable plot;
 
 protected:
     ~ToolContext() = default;
