@@ -121,6 +121,16 @@ struct RunList {
         return *this;
     }
     constexpr RunList& add(std::initializer_list<Run> more) { return add(detail_span(more)); }
+    // One record after the last, in the last run while it has room.
+    template <typename Record>
+    constexpr RunList& add_record(const Record& record) {
+        if (count > 0 && runs[count - 1].count < runs[count - 1].records.size()) {
+            Run& last = runs[count - 1];
+            last.records[last.count++] = record;
+            return *this;
+        }
+        return add({Run(record)});
+    }
     constexpr std::span<const Run> view() const { return {runs.data(), count}; }
     constexpr operator std::span<const Run>() const { return view(); }
 
