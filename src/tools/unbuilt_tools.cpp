@@ -14,7 +14,6 @@ constexpr ToolDefinition NOT_BUILT{leave_at_once, {}};
 
 constexpr ToolDefinition LINEAR_SYSTEM_TOOL = NOT_BUILT;
 constexpr ToolDefinition FUNCTION_GRAPHS_TOOL = NOT_BUILT;
-constexpr ToolDefinition ZEROS_AND_DISCONTINUITIES_TOOL = NOT_BUILT;
 constexpr ToolDefinition INTERPOLATION_TOOL = NOT_BUILT;
 constexpr ToolDefinition LEAST_SQUARES_TOOL = NOT_BUILT;
 constexpr ToolDefinition DEFINITE_INTEGRAL_TOOL = NOT_BUILT;
