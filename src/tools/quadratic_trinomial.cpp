@@ -20,6 +20,7 @@
 #include "shell/number_text.h"
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
+#include "tools/answer_templates.h"
 #include "tools/tool_context.h"
 #include "tools/numeric/reduce_fraction.h"
 #include "tools/tool_handlers.h"
@@ -89,12 +90,9 @@ constexpr ToolLayout LAYOUT{QUADRATIC_TRINOMIAL_SCREEN, WINDOW_CLEAR_LIST, MESSA
 // ---- Templates: the first window is the box, which paste_formula puts at
 // the given place; the others are addressed from window_count. ----
 
-constexpr WindowRecord cell(int row, int left, int right) {
-    return grid_window(row, row, left, right, GRID_COLOUR);
-}
-constexpr WindowRecord box(int rows, int columns) {
-    return grid_window(0, rows - 1, 0, columns - 1, GRID_COLOUR);
-}
+using answer_templates::box;
+using answer_templates::cell;
+using answer_templates::INTEGER_ROOT;  // x = ±n, which the zeros tool writes too
 
 // + 1 x² + 0 x + 0: a sign window in front of each coefficient.
 constexpr auto COEFFICIENT_TEMPLATE = describe_window_block(
@@ -143,18 +141,6 @@ constexpr auto RADICAL_ROOT = describe_window_block(
         RowText(0, 11, "\x0D_______"),
         RowText(1, 11, "\x16"),
         RowText(2, 0, "x =       \x0B\x0C        ="),
-    });
-
-// x = ±n
-constexpr auto INTEGER_ROOT = describe_window_block(
-    {
-        box(4, 37),
-        cell(2, 4, 4),   // 1: sign
-        cell(2, 5, 10),  // 2: the whole number
-        cell(3, 1, 1),   // 3: index of the root
-    },
-    {
-        RowText(2, 0, "x ="),
     });
 
 // x = ±n/d = decimal

@@ -73,13 +73,16 @@ inline constexpr WindowRecord ANSWER_LINE = grid_window(41, 42, 14, 34, 0x1F);
 
 // Two formulas one above the other, each in its box with its caption and
 // F1/F2 column (the sides of an identity, a function and its derivative),
-// and the verdict's box under them.
-inline constexpr std::array UPPER_FORMULA_FRAMES{
+// and the verdict's box under them. The upper caption's box and the upper
+// formula-number column's serve the zeros tool's screen too.
+inline constexpr std::array UPPER_CAPTION_BOX{
     outline_frame(7, 130, 11, 229, 29),
     filled_frame(1, 131, 12, 228, 28),   // behind the upper caption
-    outline_frame(7, 14, 34, 344, 120),  // the upper formula
+};
+inline constexpr FrameRecord UPPER_FORMULA_OUTLINE = outline_frame(7, 14, 34, 344, 120);
+inline constexpr std::array UPPER_NUMBER_COLUMN_BOX{
     outline_frame(7, 355, 37, 371, 116),
-    filled_frame(1, 356, 38, 370, 115),  // its formula-number column
+    filled_frame(1, 356, 38, 370, 115),  // the upper formula-number column
 };
 inline constexpr std::array LOWER_FORMULA_FRAMES{
     outline_frame(7, 122, 124, 227, 141),
@@ -237,8 +240,8 @@ constexpr auto two_formula_screen(const RowText& upper_caption, const RowText& l
                                   std::span<const RowRun> own_grid_rows) {
     using N = TwoFormulaScreenNumbers;
     const TwoFormulaScreenNumbers n = two_formula_screen_numbers(own_windows);
-    const RunList<FrameRun> frames{BORDER, KEY_HELP_FRAMES, UPPER_FORMULA_FRAMES,
-                                   LOWER_FORMULA_FRAMES,
+    const RunList<FrameRun> frames{BORDER, KEY_HELP_FRAMES, UPPER_CAPTION_BOX, UPPER_FORMULA_OUTLINE,
+                                   UPPER_NUMBER_COLUMN_BOX, LOWER_FORMULA_FRAMES,
                                    filled_frame(colours.fill, 27, 250, 283, 267),  // the verdict
                                    PARAMETER_ROW_FRAMES, MESSAGE_LINE_FRAMES};
     RunList<WindowRun> windows{

@@ -13,7 +13,6 @@ constexpr ToolDefinition NOT_BUILT{leave_at_once, {}};
 }  // namespace
 
 constexpr ToolDefinition LINEAR_SYSTEM_TOOL = NOT_BUILT;
-constexpr ToolDefinition ZEROS_AND_DISCONTINUITIES_TOOL = NOT_BUILT;
 constexpr ToolDefinition INTERPOLATION_TOOL = NOT_BUILT;
 constexpr ToolDefinition LEAST_SQUARES_TOOL = NOT_BUILT;
 constexpr ToolDefinition DEFINITE_INTEGRAL_TOOL = NOT_BUILT;
