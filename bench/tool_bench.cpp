@@ -7,7 +7,7 @@
 //   cmake --build build-release --target tool_bench
 //   build-release/bench/tool_bench
 //
-// The "drawing" figures play the same session up to the last Enter and then
+// The "without" figures play the same session up to the last Enter and then
 // Esc instead: the difference is what the answer itself costs.
 #include <benchmark/benchmark.h>
 
@@ -71,11 +71,16 @@ std::vector<int> text(const char* typed) {
 // The title wait takes the first key; Enter opens the only tool offered.
 const std::vector<int> OPEN_TOOL = {' ', KEY_ENTER};
 
-// Plays the keys from the title on; gives how many pixels of the right
-// half of the screen (the graphs' area, the zeros tool's answers are on the
-// left) show `colour` at the end, so that a session can be seen to have
+// Where a tool's answer appears, and in which colour.
+struct AnswerArea {
+    int x1, y1, x2, y2;
+    std::uint8_t colour;
+};
+
+// Plays the keys from the title on; gives how many pixels of the answer's
+// area show its colour at the end, so that a session can be seen to have
 // drawn its answer.
-int play(const std::vector<std::string>& flags, const std::vector<int>& keys, std::uint8_t colour) {
+int play(const std::vector<std::string>& flags, const std::vector<int>& keys, const AnswerArea& answer) {
     QueuedKeys platform(keys);
     auto bench = std::make_unique<Workbench>(platform);
     try {
@@ -83,19 +88,19 @@ int play(const std::vector<std::string>& flags, const std::vector<int>& keys, st
     } catch (const ProgramEnd&) {
     }
     int count = 0;
-    for (int y = 34; y < 338; ++y)
-        for (int x = 269; x < 634; ++x) count += bench->display.pixel(x, y) == colour;
+    for (int y = answer.y1; y <= answer.y2; ++y)
+        for (int x = answer.x1; x <= answer.x2; ++x) count += bench->display.pixel(x, y) == answer.colour;
     return count;
 }
 
 // Times the session, after checking once that its answer is (or is not) drawn.
 void time_session(benchmark::State& state, const std::vector<std::string>& flags,
-                  const std::vector<int>& keys, std::uint8_t colour, bool drawn) {
-    if ((play(flags, keys, colour) > 100) != drawn) {
+                  const std::vector<int>& keys, const AnswerArea& answer, bool drawn) {
+    if ((play(flags, keys, answer) > 100) != drawn) {
         state.SkipWithError("the session did not end as expected");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(play(flags, keys, colour));
+    for (auto _ : state) benchmark::DoNotOptimize(play(flags, keys, answer));
 }
 
 const std::vector<std::string> GRAPHS = {"0", "0", "0", "0", "1"};
@@ -105,17 +110,39 @@ std::vector<int> sine_graph(int last_key) {
     return keys_of({OPEN_TOOL, {KEY_ENTER, KEY_ENTER}, text("sinx"), {KEY_ENTER, last_key}});
 }
 
-constexpr std::uint8_t FIRST_CURVE = 10;
+// The graph area, where the first curve is drawn in colour 10.
+constexpr AnswerArea GRAPH_AREA{269, 34, 633, 337, 10};
 
 void BM_GraphsSineSession(benchmark::State& state) {
-    time_session(state, GRAPHS, sine_graph(KEY_ENTER), FIRST_CURVE, true);
+    time_session(state, GRAPHS, sine_graph(KEY_ENTER), GRAPH_AREA, true);
 }
 BENCHMARK(BM_GraphsSineSession)->Unit(benchmark::kMillisecond);
 
 void BM_GraphsSineSessionWithoutDrawing(benchmark::State& state) {
-    time_session(state, GRAPHS, sine_graph(KEY_ESC), FIRST_CURVE, false);
+    time_session(state, GRAPHS, sine_graph(KEY_ESC), GRAPH_AREA, false);
 }
 BENCHMARK(BM_GraphsSineSessionWithoutDrawing)->Unit(benchmark::kMillisecond);
+
+const std::vector<std::string> ZEROS = {"0", "0", "0", "0", "0", "0", "0", "1"};
+
+// sin x on the default interval (-10; 10]: the variable, the function, the
+// two ends kept; the scan finds seven zeros.
+std::vector<int> sine_zeros(int last_key) {
+    return keys_of({OPEN_TOOL, {KEY_ENTER}, text("sinx"), {KEY_ENTER, KEY_ENTER, last_key}});
+}
+
+// The result windows, whose texts are white on blue.
+constexpr AnswerArea ZERO_RESULTS{7, 174, 368, 309, 15};
+
+void BM_ZerosSineSession(benchmark::State& state) {
+    time_session(state, ZEROS, sine_zeros(KEY_ENTER), ZERO_RESULTS, true);
+}
+BENCHMARK(BM_ZerosSineSession)->Unit(benchmark::kMillisecond);
+
+void BM_ZerosSineSessionWithoutScan(benchmark::State& state) {
+    time_session(state, ZEROS, sine_zeros(KEY_ESC), ZERO_RESULTS, false);
+}
+BENCHMARK(BM_ZerosSineSessionWithoutScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
