@@ -162,6 +162,27 @@ TEST_F(InputDriverTest, DownOnTheBottomRowOfADialogFieldEvaluatesAndLeaves) {
     EXPECT_EQ(result, 5);
 }
 
+TEST_F(InputDriverTest, AnEmptyFieldIsTheNumberZeroWhileEmptyFormulasAreAllowed) {
+    // As in a number table: each way out of an empty cell evaluates it as 0.
+    bench.editor.empty_formula_allowed = 1;
+    for (const KeyCode leave : {KEY_DOWN, KEY_UP, KEY_TAB, KEY_ENTER}) {
+        double result = 5;
+        type({KEY_F5});  // the window as the previous pass left it, cleared
+        if (leave == KEY_DOWN || leave == KEY_UP) type({leave});  // the middle row first
+        type({leave});
+        const KeyCode key = input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::DialogField,
+                                          MenuWindow::None, SCRATCH_SLOT, {&result, nullptr});
+        EXPECT_EQ(key, leave == KEY_TAB ? KEY_RIGHT : leave);
+        EXPECT_EQ(result, 0) << leave;
+        EXPECT_EQ(platform.bells, 0) << leave;
+        type("7");  // a number before the next pass, which must not stay in the slot
+        type({KEY_ENTER});
+        input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::DialogField, MenuWindow::None,
+                      SCRATCH_SLOT, {&result, nullptr});
+        EXPECT_EQ(result, 7);
+    }
+}
+
 TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
     bench.shared.infinity_key_allowed = 1;
     double result = 42;

@@ -24,6 +24,8 @@ enum class FirstY : std::uint8_t { Edited = 0, Skipped = 1 };
 // On: Enter is taken only when the arguments are monotonic.
 enum class MonotonicCheck : std::uint8_t { Off = 0, On = 1 };
 
+// Sizes beyond the cell windows or the table are cut to them (14 rows,
+// 10 columns, 70 entries); a grid with no cell in use is not edited.
 struct TableShape {
     int rows = 0;     // at most TABLE_CELL_ROWS
     int columns = 0;  // at most TABLE_CELL_COLUMNS
@@ -38,7 +40,9 @@ struct TableShape {
 void set_table_row_windows(ToolContext& workbench, int first_window, int count, int row);
 
 // Edits (or, with TableMode::Rebuild, only rebuilds) the table; gives the
-// key that ended it: KEY_ENTER or KEY_ESC.
+// key that ended it: KEY_ENTER or KEY_ESC (KEY_ENTER after a rebuild,
+// KEY_ESC at once when no cell is in use). A cell whose formula cannot be
+// read, compiled or evaluated is rebuilt as NO_VALUE, an empty one as 0.
 KeyCode enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode);
 
 // 1 when x[i] - x[i-1], i = 2 .. count-1, all have the sign of x[1] - x[0]
