@@ -98,7 +98,11 @@ TEST_F(ToolLayoutTest, TheMenuIsHandedTheApplicationsEntries) {
     const WindowClearList expression_value = table[0].clear_list;
     ASSERT_EQ(expression_value.size(), 3u);
     EXPECT_EQ(expression_value[1], 0);  // only the answer is blanked
-    EXPECT_EQ(table[3].clear_list.size(), 0u);  // a tool still to come clears nothing
+    // Every list is empty (a tool still to come clears nothing) or whole.
+    for (const ToolEntry& entry : table) {
+        if (entry.clear_list.empty()) continue;
+        EXPECT_EQ(entry.clear_list.size(), std::size_t{entry.clear_list[0]} + 2) << entry.title;
+    }
 }
 
 }  // namespace

@@ -12,10 +12,8 @@ constexpr ToolDefinition NOT_BUILT{leave_at_once, {}};
 
 }  // namespace
 
-constexpr ToolDefinition LINEAR_SYSTEM_TOOL = NOT_BUILT;
 constexpr ToolDefinition INTERPOLATION_TOOL = NOT_BUILT;
 constexpr ToolDefinition LEAST_SQUARES_TOOL = NOT_BUILT;
-constexpr ToolDefinition DEFINITE_INTEGRAL_TOOL = NOT_BUILT;
 constexpr ToolDefinition DIFFERENTIAL_EQUATIONS_TOOL = NOT_BUILT;
 constexpr ToolDefinition HARMONIC_ANALYSIS_TOOL = NOT_BUILT;
 constexpr ToolDefinition STATISTICS_TOOL = NOT_BUILT;
