@@ -208,9 +208,99 @@ TEST_F(KeystrokeStartUp, AFileThatCannotBeOpenedIsReported) {
     }
 }
 
+TEST_F(KeystrokeStartUp, AnExistingFileIsNeverRecordedOver) {
+    // What the shell leaves of an unquoted *lesson.c when lesson.c exists.
+    const std::string lesson = file("lesson.c");
+    const std::string recorded = header("lesson") + START + "'x',10,0,255,10,0,};";
+    write_file(lesson, recorded);
+    Session session;
+    std::string error;
+    EXPECT_FALSE(session.start(lesson, &error));
+    EXPECT_NE(error.find("'*" + lesson + "'"), std::string::npos) << error;  // how to play it back
+    EXPECT_NE(error.find("record anew"), std::string::npos) << error;
+    EXPECT_EQ(file_text(lesson), recorded);
+    EXPECT_EQ(session.bench.keystrokes.mode, KeystrokeMode::Live);
+}
+
+TEST_F(KeystrokeStartUp, ADirectoryIsNoRecordingToPlay) {
+    Session session;
+    std::string error;
+    EXPECT_FALSE(session.start("*" + folder.string(), &error));
+    EXPECT_EQ(error.rfind("cannot open " + folder.string() + ": ", 0), 0u) << error;
+}
+
+TEST(KeystrokeReader, EndlessBytesWithoutAnArrayEndTheReading) {
+    // /dev/zero, or a huge file that never starts the array: a bounded look.
+    const std::vector<std::uint8_t> zeros(KEYSTROKE_HEADER_LIMIT + 10, 0);
+    KeystrokeFileReader no_start(zeros);
+    EXPECT_EQ(no_start.next().status, KeystrokeFileReader::Status::Error);
+    EXPECT_EQ(no_start.next().status, KeystrokeFileReader::Status::End);
+    // Started, but then nothing but noise.
+    std::vector<std::uint8_t> noise = {0xFD, '\''};
+    noise.resize(KEYSTROKE_GAP_LIMIT + 10, ' ');
+    KeystrokeFileReader no_value(noise);
+    EXPECT_EQ(no_value.next().status, KeystrokeFileReader::Status::Error);
+    // A number that never ends.
+    std::vector<std::uint8_t> digits = {0xFD, '\'', ','};
+    digits.resize(KEYSTROKE_GAP_LIMIT + 10, '7');
+    KeystrokeFileReader no_comma(digits);
+    EXPECT_EQ(no_comma.next().status, KeystrokeFileReader::Status::Error);
+}
+
+TEST(KeystrokeReader, DevZeroIsReadOnlySoFar) {
+    std::FILE* zero = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zero, nullptr);
+    KeystrokeFileReader reader(zero);
+    EXPECT_EQ(reader.next().status, KeystrokeFileReader::Status::Error);
+    std::fclose(zero);
+}
+
 // --- The recorder -----------------------------------------------------------
 
 class KeystrokeRecorder : public KeystrokeFiles {};
+
+// A platform whose recording files cannot take a byte, as on a full disk.
+class FullDiskPlatform : public HookedPlatform {
+public:
+    FileHandle open_file(const char* name, const char* mode) override {
+        if (std::string_view(mode).find('w') != std::string_view::npos) return FileHandle(std::fopen("/dev/full", "wb"));
+        return HookedPlatform::open_file(name, mode);
+    }
+};
+
+TEST_F(KeystrokeRecorder, AWriteErrorEndsTheRecordingAndIsReported) {
+    BasicWorkbenchFixture<FullDiskPlatform> s;
+    s.bench.command_line.keystroke_file_name = file("keys_test_full.key");
+    std::string error;
+    ASSERT_TRUE(prepare_keystroke_file(s.bench, error)) << error;
+    s.platform.type({'a', 'b'});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(read_key(s.bench), 'a');
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
+    EXPECT_TRUE(s.bench.keystrokes.write_failed);
+    EXPECT_EQ(s.bench.keystrokes.mode, KeystrokeMode::Live);  // the keys go on, unrecorded
+    EXPECT_EQ(s.bench.shared.message_text, "Запись демонстрации прервана!"_cp866);
+    EXPECT_EQ(read_key(s.bench), 'b');
+}
+
+TEST_F(KeystrokeRecorder, ARecordingLeftWithoutItsEndRecordStillPlays) {
+    const std::string name = file("keys_test_unfinished.key");
+    {
+        Session s;
+        ASSERT_TRUE(s.start(name));
+        s.platform.type({'q', 'r'});
+        read_key(s.bench);
+        read_key(s.bench);
+        finish_recording(s.bench);  // as the program does when its window is closed
+    }
+    Session replay;
+    ASSERT_TRUE(replay.start("*" + name));
+    const std::vector<Delivery> keys = replay.play_to_end();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].key, 'q');
+    EXPECT_EQ(keys[1].key, 'r');
+}
 
 TEST_F(KeystrokeRecorder, RecordsASessionByteForByte) {
     Session s;
@@ -311,6 +401,8 @@ TEST_F(KeystrokeRecorder, CaptionsAreTypedInTheMessageBar) {
     for (const Case& c : cases) {
         Session s;
         s.platform.ms_per_byte = 5;
+        // A recording goes into a new file only: one for each case.
+        std::filesystem::remove(file("keys_test_caption.key"));
         ASSERT_TRUE(s.start(file("keys_test_caption.key")));
         s.platform.type({'a', KEY_PHRASE});
         s.platform.type_text(c.typed);

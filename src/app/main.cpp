@@ -2,7 +2,6 @@
 // asked for, whichever way the run ends.
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/front_end_options.h"
 #include "platform/headless_platform.h"
 #include "platform/sdl_platform.h"
+#include "shell/keystroke_file.h"
 #include "shell/screen_dump.h"
 #include "shell/startup.h"
 #include "app/workbench.h"
@@ -18,19 +18,26 @@ using namespace workbench;
 
 namespace {
 
+// The close is checked too: it is where a full disk shows itself.
 bool write_text_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
 }
 
-void write_dumps(const FrontEndOptions& options, const Workbench& bench) {
-    if (options.dump_screen && !write_screen_png(bench.display, *options.dump_screen))
-        std::fprintf(stderr, "workbench: cannot write %s\n", options.dump_screen->c_str());
-    if (options.dump_grid && !write_text_file(*options.dump_grid, grid_dump(bench.screen)))
-        std::fprintf(stderr, "workbench: cannot write %s\n", options.dump_grid->c_str());
-    if (options.dump_text && !write_text_file(*options.dump_text, text_dump(bench.screen)))
-        std::fprintf(stderr, "workbench: cannot write %s\n", options.dump_text->c_str());
+// False when a dump asked for could not be written (each said on stderr).
+bool write_dumps(const FrontEndOptions& options, const Workbench& bench) {
+    bool all_written = true;
+    const auto report = [&](bool written, const std::string& path) {
+        if (written) return;
+        std::fprintf(stderr, "workbench: cannot write %s\n", path.c_str());
+        all_written = false;
+    };
+    if (options.dump_screen) report(write_screen_png(bench.display, *options.dump_screen), *options.dump_screen);
+    if (options.dump_grid) report(write_text_file(*options.dump_grid, grid_dump(bench.screen)), *options.dump_grid);
+    if (options.dump_text) report(write_text_file(*options.dump_text, text_dump(bench.screen)), *options.dump_text);
+    return all_written;
 }
 
 }  // namespace
@@ -78,6 +85,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "workbench: internal error: %s\n", error.what());
         status = 2;
     }
-    write_dumps(*options, *bench);
+    // However the run ended, a recording is closed so that it plays back.
+    finish_recording(*bench);
+    if (bench->keystrokes.write_failed && status == 0) status = 1;
+    if (!write_dumps(*options, *bench) && status == 0) status = 1;
     return status;
 }

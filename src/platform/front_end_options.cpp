@@ -14,7 +14,8 @@ const char* const FRONT_END_USAGE =
     "  --printer=PATH      append hard copies to PATH instead of print-NNN.prn/.png\n"
     "  --help, --version\n"
     "tool flags: up to 15 arguments of 0 or 1, one per main-menu entry;\n"
-    "keystroke file: *NAME plays NAME back, any other name records into it.\n";
+    "keystroke file: '*NAME' plays NAME back (quote it, or the shell may expand the *);\n"
+    "  any other NAME records into a new file NAME (an existing file is never recorded over).\n";
 
 std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::string> arguments,
                                                        std::string& error) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "shell/cp866.h"
 #include "shell/key_codes.h"
 #include "shell/keyboard.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int PHRASE_MAX_LENGTH = 74;
 constexpr int PHRASE_COLUMN = 6;       // after "Фраза" and a blank
 constexpr std::uint16_t PHRASE_MS_PER_CHARACTER = 81;
+
+constexpr std::string_view RECORDING_FAILED = "Запись демонстрации прервана!"_cp866;
 
 std::string open_failure(const char* what, const std::string& name, int error_number) {
     return std::string(what) + " " + name + ": " +
@@ -58,11 +62,30 @@ void show_phrase(ShellContext& workbench) {
     close_message_bar(workbench, colour);
 }
 
-void flush_recording(KeystrokeState& state) {
+bool is_directory(std::FILE* file) {
+    struct stat status {};
+    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Every key's record goes out at once, so that a crash or a closed window
+// leaves all keys but the last on disk. A write that fails ends the
+// recording: the author is told on the message line and on stderr, and the
+// program's exit status says so.
+void flush_recording(ShellContext& workbench) {
+    KeystrokeState& state = workbench.keystrokes;
     const std::string bytes = state.writer.take();
     if (!state.file || bytes.empty()) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), state.file.get());
-    std::fflush(state.file.get());
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), state.file.get()) == bytes.size() &&
+                         std::fflush(state.file.get()) == 0;
+    if (written) return;
+    const int error_number = errno;
+    std::fprintf(stderr, "workbench: cannot write %s: %s; the recording ends\n", state.file_name.c_str(),
+                 error_number != 0 ? std::strerror(error_number) : "write error");
+    state.file.reset();
+    state.mode = KeystrokeMode::Live;
+    state.write_failed = true;
+    workbench.shared.message_text = RECORDING_FAILED;
 }
 
 // While the author types a caption the recorder is out of the way, so the
@@ -112,9 +135,20 @@ bool prepare_keystroke_file(ShellContext& workbench, std::string& error) {
     const bool playback = name->front() == '*';
     state.file_name = playback ? name->substr(1) : *name;
     errno = 0;
-    state.file = workbench.platform.open_file(state.file_name.c_str(), playback ? "rb" : "wb");
+    // A recording is made only into a new file: a name that exists is most
+    // likely a lesson whose "*" the shell took away, and it is never truncated.
+    state.file = workbench.platform.open_file(state.file_name.c_str(), playback ? "rb" : "wbx");
     if (!state.file) {
-        error = open_failure(playback ? "cannot open" : "cannot create", state.file_name, errno);
+        if (!playback && errno == EEXIST)
+            error = state.file_name + " exists and is not recorded over: to play it back write '*" +
+                    state.file_name + "' (quoted), to record anew remove it or name another file";
+        else
+            error = open_failure(playback ? "cannot open" : "cannot create", state.file_name, errno);
+        state = KeystrokeState{};
+        return false;
+    }
+    if (playback && is_directory(state.file.get())) {
+        error = open_failure("cannot open", state.file_name, EISDIR);
         state = KeystrokeState{};
         return false;
     }
@@ -125,6 +159,19 @@ bool prepare_keystroke_file(ShellContext& workbench, std::string& error) {
         state.mode = KeystrokeMode::Record;
     }
     return true;
+}
+
+void finish_recording(ShellContext& workbench) {
+    KeystrokeState& state = workbench.keystrokes;
+    if (state.mode != KeystrokeMode::Record || !state.file) return;
+    if (!state.opened) {
+        state.opened = true;
+        state.writer.header(keystroke_array_name(state.file_name));
+        state.writer.literal(KEYSTROKE_START_BYTE);
+    }
+    state.writer.end();
+    flush_recording(workbench);
+    state.file.reset();
 }
 
 int next_key_byte(ShellContext& workbench, int mode) {
@@ -198,11 +245,11 @@ void record_key(ShellContext& workbench, int code) {
         // An extended key: its scan code comes next and carries the pause.
         state.number_next = true;
         writer.number(0);
-        flush_recording(state);
+        flush_recording(workbench);
         return;
     }
     if (code == KEY_UNRECORDED) {
-        flush_recording(state);
+        flush_recording(workbench);
         mark_clock(workbench);
         return;
     }
@@ -218,7 +265,7 @@ void record_key(ShellContext& workbench, int code) {
     writer.number(delay >> 8);
 
     if (phrase) {
-        flush_recording(state);
+        flush_recording(workbench);
         const auto text = enter_phrase(workbench);
         writer.number(text[0]);
         for (int i = 1; i <= text[0]; ++i) writer.literal(text[static_cast<std::size_t>(i)]);
@@ -226,11 +273,11 @@ void record_key(ShellContext& workbench, int code) {
 
     if (code == KEY_END_RECORD) {
         writer.end();
-        flush_recording(state);
+        flush_recording(workbench);
         state.file.reset();
         workbench.end_program();
     }
-    flush_recording(state);
+    flush_recording(workbench);
     mark_clock(workbench);
 }
 

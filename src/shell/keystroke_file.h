@@ -27,4 +27,8 @@ void record_key(ShellContext& workbench, int code);
 
 bool playing_back(const ShellContext& workbench);
 
+// Closes a recording that the program leaves without its end record (a
+// closed window, an internal error), so that the file plays back.
+void finish_recording(ShellContext& workbench);
+
 }  // namespace workbench

@@ -75,15 +75,17 @@ int KeystrokeFileReader::get() {
 }
 
 // Everything up to the start element's byte is the header; its closing
-// apostrophe follows.
-bool KeystrokeFileReader::skip_to_start() {
-    for (;;) {
+// apostrophe follows. A header longer than any name could make is no
+// keystroke file (/dev/zero, a stream of anything): the search stops there.
+KeystrokeFileReader::Status KeystrokeFileReader::skip_to_start() {
+    for (std::size_t read = 0;; ++read) {
+        if (read == KEYSTROKE_HEADER_LIMIT) return Status::Error;
         const int c = get();
-        if (c < 0) return false;
+        if (c < 0) return Status::End;
         if (c == KEYSTROKE_START_BYTE) break;
     }
     get();
-    return true;
+    return Status::Value;
 }
 
 KeystrokeFileReader::Result KeystrokeFileReader::next() {
@@ -91,14 +93,29 @@ KeystrokeFileReader::Result KeystrokeFileReader::next() {
     if (finished_) return result;
     if (!started_) {
         started_ = true;
-        if (!skip_to_start()) {
+        const Status start = skip_to_start();
+        if (start != Status::Value) {
             finished_ = true;
+            result.status = start;
+            result.line = line_;
+            result.reason = "no keystroke array starts in its first 64 KiB";
             return result;
         }
     }
 
+    // Between two values stand a comma, blanks and line breaks; anything
+    // much longer is not a recording, and the reading stops.
     int c = get();
-    while (c >= 0 && !is_digit(c) && c != '\'') c = get();
+    for (std::size_t gap = 0; c >= 0 && !is_digit(c) && c != '\''; ++gap) {
+        if (gap == KEYSTROKE_GAP_LIMIT) {
+            finished_ = true;
+            result.status = Status::Error;
+            result.line = line_;
+            result.reason = "no value in 64 KiB";
+            return result;
+        }
+        c = get();
+    }
     result.line = line_;
     if (c < 0) {
         finished_ = true;
@@ -124,9 +141,9 @@ KeystrokeFileReader::Result KeystrokeFileReader::next() {
     // line break between the number and the comma does no harm.
     unsigned value = static_cast<unsigned>(c - '0');
     bool in_digits = true;
-    for (;;) {
+    for (std::size_t length = 0;; ++length) {
         c = get();
-        if (c < 0) {
+        if (c < 0 || length == KEYSTROKE_GAP_LIMIT) {
             finished_ = true;
             result.status = Status::Error;
             result.reason = "a number without its comma";

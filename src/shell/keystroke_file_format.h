@@ -18,6 +18,10 @@ namespace workbench {
 
 inline constexpr std::uint8_t KEYSTROKE_START_BYTE = 0xFD;
 inline constexpr int KEYSTROKE_LINE_COLUMNS = 79;
+// How far the reader looks for the start of the array, and for the next
+// value, before it decides that the bytes are no recording.
+inline constexpr std::size_t KEYSTROKE_HEADER_LIMIT = 65536;
+inline constexpr std::size_t KEYSTROKE_GAP_LIMIT = 65536;
 
 // The array name for a keystroke file: its base name up to the first ".",
 // every character that cannot stand in a C identifier made "_", and a "_"
@@ -53,7 +57,8 @@ private:
 
 // Reads the values of a keystroke file one by one, from a file or from
 // bytes in memory. Whatever the bytes are, the reader only moves forward
-// through them and stops at their end.
+// through them and stops at their end, or with an error after a bounded
+// stretch that holds no value (so an endless stream cannot hold it).
 class KeystrokeFileReader {
 public:
     enum class Status { Value, End, Error };
@@ -72,7 +77,7 @@ public:
 
 private:
     int get();
-    bool skip_to_start();
+    Status skip_to_start();
 
     std::FILE* file_ = nullptr;
     std::span<const std::uint8_t> bytes_;
