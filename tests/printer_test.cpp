@@ -365,6 +365,16 @@ TEST_F(PrinterFiles, ExistingCopiesAreNotOverwritten) {
     EXPECT_EQ(read("print-002.png"), (Bytes{'k', 'e', 'p', 't'}));
 }
 
+TEST_F(PrinterFiles, ALinkInTheWayIsNeverWrittenThrough) {
+    // Another process (or a prank) has put a link where the next picture goes.
+    std::ofstream(folder / "victim") << "kept";
+    std::filesystem::create_symlink(folder / "victim", folder / "print-001.png");
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
+    EXPECT_EQ(read("victim"), (Bytes{'k', 'e', 'p', 't'}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"print-001.png", "print-002.png", "print-002.prn", "victim"}));
+    EXPECT_TRUE(bench.shared.message_text.empty());
+}
+
 TEST_F(PrinterFiles, CopyThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     for (const bool to_device : {true, false}) {
         bench.shared.message_text = {};

@@ -1,5 +1,6 @@
 #include "shell/printer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -61,21 +62,15 @@ CopyFiles copy_files(const PrinterSettings& settings, int number) {
     return {base + ".prn", base + ".png"};
 }
 
-bool file_exists(Platform& platform, const std::string& name) {
-    return platform.open_file(name.c_str(), "rb") != nullptr;
-}
-
 bool write_all(std::FILE* file, const void* data, std::size_t size) {
     return std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
 }
 
-bool write_page_png(Platform& platform, const PrinterPage& page, const std::string& name) {
+bool write_page_png(std::FILE* file, const PrinterPage& page) {
     std::vector<std::uint8_t> grey(page.dots.size());
     for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = page.dots[i] ? 0 : 255;
     const auto encoded = encode_grey_png(page.width, page.height, grey);
-    if (!encoded) return false;
-    const FileHandle file = platform.open_file(name.c_str(), "wb");
-    return file && write_all(file.get(), encoded->data(), encoded->size());
+    return encoded && write_all(file, encoded->data(), encoded->size());
 }
 
 }  // namespace
@@ -108,22 +103,32 @@ int print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2)
         const FileHandle device = workbench.platform.open_file(settings.device_path->c_str(), "ab");
         written = device && write_all(device.get(), stream.data(), stream.size());
     } else {
-        // The next number from the counter whose two files are both free.
+        // The next number from the counter whose two files are both new.
+        // Each is created exclusively (a file or link of that name, made by
+        // another process meanwhile, is never written through), so two
+        // workbenches printing at once never share or overwrite a copy.
         constexpr int LAST_COPY = 999999;
-        int number = settings.next_copy;
-        const auto taken = [&](const CopyFiles& files) {
-            return file_exists(workbench.platform, files.prn_name) ||
-                   file_exists(workbench.platform, files.png_name);
-        };
-        CopyFiles files = copy_files(settings, number);
-        while (taken(files) && number < LAST_COPY) files = copy_files(settings, ++number);
-        const FileHandle prn =
-            taken(files) ? nullptr : workbench.platform.open_file(files.prn_name.c_str(), "wb");
-        if (prn) {
+        for (int number = settings.next_copy; number <= LAST_COPY; ++number) {
+            const CopyFiles files = copy_files(settings, number);
+            errno = 0;
+            FileHandle prn = workbench.platform.open_file(files.prn_name.c_str(), "wbx");
+            if (!prn) {
+                if (errno == EEXIST) continue;
+                break;
+            }
+            errno = 0;
+            const FileHandle png = workbench.platform.open_file(files.png_name.c_str(), "wbx");
+            if (!png) {
+                const bool png_taken = errno == EEXIST;
+                prn.reset();
+                std::remove(files.prn_name.c_str());
+                if (png_taken) continue;
+                break;
+            }
             settings.next_copy = number + 1;
             written = write_all(prn.get(), stream.data(), stream.size()) &&
-                      write_page_png(workbench.platform, decode_printer_page(stream),
-                                     files.png_name);
+                      write_page_png(png.get(), decode_printer_page(stream));
+            break;
         }
     }
     if (!written) workbench.shared.message_text = "Печать невозможна"_cp866;
