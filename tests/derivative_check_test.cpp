@@ -64,6 +64,10 @@ TEST(DerivativeCheck, Verdicts) {
         {"derivative-by-y-not-a", "ax", "a", "y", "НЕПРАВИЛЬНО"},
         // By a: x keeps its starting value 1.2.
         {"derivative-by-a", "ax", "1,2", "a", "ПРАВИЛЬНО"},
+        // At -0.8 the exact 1,835008 and the numerical 1,83496 round apart
+        // (1,84 and 1,83) but differ by far less than half the step.
+        {"derivative-seventh", {"x", exponent(7)}, {"7x", exponent(6)}, KEY_ENTER, "ПРАВИЛЬНО"},
+        {"derivative-seventh-wrong", {"x", exponent(7)}, {"7x", exponent(5)}, KEY_ENTER, "НЕПРАВИЛЬНО"},
     };
     for (const VerdictCase& c : cases) {
         SCOPED_TRACE(c.name);

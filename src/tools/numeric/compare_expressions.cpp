@@ -6,8 +6,11 @@ namespace workbench::numeric {
 
 namespace {
 
-// Halves round up, as the answers on the screen are rounded.
-double rounded_to_multiple(double step, double x) { return std::floor(x / step + 0.5) * step; }
+// Two values are equal to a step when they differ by at most half of it:
+// that is what showing both rounded to the step means. Rounding both and
+// comparing the results would part values on either side of a rounding
+// boundary, however close (1,835008 and 1,83496 at a step of 0,01).
+bool equal_to_step(double a, double b, double step) { return std::fabs(a - b) <= step / 2; }
 
 }  // namespace
 
@@ -23,9 +26,7 @@ Verdict compare_expressions(const ApproximateFunction& left, const Function& rig
         } else if (!left_value || !right_value) {
             evaluated = true;
         } else {
-            const double step = left_value->step;
-            const double rounded_left = rounded_to_multiple(step, left_value->value);
-            if (rounded_left == rounded_to_multiple(step, *right_value)) ++equal;
+            if (equal_to_step(left_value->value, *right_value, left_value->step)) ++equal;
             evaluated = true;
         }
     }

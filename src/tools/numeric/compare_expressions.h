@@ -1,5 +1,5 @@
 // Deciding numerically whether two expressions agree: both sides taken at a
-// few trial values of one variable and compared after rounding. The
+// few trial values of one variable and compared to a step. The
 // identity check compares two formulas so; the derivative check a
 // numerical derivative (the left side) with the user's (the right side).
 #pragma once
@@ -35,8 +35,8 @@ static_assert(TRIAL_VALUES[1] == -1 * TRIAL_VALUES[0] && TRIAL_VALUES[2] == -2 *
 
 // At every trial value, in order, the right side first, then the left: a
 // point where both are undefined counts as equal, one where only one is as
-// different; otherwise both values are rounded to a multiple of the step the
-// left side gives there and compared.
+// different; otherwise the values are equal when they differ by at most
+// half the step the left side gives there.
 Verdict compare_expressions(const ApproximateFunction& left, const Function& right,
                             std::span<const double> trial_values);
 
