@@ -120,6 +120,11 @@ const KeyCase KEY_CASES[] = {
      {"", "", "", "x+1", "", "", ""}},
     {"ColonTypesSlash", InputMode::Formula, {"a:b", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "a/b", "", "", ""}},
+    // Ctrl-C and other control bytes that are no editor key type nothing (the
+    // small digits share their codes); Alt + 2 is the small 2.
+    {"ControlBytesTypeNothing", InputMode::Formula,
+     {"x", KEY_CTRL_C, 1, 10, 31, "y", KEY_ALT_1 + 0x100, KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "xy²", "", "", ""}},
     {"SignModeTakesOnlySigns", InputMode::Sign, {"a1+*-", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "+-", "", "", ""}},
     {"VariableModeRefusesTheConstants", InputMode::Variable, {"epz1", KEY_ENTER}, KEY_ENTER,

@@ -275,7 +275,9 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
     }
     for (const TypedKey& typed : TYPED_KEYS)
         if (typed.key == key) return type(typed.character);
-    if (key < 256) return type(static_cast<std::uint8_t>(key));
+    // Control bytes that are no editor key (Ctrl-C among them) type nothing:
+    // the small digits share their codes, and come only from Alt + digit.
+    if (key >= ' ' && key < 256) return type(static_cast<std::uint8_t>(key));
     return keep_editing();
 }
 
