@@ -123,7 +123,7 @@ const KeyCase KEY_CASES[] = {
     // Ctrl-C and other control bytes that are no editor key type nothing (the
     // small digits share their codes); Alt + 2 is the small 2.
     {"ControlBytesTypeNothing", InputMode::Formula,
-     {"x", KEY_CTRL_C, 1, 10, 31, "y", KEY_ALT_1 + 0x100, KEY_ENTER}, KEY_ENTER,
+     {"x", KEY_CTRL_C, 1, 10, 11, 31, "y", KEY_ALT_1 + 0x100, KEY_ENTER}, KEY_ENTER,
      {"", "", "", "xy²", "", "", ""}},
     {"SignModeTakesOnlySigns", InputMode::Sign, {"a1+*-", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "+-", "", "", ""}},
@@ -205,8 +205,10 @@ const KeyCase KEY_CASES[] = {
     {.name = "ModulusBarGrowsOneRowPerTab",
      .keys = {"|", KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_RIGHT, "x|", KEY_ENTER},
      .result = KEY_ENTER, .expected = {"|", "|", "|", "|x|", "", "", ""}, .message = ENLARGE},
-    {"TypedRootTickStacksInItsOwnColumn", InputMode::Formula, {ROOT_TICK, KEY_TAB, "x", KEY_ENTER},
-     KEY_ENTER, {"", "┌", "╎", "√x", "", "", ""}},
+    // The root tick comes only with Alt+K's whole root sign (Ctrl-K, its
+    // byte, types nothing); Tab makes the sign's stroke one row taller.
+    {"RootSignFromAltKGrowsWithTab", InputMode::Formula, {KEY_ALT_K, KEY_TAB, "x", KEY_ENTER},
+     KEY_ENTER, {"", " ┌", " ╎", "√╵x", "", "", ""}},
     {"NoPromptOnRowTopPlusTwo", InputMode::Formula, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
      {"", "", "(", "", "", "", ""}},
     {.name = "PromptEndedByRightAtADialogFieldsEnd",
