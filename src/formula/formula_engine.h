@@ -221,9 +221,18 @@ inline double& variable_value(FormulaEngineState& engine, int index) {
 }
 
 // The VariableTable index of a name of one or two bytes, if it is there.
+// Names are compared byte by byte: the table is searched for every name the
+// compiler reads, and a string comparison per entry is what costs most there.
 inline std::optional<int> find_variable(const VariableTable& table, std::string_view name) {
-    for (int i = 0; i < table.count; ++i)
-        if (table.entries[i].name_text() == name) return i;
+    if (name.empty() || name.size() > 2) return std::nullopt;
+    const char first = name[0];
+    const char second = name.size() == 2 ? name[1] : 0;
+    for (int i = 0; i < table.count; ++i) {
+        const VariableEntry& entry = table.entries[i];
+        if (entry.name_length == name.size() && entry.name[0] == first &&
+            (name.size() == 1 || entry.name[1] == second))
+            return i;
+    }
     return std::nullopt;
 }
 
