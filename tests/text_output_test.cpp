@@ -222,6 +222,10 @@ const RealCase REAL_CASES[] = {
     {-0.125, 0.01, 6, "-0,12 ", "      "},
     {1.0 / 3, 0, 10, "0,33333333", "          "},       // no step: as exact as fits
     {1.7e308, 0.0001, 3, " 0 ", "   "},                 // never fits: rounded away
+    // A whole part wider than the window: the exponent form, not 0.
+    {1.5e7, 0.0001, 7, "1,5*10 ", "      \x08"},
+    {12345678901.0, 0.0001, 10, "1,235*10  ", "        \x02\x01"},
+    {-2.5e9, 0.0001, 8, "-2,5*10 ", "       \x0A"},
 };
 
 TEST_F(TextOutputTest, ShowRealAtWritesTheNotationCentredOnTheBottomRow) {

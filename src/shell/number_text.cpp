@@ -76,6 +76,20 @@ std::string real_to_text(double value) {
     return text;
 }
 
+std::string real_to_exponent_text(double value, int decimals) {
+    Scientific scientific = to_scientific(value, decimals < 0 ? 0 : decimals);
+    if (scientific.mantissa.find('.') == std::string::npos) scientific.mantissa += '.';
+    drop_trailing_zeros(scientific.mantissa);
+    const int magnitude = std::abs(scientific.exponent);
+    std::string text = scientific.mantissa;
+    text += 'e';
+    text += scientific.exponent < 0 ? '-' : '+';
+    text += static_cast<char>('0' + magnitude / 100 % 10);
+    text += static_cast<char>('0' + magnitude / 10 % 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return text;
+}
+
 std::string int_to_text(std::int16_t value) {
     char buffer[8];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(value));

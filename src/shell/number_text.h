@@ -10,6 +10,9 @@ namespace workbench {
 // 14 significant digits: fixed notation for decimal exponents -1..13 with
 // trailing zeros dropped, otherwise d.ddd e+XXX ("1.5e+020", "5.e-002").
 std::string real_to_text(double value);
+// The exponent form with `decimals` digits after the point, trailing zeros
+// dropped ("1.5e+007"), for a number too wide for its window in fixed notation.
+std::string real_to_exponent_text(double value, int decimals);
 std::string int_to_text(std::int16_t value);
 // The leading decimal number of the text (decimal point, optional exponent).
 double text_to_real(std::string_view text);

@@ -195,6 +195,37 @@ void show_integer(ShellContext& workbench, int k, std::int16_t value) {
     show_text(workbench, k, workbench.text_output.static_text);
 }
 
+namespace {
+
+constexpr int SHOWN_DECIMALS_AT_MOST = 13;
+
+// The columns a number's text takes as show_real_at draws it: the point
+// before an exponent is dropped, "e" becomes ×10, the exponent's "+" and
+// leading zeros are not drawn.
+int drawn_width(const std::string& text) {
+    int columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && i + 1 < text.size() && text[i + 1] == 'e') continue;
+        if (c != 'e') {
+            ++columns;
+            continue;
+        }
+        columns += 3;
+        std::size_t k = i + 1;
+        if (k < text.size() && (text[k] == '-' || text[k] == '+')) {
+            if (text[k] == '-') ++columns;
+            ++k;
+        }
+        while (k + 1 < text.size() && text[k] == '0') ++k;
+        columns += static_cast<int>(text.size() - k);
+        break;
+    }
+    return columns;
+}
+
+}  // namespace
+
 void show_real_at(ShellContext& workbench, int win, const double& value) {
     Screen& screen = workbench.screen;
     const WindowRecord window = window_record(workbench, win);
@@ -212,6 +243,7 @@ void show_real_at(ShellContext& workbench, int win, const double& value) {
         text = real_to_text(v).substr(0, static_cast<std::size_t>(width));
         shown_width = static_cast<int>(text.size());
     } else {
+        const double shown_step = step;
         for (int attempt = 0;; ++attempt) {
             v = attempt < MAX_COARSENINGS ? round_to_step(v, step) : 0.0;
             text = expand_small(real_to_text(v), v);
@@ -219,6 +251,19 @@ void show_real_at(ShellContext& workbench, int win, const double& value) {
             shown_width = static_cast<int>(text.size()) + (has_exponent ? 2 : 0);
             if (shown_width <= width) break;
             step *= 10;
+        }
+        // A number whose whole part is wider than the window comes out of
+        // the coarsening as 0, though it does not round to 0 at the shown
+        // precision: it is shown in the exponent form instead, with as many
+        // digits as fit (1,5×10⁷ rather than 0).
+        if (v == 0 && std::abs(value) >= shown_step / 2) {
+            for (int decimals = SHOWN_DECIMALS_AT_MOST; decimals >= 0; --decimals) {
+                const std::string exponent_text = real_to_exponent_text(value, decimals);
+                if (drawn_width(exponent_text) > width) continue;
+                text = exponent_text;
+                shown_width = drawn_width(text);
+                break;
+            }
         }
     }
 
