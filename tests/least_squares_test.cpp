@@ -1,0 +1,296 @@
+// "Метод наименьших квадратов" as a user meets it: build/workbench headless,
+// the number of points typed, the points filled cell by cell, the
+// coefficients read back from the grid dump and the plot from the pixels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e_support.h"
+#include "shell/key_codes.h"
+
+namespace workbench {
+namespace {
+
+using namespace workbench::testing;
+
+// Only least squares is offered: the tenth flag.
+const std::vector<std::string> LEAST_SQUARES_ONLY = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "1"};
+
+constexpr int CELL_WIDTH = 8;
+
+WorkbenchRun run_tool(const std::string& name, const TypedKeys& keys) {
+    return run_keys(name, LEAST_SQUARES_ONLY, {OPEN_TOOL, keys});
+}
+
+// A cell's text, then out of its window to the right or to the left (the
+// cursor stands after the text).
+TypedKeys then_right(const char* text) {
+    return {text, repeated(KEY_RIGHT, CELL_WIDTH - static_cast<int>(std::strlen(text)))};
+}
+TypedKeys then_left(const char* text) { return {text, repeated(KEY_LEFT, static_cast<int>(std::strlen(text)) + 1)}; }
+
+struct Point {
+    const char* x;
+    const char* y;
+};
+
+// The points as the cursor goes: x0 and across to y0, down to y1 and back
+// to x1, down to x2 and across, and so on, down one column pair and on at
+// the top of the next. The last key is Enter, which fits.
+TypedKeys table(const std::vector<Point>& p) {
+    TypedKeys keys;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const TypedKeys row = i % 2 == 0 ? TypedKeys{then_right(p[i].x), p[i].y}
+                                         : TypedKeys{then_left(p[i].y), p[i].x};
+        keys = {keys, row, i + 1 < p.size() ? KEY_DOWN : KEY_ENTER};
+    }
+    return keys;
+}
+
+// The count, then the table. The count's window has two columns: a second
+// digit fills it and ends the count by itself, a single one needs Enter.
+TypedKeys points(const std::vector<Point>& p) {
+    const std::string count = std::to_string(p.size());
+    return {count.c_str(), count.size() < 2 ? TypedKeys{KEY_ENTER} : TypedKeys{}, table(p)};
+}
+
+// The coefficient windows: the line's a1, a0 on grid row 12 and the
+// parabola's a2, a1, a0 on row 16, each read as its sign and its value.
+std::string coefficient(const WorkbenchRun& run, int row, int left) {
+    const std::string window = cells(run.grid[row], left, 5);
+    return trimmed(cells(window, 0, 1) + trimmed(cells(window, 1, 4)));
+}
+using Coefficients = std::vector<std::string>;
+Coefficients line(const WorkbenchRun& run) { return {coefficient(run, 12, 61), coefficient(run, 12, 68)}; }
+Coefficients parabola(const WorkbenchRun& run) {
+    return {coefficient(run, 16, 58), coefficient(run, 16, 66), coefficient(run, 16, 73)};
+}
+const Coefficients NO_LINE = {"", ""};
+const Coefficients NO_PARABOLA = {"", "", ""};
+
+std::string message(const WorkbenchRun& run) { return trimmed(cells(run.text[23], 1, 38)); }
+const std::string FORMULA_HINT = "Напишите формулу и нажмите Enter";
+const std::string TABLE_HINT = "Отредактируйте таблицу и нажмите Enter";
+
+// The plot area and the colours of what is drawn in it.
+constexpr int PLOT_LEFT = 322, PLOT_TOP = 179, PLOT_RIGHT = 626, PLOT_BOTTOM = 339;
+constexpr int PLOT_FILL = 3;
+constexpr int LINE_COLOUR = 10, PARABOLA_COLOUR = 11, POINTS_COLOUR = 12;
+
+int pixels_in_plot(const WorkbenchRun& run, int colour) {
+    int count = 0;
+    for (int y = PLOT_TOP; y <= PLOT_BOTTOM; ++y)
+        for (int x = PLOT_LEFT; x <= PLOT_RIGHT; ++x) count += run.pixel(x, y) == colour;
+    return count;
+}
+
+// Whether the colour is drawn within two pixels of (x, y).
+bool drawn_near(const WorkbenchRun& run, int x, int y, int colour) {
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (run.pixel(x + dx, y + dy) == colour) return true;
+    return false;
+}
+
+// A value's pixel in the plot of the given ranges, as the plot places it.
+int pixel_x(double x, double low, double high) {
+    return PLOT_LEFT + static_cast<int>((x - low) * (PLOT_RIGHT - PLOT_LEFT) / (high - low));
+}
+int pixel_y(double y, double low, double high) {
+    return PLOT_TOP + static_cast<int>((high - y) * (PLOT_BOTTOM - PLOT_TOP - 1) / (high - low));
+}
+
+TEST(LeastSquares, FirstVisitShowsTheTableToFill) {
+    const WorkbenchRun run = run_tool("lsq-screen", {});
+    EXPECT_EQ(cells(run.text[1], 6, 26), "Метод наименьших квадратов");
+    EXPECT_EQ(cells(run.text[3], 9, 17), "Количество точек:");
+    EXPECT_EQ(cells(run.text[3], 47, 3), "Вид");
+    EXPECT_EQ(cells(run.text[3], 63, 7), "Формула");
+    EXPECT_EQ(cells(run.text[4], 43, 12), "апроксимации");
+    EXPECT_EQ(cells(run.text[6], 43, 8), "Линейная");
+    EXPECT_EQ(cells(run.text[8], 43, 12), "Квадратичная");
+    EXPECT_EQ(cells(run.text[11], 54, 7), "Графики");
+    EXPECT_EQ(cells(run.grid[9], 2, 34), "   x        y        x        y   ");
+    EXPECT_EQ(cells(run.grid[10], 6, 28), "i        i        i        i");
+    EXPECT_EQ(cells(run.grid[12], 59, 9), "y=     ×x");
+    EXPECT_EQ(cells(run.grid[15], 65, 1), "²");
+    EXPECT_EQ(cells(run.grid[16], 56, 17), "y=     ×x      ×x");
+    EXPECT_EQ(message(run), FORMULA_HINT);
+    // The plot area stands empty.
+    EXPECT_EQ(pixels_in_plot(run, PLOT_FILL), (PLOT_RIGHT - PLOT_LEFT + 1) * (PLOT_BOTTOM - PLOT_TOP + 1));
+}
+
+TEST(LeastSquares, FourPointsGiveBothCurvesWithTheirSigns) {
+    // Exactly: y = 0,8 x + 1,5 and y = -0,5 x² + 3,3 x - 1.
+    const WorkbenchRun run = run_tool("lsq-four", points({{"1", "2"}, {"2", "3"}, {"3", "5"}, {"4", "4"}}));
+    EXPECT_EQ(line(run), (Coefficients{"+0,8", "+1,5"}));
+    EXPECT_EQ(parabola(run), (Coefficients{"-0,5", "+3,3", "-1"}));
+    EXPECT_EQ(cells(run.grid[16], 56, 22), "y=-0,5 ×x +3,3 ×x- 1  ");
+    EXPECT_EQ(message(run), FORMULA_HINT);  // back at the count
+}
+
+TEST(LeastSquares, PointsOnALineGiveThatLineTwice) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        Coefficients line, parabola;
+    };
+    const Case cases[] = {
+        {"lsq-on-a-line", {{"0", "1"}, {"1", "3"}, {"2", "5"}, {"3", "7"}}, {"+2", "+1"}, {"+0", "+2", "+1"}},
+        // The parabola's a2 comes out as -2e-16, a rounding remainder: it is
+        // 0 and shown with "+", not as "-0".
+        {"lsq-remainder", {{"0", "0,1"}, {"1", "0,4"}, {"2", "0,7"}, {"3", "1"}}, {"+0,3", "+0,1"},
+         {"+0", "+0,3", "+0,1"}},
+        {"lsq-falling-line", {{"0", "0,7"}, {"1", "0,4"}, {"2", "0,1"}, {"3", "-0,2"}}, {"-0,3", "+0,7"},
+         {"+0", "-0,3", "+0,7"}},
+    };
+    for (const Case& c : cases) {
+        const WorkbenchRun run = run_tool(c.name, points(c.points));
+        EXPECT_EQ(line(run), c.line) << c.name;
+        EXPECT_EQ(parabola(run), c.parabola) << c.name;
+    }
+}
+
+TEST(LeastSquares, ThePlotShowsThePointsAndBothCurves) {
+    // Points on y = x²: the parabola is x², the line x + 1. The ordinates
+    // run from 0 to 4, the abscissae from -1 to 2.
+    const WorkbenchRun run = run_tool("lsq-plot", points({{"-1", "1"}, {"0", "0"}, {"1", "1"}, {"2", "4"}}));
+    EXPECT_EQ(line(run), (Coefficients{"+1", "+1"}));
+    EXPECT_EQ(parabola(run), (Coefficients{"+1", "+0", "+0"}));
+    for (const auto& [x, y] : {std::pair{-1, 1}, {0, 0}, {1, 1}, {2, 4}})
+        EXPECT_TRUE(drawn_near(run, pixel_x(x, -1, 2), pixel_y(y, 0, 4), POINTS_COLOUR)) << "point " << x;
+    // Between the points the curves part: at x = 0,5 the line stands at
+    // 1,5 and the parabola at 0,25.
+    EXPECT_TRUE(drawn_near(run, pixel_x(0.5, -1, 2), pixel_y(1.5, 0, 4), LINE_COLOUR));
+    EXPECT_TRUE(drawn_near(run, pixel_x(0.5, -1, 2), pixel_y(0.25, 0, 4), PARABOLA_COLOUR));
+    EXPECT_GT(pixels_in_plot(run, LINE_COLOUR), 100);
+    EXPECT_GT(pixels_in_plot(run, PARABOLA_COLOUR), 100);
+    EXPECT_GT(pixels_in_plot(run, POINTS_COLOUR), 100);
+}
+
+TEST(LeastSquares, FallingArgumentsFitAndPlotAsRisingOnesDo) {
+    // The same four points typed from the right and from the left:
+    // y = -x + 4,5 and y = 0,5 x² - 3,5 x + 7, over x 1 .. 4, y 1 .. 4.
+    const WorkbenchRun falling = run_tool("lsq-falling", points({{"4", "1"}, {"3", "1"}, {"2", "2"}, {"1", "4"}}));
+    const WorkbenchRun rising = run_tool("lsq-rising", points({{"1", "4"}, {"2", "2"}, {"3", "1"}, {"4", "1"}}));
+    for (const WorkbenchRun* run : {&falling, &rising}) {
+        const std::string which = run == &falling ? "falling" : "rising";
+        EXPECT_EQ(line(*run), (Coefficients{"-1", "+4,5"})) << which;
+        EXPECT_EQ(parabola(*run), (Coefficients{"+0,5", "-3,5", "+7"})) << which;
+        EXPECT_EQ(message(*run), FORMULA_HINT) << which;
+        // The line's value at 4, 0,5, is the plot's lowest.
+        for (const auto& [x, y] : {std::pair{1, 4}, {2, 2}, {3, 1}, {4, 1}})
+            EXPECT_TRUE(drawn_near(*run, pixel_x(x, 1, 4), pixel_y(y, 0.5, 4), POINTS_COLOUR))
+                << which << " point " << x;
+        EXPECT_GT(pixels_in_plot(*run, LINE_COLOUR), 50) << which;
+        EXPECT_GT(pixels_in_plot(*run, PARABOLA_COLOUR), 50) << which;
+    }
+    // Both pictures alike, up to a pixel here and there where the steps
+    // from the other end round differently.
+    EXPECT_NEAR(pixels_in_plot(falling, POINTS_COLOUR), pixels_in_plot(rising, POINTS_COLOUR), 20);
+}
+
+TEST(LeastSquares, TwentyFallingPointsRunOnIntoTheSecondColumnPair) {
+    // x = 20, 19, .. 1 with y = 0, 1, 2, 0, 1, 2, ..: each point is plotted
+    // once, where it is, and the samples stop at the twentieth (the entries
+    // after it are zeros that are no points).
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i) {
+        texts.push_back(std::to_string(20 - i));
+        texts.push_back(std::to_string(i % 3));
+    }
+    std::vector<Point> p;
+    for (int i = 0; i < 20; ++i) p.push_back({texts[2 * i].c_str(), texts[2 * i + 1].c_str()});
+    const WorkbenchRun run = run_tool("lsq-twenty", points(p));
+    EXPECT_EQ(trimmed(cells(run.grid[13], 20, 17)), "10       1");  // entry 10 heads the second pair
+    EXPECT_EQ(trimmed(cells(run.grid[40], 20, 17)), "1        1");
+    // -0,0053 x + 1,0053 and -0,0036 x² + 0,0701 x + 0,7289, as far as
+    // four columns show them.
+    EXPECT_EQ(line(run), (Coefficients{"-0,01", "+1,01"}));
+    EXPECT_EQ(parabola(run), (Coefficients{"-0", "+0,07", "+0,73"}));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(drawn_near(run, pixel_x(20 - i, 1, 20), pixel_y(i % 3, 0, 2), POINTS_COLOUR)) << "point " << i;
+    // Between its points the polyline climbs: it does not lie along the
+    // bottom, as it would if the samples ran on into the zero entries.
+    const int bottom = pixel_y(0, 0, 2);
+    int along_the_bottom = 0;
+    for (int x = pixel_x(14, 1, 20) + 3; x <= pixel_x(17, 1, 20) - 3; ++x)
+        along_the_bottom += run.pixel(x, bottom) == POINTS_COLOUR;
+    EXPECT_EQ(along_the_bottom, 0);
+}
+
+TEST(LeastSquares, ArgumentsTooCloseTogetherGiveNoCurve) {
+    // Over 0,003 neither curve can be told: only the points are drawn.
+    const WorkbenchRun crowded = run_tool(
+        "lsq-crowded", points({{"0", "1"}, {"0,001", "2"}, {"0,002", "3"}, {"0,003", "5"}}));
+    EXPECT_EQ(message(crowded), "Вычисление невозможно!");
+    EXPECT_EQ(line(crowded), NO_LINE);
+    EXPECT_EQ(parabola(crowded), NO_PARABOLA);
+    EXPECT_GT(pixels_in_plot(crowded, POINTS_COLOUR), 100);
+    EXPECT_EQ(pixels_in_plot(crowded, LINE_COLOUR), 0);
+    EXPECT_EQ(pixels_in_plot(crowded, PARABOLA_COLOUR), 0);
+    // Over 0,15 the line (26 x + 0,8) can, the parabola cannot.
+    const WorkbenchRun close = run_tool(
+        "lsq-close", points({{"0", "1"}, {"0,05", "2"}, {"0,1", "3"}, {"0,15", "5"}}));
+    EXPECT_EQ(message(close), "Вычисление невозможно!");
+    EXPECT_EQ(line(close), (Coefficients{"+26", "+0,8"}));
+    EXPECT_EQ(parabola(close), NO_PARABOLA);
+    EXPECT_GT(pixels_in_plot(close, LINE_COLOUR), 100);
+    EXPECT_EQ(pixels_in_plot(close, PARABOLA_COLOUR), 0);
+}
+
+TEST(LeastSquares, ArgumentsThatTurnBackAreRefusedByTheTable) {
+    const WorkbenchRun run = run_tool("lsq-not-monotonic", points({{"1", "1"}, {"2", "2"}, {"2", "3"}, {"3", "4"}}));
+    EXPECT_EQ(message(run), "Значения аргумента не монотонны!");
+    EXPECT_EQ(line(run), NO_LINE);
+}
+
+TEST(LeastSquares, ACountOutsideFourToTwentyIsAskedAgain) {
+    // Each refused count leaves the question standing, with no message;
+    // two digits fill the window and end the count without Enter.
+    for (const TypedKeys& count : {TypedKeys{"3", KEY_ENTER}, TypedKeys{"0", KEY_ENTER}, TypedKeys{"21"}}) {
+        const WorkbenchRun run = run_tool("lsq-count-" + std::to_string(count.codes[0] - '0'), count);
+        EXPECT_EQ(message(run), FORMULA_HINT) << count.codes[0] - '0';
+    }
+    const WorkbenchRun twenty = run_tool("lsq-count-20", {"20"});
+    EXPECT_EQ(message(twenty), TABLE_HINT);
+    // After a visit left at once the saved count is 1, which is no table
+    // to keep: 1 is refused like any other count below 4.
+    const WorkbenchRun one = run_tool("lsq-count-after-visit", {KEY_ESC, KEY_ENTER, "1", KEY_ENTER});
+    EXPECT_EQ(message(one), FORMULA_HINT);
+}
+
+TEST(LeastSquares, EscAtEachStep) {
+    // In the table: back at the count, nothing fitted.
+    const WorkbenchRun in_table = run_tool("lsq-esc-table", {"4", KEY_ENTER, "5", KEY_ESC});
+    EXPECT_EQ(message(in_table), FORMULA_HINT);
+    EXPECT_EQ(line(in_table), NO_LINE);
+    EXPECT_EQ(pixels_in_plot(in_table, POINTS_COLOUR), 0);
+    // At the count: the main menu.
+    const WorkbenchRun at_count = run_tool("lsq-esc-count", {KEY_ESC});
+    EXPECT_EQ(trimmed(cells(at_count.text[4], 13, 50)), "Выберите нужную операцию и нажмите клавишу   ENTER");
+}
+
+TEST(LeastSquares, ALaterVisitKeepsTheTable) {
+    const TypedKeys fitted = points({{"1", "2"}, {"2", "3"}, {"3", "5"}, {"4", "4"}});
+    // Left and entered again: the points stand, the coefficients are gone.
+    const WorkbenchRun back = run_tool("lsq-back", {fitted, KEY_ESC, KEY_ENTER});
+    EXPECT_EQ(trimmed(cells(back.grid[6], 27, 2)), "4");
+    EXPECT_EQ(trimmed(cells(back.grid[22], 2, 17)), "4        4");
+    EXPECT_EQ(line(back), NO_LINE);
+    EXPECT_EQ(parabola(back), NO_PARABOLA);
+    // The same count keeps the table; Enter fits it again.
+    const WorkbenchRun again = run_tool("lsq-again", {fitted, KEY_ESC, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    EXPECT_EQ(line(again), (Coefficients{"+0,8", "+1,5"}));
+    EXPECT_EQ(parabola(again), (Coefficients{"-0,5", "+3,3", "-1"}));
+    // Another count starts a new table.
+    const WorkbenchRun other = run_tool("lsq-other", {fitted, KEY_ESC, KEY_ENTER, KEY_BACKSPACE, "5", KEY_ENTER});
+    EXPECT_EQ(message(other), TABLE_HINT);
+    EXPECT_EQ(trimmed(cells(other.grid[22], 2, 17)), "");
+}
+
+}  // namespace
+}  // namespace workbench
