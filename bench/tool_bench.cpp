@@ -1,5 +1,5 @@
-// How long a tool takes to answer: whole sessions of the graphs and the
-// zeros tools, from the title screen to the answer drawn, played from keys
+// How long a tool takes to answer: whole sessions of the graphs, the zeros
+// and the differential-equations tools, from the title screen to the answer drawn, played from keys
 // queued in memory (no keystroke file, no pauses). A tool answers within one
 // frame (16 ms) when its whole session does, since the answer is part of it.
 //
@@ -143,6 +143,33 @@ void BM_ZerosSineSessionWithoutScan(benchmark::State& state) {
     time_session(state, ZEROS, sine_zeros(KEY_ESC), ZERO_RESULTS, false);
 }
 BENCHMARK(BM_ZerosSineSessionWithoutScan)->Unit(benchmark::kMillisecond);
+
+const std::vector<std::string> DIFFERENTIAL_EQUATIONS = {"0", "0", "0", "0", "0", "0",
+                                                         "0", "0", "0", "0", "0", "1"};
+
+// The largest run there is: three equations (x' = cos t, y' = x - y,
+// z' = y - z from 0) over [0; 60000] at the accuracy 1, so h = 1: 60 000
+// whole steps and one more, the table's 17 rows and the plot of 200 states.
+// F5 empties the end of the interval and the accuracy before they are
+// typed; the fifth digit of 60000 fills its field and moves on by itself.
+std::vector<int> longest_system(int last_key) {
+    return keys_of({OPEN_TOOL, text("3cost"), {KEY_ENTER}, text("0"), {KEY_ENTER}, text("x-y"), {KEY_ENTER},
+                    text("0"), {KEY_ENTER}, text("y-z"), {KEY_ENTER}, text("0"), {KEY_ENTER, KEY_ENTER, KEY_F5},
+                    text("60000"), {KEY_F5}, text("1"), {last_key}});
+}
+
+// The plot area, where the last curve (z) is drawn in colour 12.
+constexpr AnswerArea PLOT_AREA{11, 202, 352, 315, 12};
+
+void BM_DifferentialEquationsLongestSession(benchmark::State& state) {
+    time_session(state, DIFFERENTIAL_EQUATIONS, longest_system(KEY_ENTER), PLOT_AREA, true);
+}
+BENCHMARK(BM_DifferentialEquationsLongestSession)->Unit(benchmark::kMillisecond);
+
+void BM_DifferentialEquationsLongestSessionWithoutSolving(benchmark::State& state) {
+    time_session(state, DIFFERENTIAL_EQUATIONS, longest_system(KEY_ESC), PLOT_AREA, false);
+}
+BENCHMARK(BM_DifferentialEquationsLongestSessionWithoutSolving)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
