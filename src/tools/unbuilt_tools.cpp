@@ -12,7 +12,6 @@ constexpr ToolDefinition NOT_BUILT{leave_at_once, {}};
 
 }  // namespace
 
-constexpr ToolDefinition HARMONIC_ANALYSIS_TOOL = NOT_BUILT;
 constexpr ToolDefinition STATISTICS_TOOL = NOT_BUILT;
 
 }  // namespace workbench
