@@ -402,17 +402,14 @@ void SdlPlatform::idle() {
     present();
 }
 
+// The clock that every pause is timed with: a monotonic one, folded into a
+// day as the keystroke clock expects, so that midnight, a change of daylight
+// saving time or a correction of the system clock never mis-times a wait.
 std::uint32_t SdlPlatform::time_of_day_ms() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto since_epoch =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const auto milliseconds = static_cast<std::uint32_t>(since_epoch % 1000);
-    const auto seconds_of_day =
-        static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
-    return seconds_of_day * 1000 + milliseconds;
+    const auto since_start = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    constexpr std::int64_t DAY_MS = 24LL * 60 * 60 * 1000;
+    return static_cast<std::uint32_t>(since_start.count() % DAY_MS);
 }
 
 void SdlPlatform::open_audio() {
