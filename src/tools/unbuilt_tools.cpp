@@ -16,6 +16,5 @@ constexpr ToolDefinition INTERPOLATION_TOOL = NOT_BUILT;
 constexpr ToolDefinition LEAST_SQUARES_TOOL = NOT_BUILT;
 constexpr ToolDefinition DIFFERENTIAL_EQUATIONS_TOOL = NOT_BUILT;
 constexpr ToolDefinition HARMONIC_ANALYSIS_TOOL = NOT_BUILT;
-constexpr ToolDefinition STATISTICS_TOOL = NOT_BUILT;
 
 }  // namespace workbench
