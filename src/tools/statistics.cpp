@@ -17,7 +17,6 @@
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
 #include "tools/number_table.h"
-#include "tools/numeric/find_limit.h"
 #include "tools/numeric/statistics.h"
 #include "tools/plot_table.h"
 #include "tools/tool_context.h"
