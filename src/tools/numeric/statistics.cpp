@@ -1,0 +1,102 @@
+#include "tools/numeric/statistics.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "tools/numeric/find_limit.h"
+
+namespace workbench::numeric {
+
+namespace {
+
+bool pairs_up(const GroupedSample& sample) {
+    return !sample.frequencies.empty() && sample.borders.size() == sample.frequencies.size() + 1;
+}
+
+bool all_finite(std::span<const double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<RawMoments> raw_moments(const GroupedSample& sample) {
+    if (!pairs_up(sample) || !all_finite(sample.borders) || !all_finite(sample.frequencies))
+        return std::nullopt;
+    RawMoments moments;
+    for (double frequency : sample.frequencies) {
+        if (frequency < 0) return std::nullopt;
+        moments.total += frequency;
+    }
+    if (!(moments.total > 0) || !std::isfinite(moments.total)) return std::nullopt;
+    for (std::size_t j = 0; j < sample.frequencies.size(); ++j) {
+        const double midpoint = (sample.borders[j] + sample.borders[j + 1]) / 2;
+        for (int k = 1; k <= 4; ++k)
+            moments.about_origin[k - 1] += std::pow(midpoint, k) * sample.frequencies[j];
+    }
+    for (double& m : moments.about_origin) {
+        m /= moments.total;
+        if (!std::isfinite(m)) return std::nullopt;
+    }
+    return moments;
+}
+
+double sample_variance(const RawMoments& moments) {
+    const double m1 = moments.about_origin[0];
+    return moments.about_origin[1] - m1 * m1;
+}
+
+std::optional<SampleCharacteristics> sample_characteristics(const RawMoments& moments) {
+    const auto [m1, m2, m3, m4] = moments.about_origin;
+    SampleCharacteristics c;
+    c.mean = m1;
+    c.variance = sample_variance(moments);
+    if (!(c.variance > 0) || !std::isfinite(c.variance)) return std::nullopt;
+    c.deviation = std::sqrt(c.variance);
+    if (c.mean != 0) {
+        const double variation = c.deviation / c.mean * 100;
+        if (std::isfinite(variation)) c.variation = variation;
+    }
+    const double s3 = std::pow(c.deviation, 3);
+    const double s4 = std::pow(c.deviation, 4);
+    c.skewness = (m3 - 3 * m2 * m1 + 2 * std::pow(m1, 3)) / s3;
+    c.excess = (6 * m2 * m1 * m1 - 4 * m3 * m1 - 3 * std::pow(m1, 4) + m4) / s4 - 3;
+    if (!std::isfinite(c.skewness) || !std::isfinite(c.excess)) return std::nullopt;
+    return c;
+}
+
+std::optional<HistogramSamples> histogram_samples(const GroupedSample& sample, double total) {
+    if (!pairs_up(sample) || !all_finite(sample.borders) || !all_finite(sample.frequencies))
+        return std::nullopt;
+    if (!(total > 0) || !std::isfinite(total)) return std::nullopt;
+    const std::span<const double> x = sample.borders;
+    const std::span<const double> y = sample.frequencies;
+    for (std::size_t i = 1; i < x.size(); ++i)
+        if (!(x[i] > x[i - 1])) return std::nullopt;
+    const std::size_t last = x.size() - 1;
+    const double step = (x[last] - x[0] + 2) / HISTOGRAM_SAMPLES;
+    if (!(step > 0) || !std::isfinite(step)) return std::nullopt;
+
+    HistogramSamples h;
+    double at = x[0] - 1;
+    std::size_t next_class = 0;  // the class whose height comes next
+    h.heights[0] = 0;
+    for (int k = 0; k < HISTOGRAM_SAMPLES; ++k) {
+        h.abscissae[k] = at;
+        if (k == 0) continue;
+        at += step;
+        if (next_class >= y.size()) {
+            h.heights[k] = x[last] >= at ? NO_VALUE : 0;
+        } else if (x[next_class] >= at) {
+            h.heights[k] = NO_VALUE;
+        } else {
+            h.heights[k] = y[next_class] / ((x[next_class + 1] - x[next_class]) * total);
+            if (!std::isfinite(h.heights[k])) return std::nullopt;
+            ++next_class;
+        }
+    }
+    return h;
+}
+
+}  // namespace workbench::numeric
