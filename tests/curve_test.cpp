@@ -123,3 +123,55 @@ TEST(TraceCurve, AnEmptyAreaDrawsNothing) {
 
 }  // namespace
 }  // namespace workbench::numeric
+
+namespace workbench::numeric {
+namespace {
+
+// Asked at all the arguments at once, the functions give the very curve
+// they give asked one point at a time, with the same arguments.
+TEST(TraceCurve, AllArgumentsAtOnceGiveTheSameCurve) {
+    struct Case {
+        FunctionKind kind;
+        Function first;
+        Function second;
+        double t0, t1;
+    };
+    const auto pole = [](double x) -> std::optional<double> {
+        if (x == 0) return std::nullopt;
+        return 1 / x;
+    };
+    const auto root = [](double x) -> std::optional<double> {
+        if (x < 0) return std::nullopt;
+        return std::sqrt(x);
+    };
+    const std::vector<Case> cases = {
+        {FunctionKind::Explicit, [](double x) { return x * x - 2; }, {}, 0, 0},
+        {FunctionKind::Explicit, pole, {}, 0, 0},
+        {FunctionKind::Explicit, root, {}, 0, 0},
+        {FunctionKind::Explicit, [](double x) { return std::tan(3 * x); }, {}, 0, 0},
+        {FunctionKind::Polar, [](double f) { return std::sin(2 * f); }, {}, 0, 6.3},
+        {FunctionKind::Polar, [](double f) { return f; }, {}, -1, 5},
+        {FunctionKind::Parametric, [](double t) { return 2 * std::cos(t); }, root, -1, 7},
+        {FunctionKind::Parametric, pole, [](double t) { return t * t; }, -2, 2},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        std::vector<double> asked_one_by_one;
+        std::vector<double> asked_at_once;
+        const Function first = [&](double t) {
+            asked_one_by_one.push_back(t);
+            return c.first(t);
+        };
+        const auto expected = trace_curve(c.kind, first, c.second, c.t0, c.t1, AREA);
+        const ManyFunction many_first = [&](std::span<const double> t, std::span<std::optional<double>> v) {
+            asked_at_once.assign(t.begin(), t.end());
+            one_at_a_time(c.first)(t, v);
+        };
+        const ManyFunction many_second = c.second ? one_at_a_time(c.second) : ManyFunction{};
+        EXPECT_EQ(trace_curve(c.kind, many_first, many_second, c.t0, c.t1, AREA), expected) << "case " << i;
+        EXPECT_EQ(asked_at_once, asked_one_by_one) << "case " << i;
+    }
+}
+
+}  // namespace
+}  // namespace workbench::numeric

@@ -445,6 +445,123 @@ TEST_F(PreparedCodeTest, SlotsKeepTheirOwnFoldedValues) {
     EXPECT_EQ(result, 13.0);
 }
 
+// --- Many arguments at once ------------------------------------------------
+
+// evaluate_many against one evaluate_formula after another, from the same
+// state: every value and failure to the last bit, and the cells, the status
+// and the gamma cache as they are left.
+class ManyArgumentsTest : public PreparedCodeTest {
+protected:
+    void expect_as_one_by_one(std::string_view text, std::string_view variable_name,
+                              const std::vector<double>& arguments) {
+        const std::optional<int> index = find_variable(bench.engine.variables, variable_name);
+        ASSERT_TRUE(index.has_value()) << variable_name;
+        double& variable = variable_value(bench.engine, *index);
+        const FormulaEngineState engine_before = bench.engine;
+        const EvaluatorState evaluator_before = bench.evaluator;
+        const int n = static_cast<int>(arguments.size());
+
+        std::vector<double> single(arguments.size());
+        std::vector<unsigned char> single_failed(arguments.size());
+        int single_failures = 0;
+        for (int i = 0; i < n; ++i) {
+            variable = arguments[i];
+            single_failed[i] = static_cast<unsigned char>(evaluate_formula(bench, 0, single[i]));
+            single_failures += single_failed[i];
+        }
+        const FormulaEngineState engine_after = bench.engine;
+        const EvaluatorState evaluator_after = bench.evaluator;
+
+        bench.engine = engine_before;
+        bench.evaluator = evaluator_before;
+        std::vector<double> many(arguments.size(), -1.0);
+        std::vector<unsigned char> many_failed(arguments.size(), 7);
+        const int failures = evaluate_many(bench, 0, variable_value(bench.engine, *index), arguments.data(),
+                                           many.data(), many_failed.data(), n);
+        EXPECT_EQ(failures, single_failures) << text;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(many_failed[i], single_failed[i]) << text << " at " << arguments[i];
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(many[i]), std::bit_cast<std::uint64_t>(single[i]))
+                << text << " at " << arguments[i] << ": " << many[i] << " against " << single[i];
+        }
+        EXPECT_EQ(bench.engine.engine_status, engine_after.engine_status) << text;
+        for (int c = 0; c < ENGINE_CELL_COUNT; ++c)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(bench.engine.cells[c]),
+                      std::bit_cast<std::uint64_t>(engine_after.cells[c]))
+                << text << ": cell " << c;
+        EXPECT_EQ(bench.evaluator.gamma_cached, evaluator_after.gamma_cached) << text;
+        EXPECT_EQ(bench.evaluator.gamma_argument, evaluator_after.gamma_argument) << text;
+    }
+
+    // Arguments across several blocks and a part block: a sweep with the
+    // awkward points among them (0 and -0, poles, domain edges, huge values).
+    static std::vector<double> sweep() {
+        std::vector<double> x;
+        for (int k = -400; k <= 400; k += 3) x.push_back(k / 37.0);
+        for (double special : {0.0, -0.0, 1.0, -1.0, 2.0, 8.0, -5.0, 0.5, 1e-300, 1e10, 1e300, -1e300,
+                               3.1415926535898, 1.5707963267949, 171.0, 172.0})
+            x.push_back(special);
+        return x;
+    }
+};
+
+TEST_F(ManyArgumentsTest, GiveWhatOneEvaluationAfterAnotherGives) {
+    const std::vector<std::string_view> formulas = {
+        "X^(2)+1", "(SIN(X))/(X)", "(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))",
+        "2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9",
+        "(((((((((2*X-3)*X+1)*X+4)*X-5)*X+2)*X+7)*X-1)*X+6)*X-8)*X+9",
+        "(SQR(1+SQR(X^(2)+1)))/(1+(1)/(1+X))",
+        "X^(-3)", "X^(0)", "X^(16)", "X^(17)", "X^(1/2)", "X^(2.5)", "(X-1)^(2*3)", "2^X", "X^X",
+        "(2)^(1/X)", "(3)$(X-8)", "(X)$(8)", "(2)&(X)", "(X)&(2)", "SIN(P/6)*X", "X-(2-2)",
+        "X*(0*(-1))", "(1)/(X*(0*(-1)))", "1-X/(3-3)", "E^(X)", "EXP(X)*LOG(X)", "TAN(X)+CTG(X)",
+        "ASN(X)+ACS(X)+ATN(X)+ACT(X)", "ABS(-X)*(-X)", "GAM(X)+GAM(2+1)", "X^(2)^(3)",
+        "(X+1)*(X+2)*(X+3)-(X+4)/(X+5)", "X", "X+0*S", "1/X+1/(X-1)", "EXP(X*X*X)",
+        "X*(2*P)", "SQR(X)+SQR(-X)",
+    };
+    for (const std::string_view text : formulas) {
+        compile(text);
+        set_if_named("S", 1.5);
+        set_if_named("M", 0.3);
+        expect_as_one_by_one(text, "X", sweep());
+    }
+}
+
+// The ways that run one argument at a time, and the edges of the blocks.
+TEST_F(ManyArgumentsTest, FallBacksAndOddCounts) {
+    // Too many folded values for the prepared code.
+    std::string text = "X*(1+1)";
+    for (int k = 2; k <= FOLDED_CELLS_PER_SLOT + 1; ++k) text += "+X*(1+" + std::to_string(k) + ")";
+    compile(text);
+    ASSERT_FALSE(prepared().ready);
+    expect_as_one_by_one("many folded values", "X", sweep());
+    // "P" stepped as the argument of a formula worked out from it.
+    compile("X*(2*P)+P");
+    expect_as_one_by_one("X*(2*P)+P over P", "P", {0.5, 1.0, BUILT_IN_PI, 2.0});
+    // No steps at all, and a formula without the argument.
+    compile("5");
+    set("X", 0.0);
+    expect_as_one_by_one("5", "X", sweep());
+    compile("Y+1/0");
+    set("X", 0.0);
+    expect_as_one_by_one("Y+1/0", "X", {1.0, 2.0});
+    compile("X*X+1");
+    for (const int n : {1, 63, 64, 65, 129}) {
+        std::vector<double> x;
+        for (int i = 0; i < n; ++i) x.push_back(i - 30.5);
+        expect_as_one_by_one("X*X+1", "X", x);
+    }
+    double variable = 0.0;
+    EXPECT_EQ(evaluate_many(bench, 0, variable, nullptr, nullptr, nullptr, 0), 0);
+}
+
+// A slot that is not compiled fails at every argument.
+TEST_F(ManyArgumentsTest, SlotThatDidNotCompileFailsEverywhere) {
+    compile("X+1");
+    bench.translator.linear_text = "(X+1";
+    ASSERT_EQ(compile_formula(bench, 0), EngineStatus::Parentheses);
+    expect_as_one_by_one("(X+1", "X", {1.0, 2.0, 3.0});
+}
+
 // --- Rounding -------------------------------------------------------------
 
 TEST_F(EvaluatorTest, RoundsToThePrecision) {

@@ -193,6 +193,10 @@ TEST(SampleFunction, TheFunctionAtEquallySpacedPoints) {
     ASSERT_TRUE(samples);
     EXPECT_EQ(samples->x, (std::vector<double>{-1, -0.5, 0, 0.5, 1}));
     EXPECT_EQ(samples->y, (std::vector<double>{1, 0.25, 0, 0.25, 1}));
+    const std::optional<Samples> at_once = sample_function(one_at_a_time([](double x) { return x * x; }), -1, 1, 4);
+    ASSERT_TRUE(at_once);
+    EXPECT_EQ(at_once->x, samples->x);
+    EXPECT_EQ(at_once->y, samples->y);
 }
 
 TEST(SampleFunction, AFailureAtAnyPointIsNoSamples) {
@@ -206,6 +210,9 @@ TEST(SampleFunction, AFailureAtAnyPointIsNoSamples) {
     const Function infinite = [](double) { return std::numeric_limits<double>::infinity(); };
     EXPECT_FALSE(sample_function(infinite, 0, 1, 2));
     EXPECT_FALSE(sample_function(reciprocal, 1, 2, 0));
+    EXPECT_FALSE(sample_function(one_at_a_time(reciprocal), -1, 1, 2));
+    EXPECT_TRUE(sample_function(one_at_a_time(reciprocal), 1, 2, 2));
+    EXPECT_FALSE(sample_function(one_at_a_time(infinite), 0, 1, 2));
 }
 
 TEST(SamplesOnGrid, EachSampleStandsWhereTheGridReachesIt) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/headless_platform.h"
 #include "shell/keyboard.h"
 #include "workbench_fixture.h"
 
@@ -60,6 +61,34 @@ TEST_F(KeyboardTest, WaitsPassOnTheClock) {
     EXPECT_EQ(platform.clock_ms, 3'001u);
     wait_ms(bench, 65'535);
     EXPECT_EQ(platform.clock_ms, 68'536u);
+}
+
+// The headless clock goes straight to the end of a wait, and ends exactly
+// where one millisecond after another would have taken it.
+struct CountingHeadlessPlatform : HeadlessPlatform {
+    int idles = 0;
+    void idle() override {
+        ++idles;
+        HeadlessPlatform::idle();
+    }
+    void idle_for(std::uint32_t ms) override {
+        ++idles;
+        HeadlessPlatform::idle_for(ms);
+    }
+};
+
+TEST(HeadlessClock, AWaitJumpsToItsEnd) {
+    testing::BasicWorkbenchFixture<CountingHeadlessPlatform> fixture;
+    for (const std::uint16_t n : {std::uint16_t{1}, std::uint16_t{999}, std::uint16_t{65'535}}) {
+        const std::uint32_t start = fixture.platform.time_of_day_ms();
+        fixture.platform.idles = 0;
+        wait_ms(fixture.bench, n);
+        EXPECT_EQ(fixture.platform.time_of_day_ms(), start + n);
+        EXPECT_EQ(fixture.platform.idles, 1) << n;
+    }
+    fixture.platform.idles = 0;
+    wait_ms(fixture.bench, 0);
+    EXPECT_EQ(fixture.platform.idles, 0);
 }
 
 TEST_F(KeyboardTest, ElapsedTimeCountsFromTheMarkIn16Bits) {

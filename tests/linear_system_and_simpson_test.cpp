@@ -113,6 +113,8 @@ TEST_P(SimpsonIntegral, AgreesWithTheExactValue) {
     const std::optional<double> result = simpson_integral(c.f, c.a, c.b, c.m);
     ASSERT_TRUE(result);
     EXPECT_NEAR(*result, c.expected, c.tolerance);
+    // The grid asked all at once: the same sum to the last bit.
+    EXPECT_EQ(simpson_integral(one_at_a_time(c.f), c.a, c.b, c.m), result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimpsonIntegral, ::testing::ValuesIn(integral_cases()),
@@ -133,8 +135,10 @@ TEST(SimpsonIntegral, AFailureAtOneGridPointGivesNoValue) {
         return 1 / (x - 0.5);
     };
     EXPECT_FALSE(simpson_integral(pole, 0, 1, 2));
+    EXPECT_FALSE(simpson_integral(one_at_a_time(pole), 0, 1, 2));
     // An overflowing sum is no value either.
     EXPECT_FALSE(simpson_integral([](double) { return 1e308; }, 0, 1e10, 2));
+    EXPECT_FALSE(simpson_integral(one_at_a_time([](double) { return 1e308; }), 0, 1e10, 2));
 }
 
 TEST(SimpsonOfTable, ThreePointsOfAParabolaGiveEightThirds) {

@@ -153,3 +153,29 @@ TEST(ColourWord, PacksCharacterForegroundAndBackground) {
 
 }  // namespace
 }  // namespace workbench
+
+namespace workbench {
+namespace {
+
+// Every glyph byte writes its eight pixels, bit 7 leftmost, ink in the
+// foreground and the rest in the background (colours taken to 4 bits), and
+// nothing beside them; off the screen nothing at all.
+TEST(GlyphByte, EveryByteInksItsEightPixels) {
+    Framebuffer screen;
+    for (int bits = 0; bits < 256; ++bits) {
+        screen.write_glyph_byte(5, 100, static_cast<std::uint8_t>(bits), 0x1C, 0x23);
+        for (int pixel = 0; pixel < 8; ++pixel)
+            ASSERT_EQ(screen.pixel(40 + pixel, 100), (bits & (0x80 >> pixel)) ? 12 : 3)
+                << "byte " << bits << ", pixel " << pixel;
+        EXPECT_EQ(screen.pixel(39, 100), 0);
+        EXPECT_EQ(screen.pixel(48, 100), 0);
+    }
+    screen.write_glyph_byte(80, 0, 0xFF, 15, 15);
+    screen.write_glyph_byte(0, 350, 0xFF, 15, 15);
+    screen.write_glyph_byte(-1, 0, 0xFF, 15, 15);
+    EXPECT_EQ(screen.pixel(0, 0), 0);
+    EXPECT_EQ(screen.pixel(639, 349), 0);
+}
+
+}  // namespace
+}  // namespace workbench

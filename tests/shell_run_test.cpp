@@ -2,9 +2,15 @@
 // keystroke files, checked in its dumps.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "e2e_support.h"
+#include "test_folder.h"
 
 namespace workbench {
 namespace {
@@ -21,6 +27,27 @@ TEST(ShellRun, WithoutKeysTheRunEndsAtTheMainMenu) {
     EXPECT_EQ(cells(run.text[8], 16, 10), std::string(10, ' '));
     ASSERT_FALSE(run.pixels.empty());
     EXPECT_EQ(run.pixel(130, 20 * 14), 1);  // inside the list's blue frame
+}
+
+// The window's front end is a module beside the program: a headless run
+// must not need it, and a window without it is refused with a message.
+TEST(ShellRun, HeadlessRunNeedsNoWindowModule) {
+    const std::filesystem::path folder = fresh_test_folder();
+    const std::filesystem::path program = folder / "workbench";
+    std::filesystem::copy_file(WORKBENCH_BINARY, program);
+    const auto run = [&](const std::string& options) {
+        const std::string command = "cd '" + folder.string() + "' && ./workbench " + options +
+                                    " 1 0 1 2>stderr.txt >/dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--headless --dump-text=menu.text"), 0) << read_file((folder / "stderr.txt").string());
+    const std::vector<std::string> text = split_lines(read_file((folder / "menu.text").string()));
+    ASSERT_EQ(text.size(), 25u);
+    EXPECT_EQ(cells(text[6], 16, 29), "Вычисление значения выражения");
+    EXPECT_EQ(run(""), 1);
+    EXPECT_NE(read_file((folder / "stderr.txt").string()).find("cannot load the window front end"),
+              std::string::npos);
 }
 
 TEST(ShellRun, SetupScreenThenMainMenuThenExit) {

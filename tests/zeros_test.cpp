@@ -124,6 +124,15 @@ TEST(ZeroScan, PointsOfSchoolFunctions) {
         const ZeroScan scan = scan_of(c.f, c.a, c.b, c.trigonometric);
         EXPECT_EQ(scan.end, ScanEnd::Complete);
         EXPECT_EQ(described(scan), c.points);
+        // The grid's values all at once: the very same points.
+        const ZeroScan at_once = find_zeros_and_discontinuities(
+            where_finite(c.f), one_at_a_time(where_finite(c.f)), c.a, c.b, settings(c.trigonometric));
+        EXPECT_EQ(at_once.end, scan.end);
+        ASSERT_EQ(at_once.points.size(), scan.points.size());
+        for (std::size_t k = 0; k < scan.points.size(); ++k) {
+            EXPECT_EQ(at_once.points[k].x, scan.points[k].x);
+            EXPECT_EQ(described(at_once.points[k]), described(scan.points[k]));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "formula/engine_context.h"
 
@@ -439,6 +440,213 @@ inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int s
     return 1;
 }
 
+
+// --- Many arguments at once ---------------------------------------------------
+//
+// A tool that evaluates one formula at many arguments known in advance (a
+// graph's pixel columns, a scan's grid) runs each prepared step over a block
+// of arguments: the step is chosen once per block, and the loops over plain
+// arithmetic vectorise. Each element goes through the same operations in the
+// same order as in run_prepared, so the values are the same to the last bit;
+// a failure is only noted per element, and the steps after it work on its
+// NaN or infinity harmlessly (no exception is trapped).
+
+constexpr int BLOCK = 64;
+
+// One prepared step over lanes: arrays of BLOCK values, one per cell that
+// the step reads or writes.
+struct LaneStep {
+    std::uint8_t operation = 0;  // as in PreparedStep
+    std::int16_t exponent = 0;   // WHOLE_POWER's
+    std::uint16_t a = 0;         // lanes
+    std::uint16_t b = 0;
+    std::uint16_t destination = 0;
+};
+
+class LanePlan {
+public:
+    // Empty (not ready) when the code must run one argument at a time.
+    LanePlan(const FormulaEngineState& engine, int slot, std::ptrdiff_t variable_place) {
+        const FormulaRecord& record = engine.slot(slot);
+        const PreparedCode& code = record.prepared;
+        const double* cells = engine.cells.data();
+        if (!record.compiled || !code.ready) return;
+        if (code.uses_built_ins && !built_ins_as_given(cells)) return;
+        if (variable_place < 0 || variable_place >= ENGINE_CELL_COUNT) return;
+        // Stepping "P" or "E" may make the prepared code wrong halfway through.
+        if (code.uses_built_ins && variable_place < BUILT_IN_VARIABLES) return;
+        const int count = std::min<int>(code.count, MAX_CODE_ENTRIES);
+        lane_of_.fill(NO_LANE);
+        written_later_.fill(false);
+        for (int k = 0; k < count; ++k) {
+            const PreparedStep& step = code.steps[k];
+            if (step.operation == operation(prim_gamma, Operands::Cells) ||
+                step.operation == operation(prim_gamma, Operands::PreviousFirst))
+                return;  // the gamma cache keeps to the order of single evaluations
+            if (step.destination == variable_place) return;
+            written_later_[step.destination] = true;
+        }
+        lane_of_[variable_place] = new_lane();
+        constants_.push_back({});  // lane 0 is the argument's
+        for (int k = 0; k < count; ++k) {
+            const PreparedStep& step = code.steps[k];
+            LaneStep lane_step{.operation = step.operation};
+            const bool special = step.operation >= SQUARE;
+            const bool one_operand =
+                special || primitive_info(static_cast<Primitive>(step.operation / OPERAND_FORMS)).operands == 1;
+            const std::optional<std::uint16_t> a = lane_for(step.first, cells);
+            const std::optional<std::uint16_t> b = one_operand ? a : lane_for(step.second, cells);
+            if (!a || !b) return;
+            lane_step.a = *a;
+            lane_step.b = *b;
+            if (step.operation >= WHOLE_POWER) lane_step.exponent = whole_exponent_of(step);
+            if (lane_of_[step.destination] == NO_LANE) lane_of_[step.destination] = new_lane();
+            lane_step.destination = static_cast<std::uint16_t>(lane_of_[step.destination]);
+            steps_.push_back(lane_step);
+        }
+        const std::optional<std::uint16_t> result = lane_for(code.result, cells);
+        if (!result) return;
+        result_ = *result;
+        ready_ = true;
+    }
+
+    bool ready() const { return ready_; }
+
+    // results and failed for m <= BLOCK arguments.
+    void run(const double* arguments, double* results, unsigned char* failed, int m,
+             EvaluatorState& evaluator) {
+        if (lanes_.empty()) {
+            lanes_.resize(static_cast<std::size_t>(lane_count_) * BLOCK);
+            for (std::size_t lane = 1; lane < constants_.size(); ++lane)
+                if (constants_[lane]) std::fill_n(lane_data(static_cast<int>(lane)), BLOCK, *constants_[lane]);
+        }
+        std::copy_n(arguments, m, lane_data(0));
+        std::array<unsigned char, BLOCK> bad{};
+        for (const LaneStep& step : steps_) {
+            run_lane_step(step, m, evaluator);
+            const double* value = lane_data(step.destination);
+            for (int i = 0; i < m; ++i) bad[i] |= !finite_bits(value[i]);
+        }
+        const double* value = lane_data(result_);
+        for (int i = 0; i < m; ++i) {
+            failed[i] = bad[i];
+            results[i] = bad[i] ? NO_VALUE : value[i];
+        }
+    }
+
+private:
+    static constexpr std::int16_t NO_LANE = -1;
+
+    static bool finite_bits(double x) {
+        constexpr std::uint64_t EXPONENT = 0x7FF0000000000000;
+        return (std::bit_cast<std::uint64_t>(x) & EXPONENT) != EXPONENT;
+    }
+
+    std::int16_t new_lane() { return static_cast<std::int16_t>(lane_count_++); }
+    double* lane_data(int lane) { return lanes_.data() + static_cast<std::size_t>(lane) * BLOCK; }
+
+    // The lane a step reads a cell from: the lane of a cell written before,
+    // or a lane of the cell's unchanging value. A temporary that is written
+    // only later would be read from the evaluation before: not done here.
+    std::optional<std::uint16_t> lane_for(std::uint16_t place, const double* cells) {
+        if (place >= ENGINE_CELL_COUNT) return std::nullopt;
+        if (lane_of_[place] != NO_LANE) return static_cast<std::uint16_t>(lane_of_[place]);
+        if (written_later_[place]) return std::nullopt;
+        lane_of_[place] = new_lane();
+        constants_.resize(static_cast<std::size_t>(lane_count_));
+        constants_.back() = cells[place];
+        return static_cast<std::uint16_t>(lane_of_[place]);
+    }
+
+    template <Primitive primitive>
+    void run_lanes(const LaneStep& step, int m, EvaluatorState& evaluator) {
+        const double* a = lane_data(step.a);
+        const double* b = lane_data(step.b);
+        double* d = lane_data(step.destination);
+        for (int i = 0; i < m; ++i) d[i] = primitive_value(primitive, a[i], b[i], evaluator);
+    }
+
+    void run_lane_step(const LaneStep& step, int m, EvaluatorState& evaluator) {
+        if (step.operation >= SQUARE) {
+            const double* a = lane_data(step.a);
+            double* d = lane_data(step.destination);
+            if (step.operation < WHOLE_POWER) {
+                for (int i = 0; i < m; ++i) d[i] = a[i] * a[i];
+            } else {
+                const int n = step.exponent;
+                for (int i = 0; i < m; ++i) d[i] = signed_whole_power(a[i], n);
+            }
+            return;
+        }
+        switch (static_cast<Primitive>(step.operation / OPERAND_FORMS)) {
+        case prim_add: return run_lanes<prim_add>(step, m, evaluator);
+        case prim_sub: return run_lanes<prim_sub>(step, m, evaluator);
+        case prim_mul: return run_lanes<prim_mul>(step, m, evaluator);
+        case prim_div: return run_lanes<prim_div>(step, m, evaluator);
+        case prim_negate: return run_lanes<prim_negate>(step, m, evaluator);
+        case prim_abs: return run_lanes<prim_abs>(step, m, evaluator);
+        case prim_pow: return run_lanes<prim_pow>(step, m, evaluator);
+        case prim_sqrt: return run_lanes<prim_sqrt>(step, m, evaluator);
+        case prim_exp: return run_lanes<prim_exp>(step, m, evaluator);
+        case prim_ln: return run_lanes<prim_ln>(step, m, evaluator);
+        case prim_log_base: return run_lanes<prim_log_base>(step, m, evaluator);
+        case prim_odd_root: return run_lanes<prim_odd_root>(step, m, evaluator);
+        case prim_sin: return run_lanes<prim_sin>(step, m, evaluator);
+        case prim_cos: return run_lanes<prim_cos>(step, m, evaluator);
+        case prim_tan: return run_lanes<prim_tan>(step, m, evaluator);
+        case prim_ctg: return run_lanes<prim_ctg>(step, m, evaluator);
+        case prim_asin: return run_lanes<prim_asin>(step, m, evaluator);
+        case prim_acos: return run_lanes<prim_acos>(step, m, evaluator);
+        case prim_atan: return run_lanes<prim_atan>(step, m, evaluator);
+        case prim_arcctg: return run_lanes<prim_arcctg>(step, m, evaluator);
+        case prim_gamma: break;  // refused by the constructor
+        }
+        std::fill_n(lane_data(step.destination), m, FAILED);
+    }
+
+    bool ready_ = false;
+    int lane_count_ = 0;
+    std::uint16_t result_ = 0;
+    std::array<std::int16_t, ENGINE_CELL_COUNT> lane_of_{};
+    std::array<bool, ENGINE_CELL_COUNT> written_later_{};
+    std::vector<std::optional<double>> constants_;  // by lane; empty for written lanes
+    std::vector<LaneStep> steps_;
+    std::vector<double> lanes_;
+};
+
+int evaluate_all(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& variable,
+                 const double* arguments, double* results, unsigned char* failed, int n) {
+    if (n <= 0) return 0;
+    const std::ptrdiff_t place = &variable - engine.cells.data();
+    LanePlan plan(engine, slot, place);
+    int failures = 0;
+    if (plan.ready()) {
+        for (int first = 0; first < n; first += BLOCK) {
+            const int m = std::min(BLOCK, n - first);
+            plan.run(arguments + first, results + first, failed + first, m, evaluator);
+            for (int i = 0; i < m; ++i) failures += failed[first + i];
+        }
+        // The cells, the status and the variable as one evaluation after
+        // another would leave them: a failed evaluation leaves the
+        // temporaries past its failure as the evaluation before left them,
+        // so the single evaluations from the last good one on are run again.
+        int from = n - 1;
+        while (from > 0 && failed[from]) --from;
+        for (int i = from; i < n; ++i) {
+            variable = arguments[i];
+            double again = NO_VALUE;
+            evaluate(engine, evaluator, slot, again);
+        }
+        return failures;
+    }
+    for (int i = 0; i < n; ++i) {
+        variable = arguments[i];
+        failed[i] = static_cast<unsigned char>(evaluate(engine, evaluator, slot, results[i]));
+        failures += failed[i];
+    }
+    return failures;
+}
+
 }  // namespace
 
 void prepare_code(FormulaEngineState& engine, int slot) {
@@ -452,6 +660,18 @@ int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slo
 
 int evaluate_formula(EngineContext& workbench, int slot, double& result) {
     return evaluate(workbench.engine, workbench.evaluator, slot, result);
+}
+
+int evaluate_many_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
+                       double& variable, const double* arguments, double* results,
+                       unsigned char* failed, int n) {
+    return evaluate_all(engine, evaluator, slot, variable, arguments, results, failed, n);
+}
+
+int evaluate_many(EngineContext& workbench, int slot, double& variable, const double* arguments,
+                  double* results, unsigned char* failed, int n) {
+    return evaluate_all(workbench.engine, workbench.evaluator, slot, variable, arguments, results,
+                        failed, n);
 }
 
 double& round_to_precision(EngineContext& workbench, double& x) {

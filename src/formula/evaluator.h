@@ -20,6 +20,17 @@ int evaluate_formula(EngineContext& workbench, int slot, double& result);
 // set there); a slot that is not compiled fails.
 int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& result);
 
+// The slot at n arguments in turn: variable := arguments[i], then results[i]
+// and failed[i] (1, with NO_VALUE in results[i], where the evaluation fails)
+// are to the last bit what evaluate_formula gives there. Everything is left
+// as evaluate_formula at the last argument leaves it. Returns the number of
+// failures. `variable` is the value cell that the arguments go into.
+int evaluate_many(EngineContext& workbench, int slot, double& variable, const double* arguments,
+                  double* results, unsigned char* failed, int n);
+int evaluate_many_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
+                       double& variable, const double* arguments, double* results,
+                       unsigned char* failed, int n);
+
 // Makes the slot's prepared code (FormulaRecord::prepared) from its code
 // entries, as the compiler does after every good compilation: entries whose
 // operands are all numbers, "P" or "E" are worked out now, unless they would

@@ -1,6 +1,10 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 namespace workbench {
@@ -137,12 +141,32 @@ void Framebuffer::put_image(int x, int y, const SavedImage& image) {
             set_pixel(x + column + origin_x_, y + row + origin_y_, image.pixels[i]);
 }
 
+namespace {
+
+// For each glyph byte, the eight pixels it inks as a mask of 0xFF bytes in
+// memory order (bit 7 is the leftmost pixel), so that a glyph line is one
+// 64-bit store rather than eight tests and stores.
+constexpr std::array<std::uint64_t, 256> GLYPH_LINE_MASKS = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int pixel = 0; pixel < 8; ++pixel)
+            if (bits & (0x80 >> pixel)) {
+                const int byte = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+                masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+            }
+    return masks;
+}();
+
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
+
+}  // namespace
+
 void Framebuffer::write_glyph_byte(int byte_column, int y, std::uint8_t bits,
                                    std::uint8_t foreground, std::uint8_t background) {
     if (byte_column < 0 || byte_column >= SCREEN_WIDTH / 8 || y < 0 || y >= SCREEN_HEIGHT) return;
-    std::uint8_t* line = &pixels_[y * SCREEN_WIDTH + byte_column * 8];
-    for (int bit = 0; bit < 8; ++bit)
-        line[bit] = (bits & (0x80 >> bit)) ? (foreground & 15) : (background & 15);
+    const std::uint64_t mask = GLYPH_LINE_MASKS[bits];
+    const std::uint64_t line = ((foreground & 15) * EVERY_BYTE & mask) | ((background & 15) * EVERY_BYTE & ~mask);
+    std::memcpy(&pixels_[y * SCREEN_WIDTH + byte_column * 8], &line, sizeof line);
 }
 
 void Framebuffer::scroll_text_rows(int top, int left, int bottom, int right, int direction,

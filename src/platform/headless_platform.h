@@ -6,7 +6,7 @@
 namespace workbench {
 
 // The clock is virtual and moves only when the program waits (each idle call
-// is one millisecond), so a run is instantaneous and the same on every
+// is one millisecond, a wait of known length moves it to its end at once), so a run is instantaneous and the same on every
 // machine. There is no live keyboard: waiting for a key ends the run.
 class HeadlessPlatform : public Platform {
 public:
@@ -14,6 +14,8 @@ public:
     bool key_available() override { return false; }
     std::uint32_t time_of_day_ms() override { return clock_ms_; }
     void idle() override { ++clock_ms_; }
+    // Where the waiting ends is known: straight there.
+    void idle_for(std::uint32_t ms) override { clock_ms_ += ms > 0 ? ms : 1; }
 
 private:
     std::uint32_t clock_ms_ = 0;

@@ -46,6 +46,13 @@ public:
 
     // Called by every busy wait: shows the page and handles window events.
     virtual void idle() {}
+    // A wait of at most `ms` more milliseconds, called by a wait that knows
+    // its end; the caller looks at the clock again after it. A front end
+    // with a real clock just idles; a virtual clock may jump there at once.
+    virtual void idle_for(std::uint32_t ms) {
+        (void)ms;
+        idle();
+    }
 
     virtual void bell() {}
 

@@ -447,3 +447,10 @@ std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::stri
 }
 
 }  // namespace workbench
+
+// The one symbol of the loadable front end (sdl_loader.cpp opens it), so
+// that a run without a window never loads SDL and its libraries.
+extern "C" [[gnu::visibility("default")]] workbench::Platform* workbench_make_sdl_platform(
+    const workbench::SdlOptions& options, std::string& error) {
+    return workbench::make_sdl_platform(options, error).release();
+}

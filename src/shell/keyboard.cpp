@@ -61,7 +61,11 @@ void mark_clock(ShellContext& workbench) {
 
 void wait_ms(ShellContext& workbench, std::uint16_t n) {
     const ClockMark start = clock_now(workbench);
-    while (ms_since(start, clock_now(workbench)) < n) workbench.platform.idle();
+    for (;;) {
+        const std::uint16_t waited = ms_since(start, clock_now(workbench));
+        if (waited >= n) return;
+        workbench.platform.idle_for(static_cast<std::uint32_t>(n - waited));
+    }
 }
 
 }  // namespace workbench

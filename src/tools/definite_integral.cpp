@@ -213,7 +213,8 @@ Next analytic_integral(ToolContext& workbench, Cell x) {
             if (m <= MAX_ANALYTIC_INTERVALS) break;
         }
         const std::optional<double> result = numeric::simpson_integral(
-            slot_function(workbench, INTEGRAND_SLOT, workbench.engine.value(x)), a, b, static_cast<int>(m));
+            slot_many_function(workbench, INTEGRAND_SLOT, workbench.engine.value(x)), a, b,
+            static_cast<int>(m));
         if (!result) {
             workbench.shared.message_text = CANNOT_INTEGRATE;
             continue;

@@ -338,10 +338,12 @@ void draw_curve(ToolContext& workbench, FunctionKind kind, const GraphArea& area
     Framebuffer& display = workbench.display;
     display.set_origin(area.origin_x, area.origin_y);
     display.set_colour(CURVE_COLOURS[graph_count % CURVE_COLOURS.size()]);
-    const numeric::Function first = slot_function(workbench, FIRST_SLOT, argument);
-    const numeric::Function second = kind == FunctionKind::Parametric
-                                         ? slot_function(workbench, SECOND_SLOT, argument)
-                                         : numeric::Function{};
+    // Every pixel column's argument is known in advance: the slots are
+    // evaluated at all of them at once.
+    const numeric::ManyFunction first = slot_many_function(workbench, FIRST_SLOT, argument);
+    const numeric::ManyFunction second = kind == FunctionKind::Parametric
+                                             ? slot_many_function(workbench, SECOND_SLOT, argument)
+                                             : numeric::ManyFunction{};
     const numeric::CurveArea curve_area{area.half_width, area.half_height, scale.range};
     for (const numeric::CurveStroke& stroke : numeric::trace_curve(kind, first, second, t0, t1, curve_area)) {
         if (stroke.kind == numeric::CurveStroke::Kind::Pixel)

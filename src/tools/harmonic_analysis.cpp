@@ -430,7 +430,7 @@ void sampled_way(ToolContext& workbench, double& x) {
         // The formula's other variables keep the values they have.
         const int n = 2 * k;
         const std::optional<numeric::Samples> samples =
-            numeric::sample_function(slot_function(workbench, FORMULA_SLOT, x), a, b, n);
+            numeric::sample_function(slot_many_function(workbench, FORMULA_SLOT, x), a, b, n);
         if (samples) {
             // Into the table's entries, not shown in its cells.
             for (int i = 0; i <= n; ++i)

@@ -1,6 +1,8 @@
 #include "tools/slot_function.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "formula/evaluator.h"
 #include "tools/tool_context.h"
@@ -18,6 +20,17 @@ numeric::Function slot_function(ToolContext& workbench, int slot, double& variab
         double value = NO_VALUE;
         if (evaluate_formula(workbench, slot, value) != 0) return std::nullopt;
         return value;
+    };
+}
+
+numeric::ManyFunction slot_many_function(ToolContext& workbench, int slot, double& variable) {
+    return [&workbench, slot, &variable](std::span<const double> x, std::span<std::optional<double>> values) {
+        const std::size_t n = std::min(x.size(), values.size());
+        std::vector<double> results(n);
+        std::vector<unsigned char> failed(n);
+        evaluate_many(workbench, slot, variable, x.data(), results.data(), failed.data(), static_cast<int>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            values[i] = failed[i] ? std::nullopt : std::optional<double>(results[i]);
     };
 }
 

@@ -14,6 +14,10 @@ class ToolContext;
 // the slot is evaluated; a failed evaluation is no value.
 numeric::Function slot_function(ToolContext& workbench, int slot, double& variable);
 
+// The same function at many arguments at once (evaluate_many); the
+// variable is left at the last x, as after the single evaluations.
+numeric::ManyFunction slot_many_function(ToolContext& workbench, int slot, double& variable);
+
 // The limit search's settings for the slot's function: the shown precision,
 // and whether the function is trigonometric.
 numeric::LimitSettings limit_settings(const ToolContext& workbench, int slot);

@@ -291,8 +291,10 @@ void zeros_and_discontinuities_tool(ToolContext& workbench) {
             .precision = limit.precision,
             .pi = variable_value(workbench.engine, VARIABLE_PI),
         };
+        double& argument = workbench.engine.value(variable);
         const numeric::ZeroScan scan = numeric::find_zeros_and_discontinuities(
-            slot_function(workbench, FUNCTION_SLOT, workbench.engine.value(variable)), a, b, settings,
+            slot_function(workbench, FUNCTION_SLOT, argument),
+            slot_many_function(workbench, FUNCTION_SLOT, argument), a, b, settings,
             [&workbench] { return key_waiting(workbench) != 0 && read_key(workbench) == KEY_ESC; });
 
         for (std::size_t k = 0; k < scan.points.size(); ++k) show_point(workbench, static_cast<int>(k), scan.points[k]);

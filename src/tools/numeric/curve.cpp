@@ -74,10 +74,12 @@ int to_pixel(double value, double units_per_pixel) {
     return static_cast<int>(std::floor(value / units_per_pixel + 0.5));
 }
 
-}  // namespace
 
-std::vector<CurveStroke> trace_curve(FunctionKind kind, const Function& first, const Function& second,
-                                     double t0, double t1, const CurveArea& area) {
+// The tracing, with the values at the k-th argument t from first_at(k, t)
+// and second_at(k, t); nothing when second_at has none to give.
+template <typename First, typename Second>
+std::vector<CurveStroke> trace(FunctionKind kind, const First& first_at, const Second& second_at,
+                               double t0, double t1, const CurveArea& area) {
     std::vector<CurveStroke> strokes;
     if (area.half_width <= 0 || area.half_height <= 0 || !(area.range > 0)) return strokes;
     const double kx = area.units_per_pixel_x();
@@ -93,7 +95,7 @@ std::vector<CurveStroke> trace_curve(FunctionKind kind, const Function& first, c
 
     for (int k = 0; k <= steps; ++k) {
         const double t = t0 + k * delta;
-        const std::optional<double> v = first(t);
+        const std::optional<double> v = first_at(k, t);
         if (!v) {
             pen.broken();
             continue;
@@ -117,7 +119,7 @@ std::vector<CurveStroke> trace_curve(FunctionKind kind, const Function& first, c
             y = *v * std::sin(t);
             break;
         case FunctionKind::Parametric: {
-            const std::optional<double> second_value = second ? second(t) : std::nullopt;
+            const std::optional<double> second_value = second_at(k, t);
             if (!second_value) {
                 pen.broken();
                 continue;
@@ -134,6 +136,37 @@ std::vector<CurveStroke> trace_curve(FunctionKind kind, const Function& first, c
         pen.point(to_pixel(x, kx), to_pixel(y, ky));
     }
     return strokes;
+}
+
+}  // namespace
+
+std::vector<CurveStroke> trace_curve(FunctionKind kind, const Function& first, const Function& second,
+                                     double t0, double t1, const CurveArea& area) {
+    return trace(
+        kind, [&first](int, double t) { return first(t); },
+        [&second](int, double t) { return second ? second(t) : std::nullopt; }, t0, t1, area);
+}
+
+std::vector<CurveStroke> trace_curve(FunctionKind kind, const ManyFunction& first,
+                                     const ManyFunction& second, double t0, double t1,
+                                     const CurveArea& area) {
+    if (area.half_width <= 0 || area.half_height <= 0 || !(area.range > 0)) return {};
+    // The arguments exactly as the tracing computes them.
+    if (kind == FunctionKind::Explicit) {
+        t0 = -area.half_width * area.units_per_pixel_x();
+        t1 = area.half_width * area.units_per_pixel_x();
+    }
+    const int steps = 2 * area.half_width;
+    const double delta = (t1 - t0) / steps;
+    std::vector<double> arguments(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k) arguments[k] = t0 + k * delta;
+    std::vector<std::optional<double>> first_values(arguments.size());
+    std::vector<std::optional<double>> second_values(arguments.size());
+    if (first) first(arguments, first_values);
+    if (kind == FunctionKind::Parametric && second) second(arguments, second_values);
+    return trace(
+        kind, [&first_values](int k, double) { return first_values[k]; },
+        [&second_values](int k, double) { return second_values[k]; }, t0, t1, area);
 }
 
 }  // namespace workbench::numeric

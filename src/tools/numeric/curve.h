@@ -49,4 +49,10 @@ struct CurveStroke {
 std::vector<CurveStroke> trace_curve(FunctionKind kind, const Function& first, const Function& second,
                                      double t0, double t1, const CurveArea& area);
 
+// The same curve with each function asked at all the arguments at once
+// (`second` at every argument, not only where `first` has a value).
+std::vector<CurveStroke> trace_curve(FunctionKind kind, const ManyFunction& first,
+                                     const ManyFunction& second, double t0, double t1,
+                                     const CurveArea& area);
+
 }  // namespace workbench::numeric

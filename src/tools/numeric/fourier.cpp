@@ -63,6 +63,23 @@ std::optional<Samples> sample_function(const Function& f, double a, double b, in
     return samples;
 }
 
+std::optional<Samples> sample_function(const ManyFunction& f, double a, double b, int intervals) {
+    if (intervals < 1 || !std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
+    const double h = (b - a) / intervals;
+    if (!std::isfinite(h)) return std::nullopt;
+    Samples samples;
+    samples.x.resize(static_cast<std::size_t>(intervals) + 1);
+    for (int i = 0; i <= intervals; ++i) samples.x[i] = a + i * h;
+    std::vector<std::optional<double>> y(samples.x.size());
+    f(samples.x, y);
+    samples.y.reserve(y.size());
+    for (const std::optional<double>& v : y) {
+        if (!v || !std::isfinite(*v)) return std::nullopt;
+        samples.y.push_back(*v);
+    }
+    return samples;
+}
+
 std::optional<FourierSeries> fourier_series(std::span<const double> x, std::span<const double> y,
                                             double sign_step) {
     if (x.size() < 2 || x.size() != y.size() || !all_finite(x) || !all_finite(y)) return std::nullopt;

@@ -46,6 +46,8 @@ struct Samples {
 // f at a + i·(b − a)/n, i = 0 .. n (n at least 1). Nothing when f fails at
 // one of the points or a point or a value is not finite.
 std::optional<Samples> sample_function(const Function& f, double a, double b, int intervals);
+// The same with f asked at every point at once.
+std::optional<Samples> sample_function(const ManyFunction& f, double a, double b, int intervals);
 
 // The series of the samples (x, y): n + 1 points, x equally spaced with
 // xn − x0 the period, n at least 1. A sine coefficient counts towards a

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace workbench::numeric {
 
@@ -13,6 +15,19 @@ namespace workbench::numeric {
 // overflow). Called once per point, in the order the points are named, so
 // a function with side effects sees them in a fixed order.
 using Function = std::function<std::optional<double>(double x)>;
+
+// f at many arguments known in advance, at once: values[i] = f(x[i]) for
+// spans of one length. It gives what calling the Function at each x in turn
+// gives, only faster; where a method has one, it uses it for its grids.
+using ManyFunction =
+    std::function<void(std::span<const double> x, std::span<std::optional<double>> values)>;
+
+// A ManyFunction that asks f at each argument in turn.
+inline ManyFunction one_at_a_time(Function f) {
+    return [f = std::move(f)](std::span<const double> x, std::span<std::optional<double>> values) {
+        for (std::size_t i = 0; i < x.size() && i < values.size(); ++i) values[i] = f(x[i]);
+    };
+}
 
 // A value and the step it is good to: the caller rounds the value to a
 // multiple of the step before showing or comparing it.

@@ -14,6 +14,8 @@ namespace workbench::numeric {
 // a + h, a + 2h, ... reached by adding h. Nothing when f fails at one of
 // them or the sum is not finite.
 std::optional<double> simpson_integral(const Function& f, double a, double b, int m);
+// The same with f asked at every grid point at once.
+std::optional<double> simpson_integral(const ManyFunction& f, double a, double b, int m);
 
 // The same rule over tabulated values y0 .. yn a step h apart (n even, at
 // least 2; with fewer values the integral is 0).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "tools/numeric/find_limit.h"
 #include "tools/numeric/reduce_fraction.h"
@@ -162,6 +163,12 @@ int sign_of(double x) {
 ZeroScan find_zeros_and_discontinuities(const Function& f, double a, double b,
                                         const ZeroScanSettings& settings,
                                         const StopRequest& stop_requested) {
+    return find_zeros_and_discontinuities(f, ManyFunction{}, a, b, settings, stop_requested);
+}
+
+ZeroScan find_zeros_and_discontinuities(const Function& f, const ManyFunction& f_many, double a,
+                                        double b, const ZeroScanSettings& settings,
+                                        const StopRequest& stop_requested) {
     ZeroScan scan;
     const double start = a + SCAN_OFFSET;
     // Nothing of (a; b] lies right of the start: a scan from there would
@@ -169,14 +176,30 @@ ZeroScan find_zeros_and_discontinuities(const Function& f, double a, double b,
     if (!(start < b)) return scan;
     const double h = (b - start) / ZERO_SCAN_STEPS;
 
+    // The grid's values, when they can be had at once: the grid points are
+    // added up step by step exactly as the scan below does.
+    std::vector<std::optional<double>> grid_values;
+    if (f_many) {
+        std::vector<double> grid(ZERO_SCAN_STEPS + 1);
+        grid[0] = start;
+        for (int step = 0; step < ZERO_SCAN_STEPS; ++step) grid[step + 1] = grid[step] + h;
+        grid_values.resize(grid.size());
+        f_many(grid, grid_values);
+        for (std::optional<double>& v : grid_values)
+            if (v && !std::isfinite(*v)) v.reset();
+    }
+    const auto grid_value = [&](int point, double x) {
+        return grid_values.empty() ? value_at(f, x) : grid_values[point];
+    };
+
     double x_left = start;
-    std::optional<double> f_left = value_at(f, x_left);
+    std::optional<double> f_left = grid_value(0, x_left);
     // A zero exactly on a grid point ends one step and begins the next;
     // once the first step has listed it, the next one does not.
     std::optional<double> listed_grid_zero;
     for (int step = 0; step < ZERO_SCAN_STEPS; ++step) {
         const double x_right = x_left + h;
-        const std::optional<double> f_right = value_at(f, x_right);
+        const std::optional<double> f_right = grid_value(step + 1, x_right);
         const bool grid_zero_listed = f_left && *f_left == 0 && listed_grid_zero == x_left;
         if (f_left && f_right && !grid_zero_listed) {
             if (std::optional<Bracket> bracket = bracket_of(f, x_left, x_right, *f_left, *f_right)) {

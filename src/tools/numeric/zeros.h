@@ -83,4 +83,10 @@ ZeroScan find_zeros_and_discontinuities(const Function& f, double a, double b,
                                         const ZeroScanSettings& settings,
                                         const StopRequest& stop_requested = {});
 
+// The same scan with f's values on the grid taken all at once from f_many
+// (at every grid point, even past a stop); the bisections ask f.
+ZeroScan find_zeros_and_discontinuities(const Function& f, const ManyFunction& f_many, double a,
+                                        double b, const ZeroScanSettings& settings,
+                                        const StopRequest& stop_requested = {});
+
 }  // namespace workbench::numeric
