@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/browser_keys.h"
 #include "platform/pc_keys.h"
 
 namespace workbench {
@@ -87,6 +88,53 @@ TEST(PcKeys, BrowserCodeNamesAreTheUsbPositions) {
         {"Digit", std::nullopt},   {"F99999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(usb_usage_of_code_name(c.name), c.usage) << c.name;
+}
+
+// KeyboardEvent.code, .key and the modifiers as a browser reports them.
+TEST(BrowserKeys, EventsGiveTheSameBytesAsTheDesktop) {
+    const BrowserModifiers none;
+    BrowserModifiers alt;
+    alt.alt = true;
+    BrowserModifiers ctrl;
+    ctrl.ctrl = true;
+    BrowserModifiers shift;
+    shift.shift = true;
+    BrowserModifiers num_lock;
+    num_lock.num_lock = true;
+    const struct {
+        const char* what;
+        const char* code;
+        const char* key;
+        BrowserModifiers modifiers;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"a Latin letter", "KeyX", "x", none, {'x'}},
+        {"Shift gives the capital", "KeyX", "X", shift, {'X'}},
+        {"a Russian layout types Cyrillic", "KeyL", "\u0434", none, {0xA4}},  // д
+        {"Ё", "Backquote", "\u0401", shift, {0xF0}},
+        {"a digit", "Digit2", "2", none, {'2'}},
+        {"Alt+2 is the small digit on any layout", "Digit2", "\"", alt, {0, 0x79}},
+        {"Alt+K on a Russian layout", "KeyK", "\u043B", alt, {0, 0x25}},
+        {"F1", "F1", "F1", none, {0, 0x3B}},
+        {"Esc", "Escape", "Escape", none, {27}},
+        {"Enter", "Enter", "Enter", none, {13}},
+        {"Space", "Space", " ", none, {' '}},
+        {"Shift+6 on a US layout", "Digit6", "^", shift, {'^'}},
+        {"Ctrl+C", "KeyC", "c", ctrl, {3}},
+        {"Ctrl+C on a Russian layout", "KeyC", "\u0441", ctrl, {3}},
+        {"keypad 7 with Num Lock", "Numpad7", "7", num_lock, {'7'}},
+        {"keypad 7 without: Home", "Numpad7", "Home", none, {0, 0x47}},
+        {"Shift alone", "ShiftLeft", "Shift", shift, {}},
+        {"Alt alone", "AltLeft", "Alt", alt, {}},
+        {"a dead key", "BracketLeft", "Dead", none, {}},
+        {"a character without a CP866 byte", "KeyE", "\u20AC", none, {}},
+        {"Ctrl+semicolon: no text", "Semicolon", ";", ctrl, {}},
+        {"F12 stays the browser's", "F12", "F12", none, {}},
+        {"an empty event", "", "", none, {}},
+        {"a key the code does not name", "", "q", none, {'q'}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(browser_key_bytes(c.code, c.key, c.modifiers), c.bytes) << c.what;
 }
 
 }  // namespace
