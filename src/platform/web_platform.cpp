@@ -2,10 +2,13 @@
 
 #include <emscripten.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <deque>
-#include <initializer_list>
+#include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/browser_keys.h"
@@ -73,7 +76,7 @@ public:
     void program_ended(int exit_status, const std::string& message) override {
         present();
         show_text();
-        files_changed_ = false;
+        note_file_changes();
         page_ended(exit_status, message.c_str());
     }
 
@@ -83,10 +86,7 @@ public:
         if (keys_.empty()) {
             present();
             show_text();
-            if (files_changed_) {
-                files_changed_ = false;
-                page_files_changed();
-            }
+            if (note_file_changes()) page_files_changed();
             while (keys_.empty()) page_wait_for_key();
             last_yield_ms_ = page_now_ms();
         }
@@ -113,9 +113,9 @@ public:
     void bell() override { page_bell(); }
 
     FileHandle open_file(const char* name, const char* mode) override {
-        // A recording or a printout: the page offers it for download at the
-        // next key wait.
-        if (std::strpbrk(mode, "wa") != nullptr) files_changed_ = true;
+        // A recording or a printout: the page keeps it and offers it for
+        // download, brought up to date at each key wait while it grows.
+        if (std::strpbrk(mode, "wa") != nullptr) written_.emplace(name, FileMark{-1, 0});
         return Platform::open_file(name, mode);
     }
 
@@ -127,6 +127,26 @@ public:
     }
 
 private:
+    struct FileMark {
+        long long size;
+        long long modified;
+    };
+
+    // True when a file written since the last look has changed.
+    bool note_file_changes() {
+        bool changed = false;
+        for (auto& [name, mark] : written_) {
+            struct stat status {};
+            const FileMark now = ::stat(name.c_str(), &status) == 0
+                                     ? FileMark{static_cast<long long>(status.st_size),
+                                                static_cast<long long>(status.st_mtime)}
+                                     : FileMark{-2, 0};
+            if (now.size != mark.size || now.modified != mark.modified) changed = true;
+            mark = now;
+        }
+        return changed;
+    }
+
     void give_the_browser_a_turn() {
         if (page_now_ms() - last_yield_ms_ < FRAME_MS) return;
         const bool drawn = present();
@@ -160,7 +180,7 @@ private:
     std::function<ScreenText()> describe_;
     ScreenText text_;
     std::deque<std::uint8_t> keys_;
-    bool files_changed_ = false;
+    std::map<std::string, FileMark> written_;
 };
 
 }  // namespace
