@@ -67,25 +67,35 @@ private:
     double* x_ = nullptr;
 };
 
-// Median of five runs of `count` evaluations, in ns per evaluation. The
+// One run of `count` evaluations; the sum of the values keeps them from
+// being optimised away. Out of line, so that each run is a call of its own:
+// a wasm engine compiles a function anew for speed only for its later calls.
+template <bool dependent>
+[[gnu::noinline]] double run_once(CompiledFormula& f, const std::array<double, ARGUMENT_COUNT>& x,
+                                  long count, double zero) {
+    double value = 0.0;
+    double sum = 0.0;
+    for (long k = 0; k < count; ++k) {
+        const double argument = x[static_cast<std::size_t>(k % ARGUMENT_COUNT)] +
+                                (dependent ? zero * value : 0.0);
+        value = f(argument);
+        sum += value;
+    }
+    return sum;
+}
+
+// Median of five runs, in ns per evaluation, after one run to warm up. The
 // dependent run feeds 0 x the last value into the next argument, so each
 // evaluation waits for the one before.
 template <bool dependent>
 double time_per_evaluation(CompiledFormula& f, const std::array<double, ARGUMENT_COUNT>& x,
                            long count, double zero, double& checksum) {
+    checksum += run_once<dependent>(f, x, count / 4, zero);
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
-        double value = 0.0;
-        double sum = 0.0;
         const auto start = std::chrono::steady_clock::now();
-        for (long k = 0; k < count; ++k) {
-            const double argument = x[static_cast<std::size_t>(k % ARGUMENT_COUNT)] +
-                                    (dependent ? zero * value : 0.0);
-            value = f(argument);
-            sum += value;
-        }
+        checksum += run_once<dependent>(f, x, count, zero);
         const auto end = std::chrono::steady_clock::now();
-        checksum += sum;
         runs.push_back(std::chrono::duration<double, std::nano>(end - start).count() /
                        static_cast<double>(count));
     }

@@ -192,7 +192,7 @@ Decimal round_to_digits(const Decimal& exact, int keep) {
                           (first_dropped == '5' && (rest_non_zero || last_kept_odd));
     Decimal out{exact.digits.substr(0, static_cast<std::size_t>(keep)), exact.point};
     if (!round_up) {
-        if (out.digits.empty()) out.digits = "0";
+        if (out.digits.empty()) out.digits.assign(1, '0');
         return out;
     }
     int i = keep - 1;
@@ -226,15 +226,16 @@ std::string fixed_notation(const std::string& digits, int point) {
         out = digits;
         out.append(static_cast<std::size_t>(point) - digits.size(), '0');
     } else {
-        out = digits.substr(0, static_cast<std::size_t>(point)) + "." +
-              digits.substr(static_cast<std::size_t>(point));
+        out.assign(digits, 0, static_cast<std::size_t>(point))
+            .append(1, '.')
+            .append(digits, static_cast<std::size_t>(point));
     }
     return out;
 }
 
 std::string exponent_notation(const std::string& digits, int exponent) {
     std::string out(1, digits[0]);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(1, '.').append(digits, 1);
     out += exponent < 0 ? "e-" : "e+";
     const int magnitude = std::abs(exponent);
     if (magnitude < 10) out += '0';
@@ -271,7 +272,9 @@ std::string fixed_decimal_text(double value, int decimals) {
         fraction = digits.substr(static_cast<std::size_t>(point));
     }
     fraction.resize(static_cast<std::size_t>(decimals), '0');
-    return sign + whole + (decimals > 0 ? "." + fraction : "");
+    std::string out = sign + whole;
+    if (decimals > 0) out.append(1, '.').append(fraction);
+    return out;
 }
 
 ScientificDecimal scientific_decimal(double value, int decimals) {
@@ -288,14 +291,14 @@ ScientificDecimal scientific_decimal(double value, int decimals) {
         out.exponent = rounded.point - 1;
     }
     out.mantissa = std::string(std::signbit(value) ? "-" : "") + digits[0];
-    if (decimals > 0) out.mantissa += "." + digits.substr(1);
+    if (decimals > 0) out.mantissa.append(1, '.').append(digits, 1);
     return out;
 }
 
 std::string shortest_decimal_text(double value) {
     if (!std::isfinite(value)) return special_text(value);
     const std::string sign = std::signbit(value) ? "-" : "";
-    if (value == 0) return sign + "0";
+    if (value == 0) return sign + '0';
     const double magnitude = std::fabs(value);
     const Decimal exact = exact_decimal(magnitude);
     Decimal shortest = round_to_digits(exact, 17);  // 17 digits always read back
@@ -305,7 +308,9 @@ std::string shortest_decimal_text(double value) {
         // when the nearest does not.
         const Decimal nearest = round_to_digits(exact, length);
         const auto reads_back = [&](const Decimal& d) {
-            return decimal_to_double(d.digits + "e" + std::to_string(d.point - length)) == magnitude;
+            std::string text = d.digits;
+            text.append(1, 'e').append(std::to_string(d.point - length));
+            return decimal_to_double(text) == magnitude;
         };
         if (reads_back(nearest)) {
             shortest = nearest;
