@@ -6,7 +6,8 @@
 //      text and grid dumps, the canvas the native screen PNG pixel for
 //      pixel, and the printout the native one;
 //   2. the same keys as a keystroke file beside the page, played with
-//      ?play=...&fast=1 to the program's end;
+//      ?play=...&fast=1 to the program's end, and again from the upload
+//      control;
 //   3. a recording (?record=) of Cyrillic typed two ways, kept in the
 //      page's files across a reload and played back from there.
 //
@@ -44,7 +45,8 @@ function check(what, ok, detail = '') {
 const key = (name, code) => ({ press: name, codes: [code] });
 const text = (characters) => ({ type: characters, codes: [...characters].map((c) => c.charCodeAt(0)) });
 // A letter on a Russian layout: a keydown whose key is the Cyrillic letter.
-const russian = (letter, code, byte) => ({ russian: { key: letter, code }, codes: [byte] });
+// keyCode is the key's Windows virtual-key code, as a browser reports it.
+const russian = (letter, code, keyCode, byte) => ({ russian: { key: letter, code, keyCode }, codes: [byte] });
 const UP = key('ArrowUp', 0x4800);
 const DOWN = key('ArrowDown', 0x5000);
 const LEFT = key('ArrowLeft', 0x4B00);
@@ -56,7 +58,7 @@ const SESSION = [
   UP, text('1'), DOWN, LEFT, text('_'), DOWN, LEFT, text('x'), UP,  // 1 over x
   text('+x'), UP, key('Alt+2', 0x7900), DOWN,        // + x squared
   ENTER,
-  russian('д', 'KeyL', 0xA4), ENTER,                 // no value: "Нет формулы!"
+  russian('д', 'KeyL', 76, 0xA4), ENTER,                 // no value: "Нет формулы!"
   text('2'), ENTER,                                  // x = 2: the answer 4,5
   key('F2', 0x3C00), ENTER,                          // the formula kept
   ESC, ENTER,                                        // to the menu and back
@@ -127,7 +129,9 @@ const server = await startServer(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-chromium-'));
 const browserPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const context = await chromium.launchPersistentContext(profile, {
+let context = null;
+try {
+  context = await chromium.launchPersistentContext(profile, {
   executablePath: browserPath,
   headless: true,
   // The sandbox needs a user of its own; as root chromium runs without it.
@@ -135,15 +139,12 @@ const context = await chromium.launchPersistentContext(profile, {
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
   viewport: { width: 1280, height: 900 },
-});
-context.setDefaultTimeout(WAIT_MS);
-
-try {
+  });
+  context.setDefaultTimeout(WAIT_MS);
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   const cdp = await context.newCDPSession(page);
-  const state = () => page.evaluate(() => document.body.dataset.state);
   const settle = () => page.waitForFunction(() => document.body.dataset.state === 'waiting');
   const latencies = [];
 
@@ -151,8 +152,7 @@ try {
     if (step.press) await page.keyboard.press(step.press);
     else if (step.type) await page.keyboard.type(step.type);
     else if (step.russian) {
-      const { key: letter, code } = step.russian;
-      const keyCode = code.charCodeAt(3);
+      const { key: letter, code, keyCode } = step.russian;
       await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: letter, code, text: letter,
         unmodifiedText: letter, windowsVirtualKeyCode: keyCode });
       await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: letter, code, windowsVirtualKeyCode: keyCode });
@@ -181,18 +181,25 @@ try {
   await page.goto(origin + '?flags=1&play=demo.c&fast=1');
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
   await compareWithNative(page, reference, 'played session');
+  await page.setInputFiles('#upload', { name: 'uploaded.c', mimeType: 'text/plain',
+    buffer: keystrokeFile('uploaded', sessionCodes) });
+  await page.waitForURL(/play=uploaded\.c/);
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  await compareWithNative(page, reference, 'uploaded session');
 
   // 3. A recording of Cyrillic from a Russian layout's keydown and from an
   // input method, kept across a reload and played back from the page's files.
   await page.goto(origin + '?flags=1&record=cyrillic.c');
   await settle();
   await perform(ENTER);
-  await perform(russian('ж', 'Semicolon', 0xA6));
+  await perform(russian('ж', 'Semicolon', 186, 0xA6));
   await page.keyboard.insertText('ё');
   await settle();
   await perform(ESC);
-  await page.waitForFunction(() => [...document.querySelectorAll('#file-list a')].some((a) => a.download === 'cyrillic.c'));
   const recorded = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/files/cyrillic.c'))));
+  // The list is brought up to date once the files are kept.
+  await page.waitForFunction((size) => document.getElementById('file-list').textContent
+    .includes(`cyrillic.c (${size} байт)`), recorded.length);
   check('the recording holds ж from the keydown', recorded.includes(Buffer.from("'\xA6'", 'latin1')));
   check('the recording holds ё from the input method', recorded.includes(Buffer.from("'\xF1'", 'latin1')));
   const menu = await page.textContent('#screen-text');
@@ -211,7 +218,7 @@ try {
 } catch (error) {
   check('the session runs', false, String(error && error.stack || error));
 } finally {
-  await context.close();
+  if (context) await context.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
   if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
