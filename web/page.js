@@ -219,7 +219,7 @@
     const file = event.target.files[0];
     const name = file && fileName(file.name);
     if (!name) {
-      status.textContent = 'Имя файла: латинские буквы, цифры, точка, дефис';
+      status.textContent = 'Имя файла: латинские буквы, цифры, точка, дефис, подчёркивание';
       return;
     }
     Module.FS.writeFile(FILES + '/' + name, new Uint8Array(await file.arrayBuffer()));
@@ -278,7 +278,9 @@
       await fetchPlayFile();
       listFiles();
       running = true;
-      status.textContent = '';
+      const named = params.get('play') ?? params.get('record');
+      status.textContent = named !== null && !fileName(named)
+        ? 'Имя файла клавиш: латинские буквы, цифры, точка, дефис, подчёркивание' : '';
       setState('running');
       keyboard.focus();
       Module.callMain(programArguments());
