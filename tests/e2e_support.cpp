@@ -1,7 +1,6 @@
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "platform/framebuffer.h"
+#include "png_reading.h"
 #include "shell/key_codes.h"
 
 namespace workbench::testing {
@@ -107,13 +107,9 @@ std::string answer(const WorkbenchRun& run) {
 std::string CheckRun::verdict() const { return trimmed(cells(run.text[18], 10, 25)); }
 
 static std::vector<unsigned char> read_png_colours(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    if (image.width != SCREEN_WIDTH || image.height != SCREEN_HEIGHT) return {};
+    const std::optional<DecodedPng> image = read_png(path, 3);
+    if (!image || image->width != SCREEN_WIDTH || image->height != SCREEN_HEIGHT) return {};
+    const std::vector<unsigned char>& rgb = image->samples;
     std::vector<unsigned char> colours(SCREEN_WIDTH * SCREEN_HEIGHT);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         int found = -1;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "shell/cp866.h"
 #include "shell/printer.h"
 #include "shell/printer_page.h"
+#include "png_reading.h"
 #include "test_folder.h"
 #include "workbench_fixture.h"
 
@@ -318,16 +319,12 @@ TEST_F(PrinterFiles, DeviceReceivesEachCopyAppended) {
 }
 
 PrinterPage read_png(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
     PrinterPage page;
-    if (!png_image_begin_read_from_file(&image, path.string().c_str())) return page;
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) return page;
-    page.width = static_cast<int>(image.width);
-    page.height = static_cast<int>(image.height);
-    for (std::uint8_t level : grey) page.dots.push_back(level < 128 ? 1 : 0);
+    const std::optional<testing::DecodedPng> image = testing::read_png(path.string(), 1);
+    if (!image) return page;
+    page.width = image->width;
+    page.height = image->height;
+    for (std::uint8_t level : image->samples) page.dots.push_back(level < 128 ? 1 : 0);
     return page;
 }
 

@@ -1,8 +1,7 @@
 #include "formula/disassembler.h"
 
 #include <algorithm>
-#include <charconv>
-
+#include "shell/exact_decimal.h"
 #include "shell/glyph_codes.h"
 
 namespace workbench {
@@ -32,11 +31,7 @@ std::string name_text(std::string_view name) {
 }
 
 // The shortest text that reads back as the same double.
-std::string real_text(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string real_text(double value) { return shortest_decimal_text(value); }
 
 int clamped_code_count(const FormulaRecord& record) {
     return std::min<int>(record.code_count, MAX_CODE_ENTRIES);

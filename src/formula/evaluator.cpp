@@ -1,9 +1,9 @@
 #include "formula/evaluator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -394,8 +394,7 @@ private:
         if (cell.kind() != CellKind::Temporary || !folded_[cell.index()]) return cell.address();
         const double value = *folded_[cell.index()];
         for (int k = 0; k < folded_count_; ++k)
-            if (std::bit_cast<std::uint64_t>(engine_.cells[first_folded_ + k]) ==
-                std::bit_cast<std::uint64_t>(value))  // 0 and -0 apart
+            if (std::memcmp(&engine_.cells[first_folded_ + k], &value, sizeof value) == 0)  // 0 and -0 apart
                 return static_cast<std::uint16_t>(first_folded_ + k);
         if (folded_count_ == FOLDED_CELLS_PER_SLOT) return std::nullopt;
         engine_.cells[first_folded_ + folded_count_] = value;

@@ -14,6 +14,7 @@
 
 #include "platform/cp866_keys.h"
 #include "platform/framebuffer.h"
+#include "platform/pc_keys.h"
 
 namespace workbench {
 
@@ -40,77 +41,14 @@ constexpr int BELL_FREQUENCY = 800;
 constexpr int BELL_DURATION_MS = 100;
 constexpr std::int16_t BELL_AMPLITUDE = 4000;
 
-// One key and the byte it gives. The tables are keyed on SDL's scancodes,
-// which name key positions the way the PC's scan codes do, so Alt+K and the
-// small digits work whatever keyboard layout is active.
-struct KeyByte {
-    SDL_Scancode key;
-    std::uint8_t byte;
-};
+// SDL's scancodes are the USB usage codes that the shared key table is keyed by.
+static_assert(SDL_SCANCODE_A == usb::A && SDL_SCANCODE_0 == usb::DIGIT_0 &&
+              SDL_SCANCODE_F1 == usb::F1 && SDL_SCANCODE_UP == usb::UP &&
+              SDL_SCANCODE_KP_ENTER == usb::KEYPAD_ENTER && SDL_SCANCODE_KP_PERIOD == usb::KEYPAD_PERIOD);
 
-// Keys that give one control character.
-constexpr KeyByte CONTROL_KEYS[] = {
-    {SDL_SCANCODE_RETURN, 13},   {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27},
-    {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},
-};
-
-// Extended keys: 0, then this scan code.
-constexpr KeyByte EXTENDED_KEYS[] = {
-    {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F2, 0x3C},       {SDL_SCANCODE_F3, 0x3D},
-    {SDL_SCANCODE_F4, 0x3E},     {SDL_SCANCODE_F5, 0x3F},       {SDL_SCANCODE_F6, 0x40},
-    {SDL_SCANCODE_F7, 0x41},     {SDL_SCANCODE_F8, 0x42},       {SDL_SCANCODE_F9, 0x43},
-    {SDL_SCANCODE_F10, 0x44},    {SDL_SCANCODE_HOME, 0x47},     {SDL_SCANCODE_UP, 0x48},
-    {SDL_SCANCODE_PAGEUP, 0x49}, {SDL_SCANCODE_LEFT, 0x4B},     {SDL_SCANCODE_RIGHT, 0x4D},
-    {SDL_SCANCODE_END, 0x4F},    {SDL_SCANCODE_DOWN, 0x50},     {SDL_SCANCODE_PAGEDOWN, 0x51},
-    {SDL_SCANCODE_INSERT, 0x52}, {SDL_SCANCODE_DELETE, 0x53},
-};
-
-// The keypad with Num Lock off: the cursor keys printed on it. With Num Lock
-// on it types digits, which arrive as text.
-constexpr KeyByte KEYPAD_CURSOR_KEYS[] = {
-    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_1, 0x4F},
-    {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51}, {SDL_SCANCODE_KP_0, 0x52},
-    {SDL_SCANCODE_KP_PERIOD, 0x53},
-};
-
-// Alt with a letter or a digit-row key: 0, then this scan code. Letters give
-// their own key's scan code; the digit row counts on from 0x78 (Alt+1).
-constexpr KeyByte ALT_KEYS[] = {
-    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12},
-    {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15},
-    {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17}, {SDL_SCANCODE_O, 0x18},
-    {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_S, 0x1F},
-    {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21}, {SDL_SCANCODE_G, 0x22},
-    {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24}, {SDL_SCANCODE_K, 0x25},
-    {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D},
-    {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_B, 0x30},
-    {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_1, 0x78},
-    {SDL_SCANCODE_2, 0x79}, {SDL_SCANCODE_3, 0x7A}, {SDL_SCANCODE_4, 0x7B},
-    {SDL_SCANCODE_5, 0x7C}, {SDL_SCANCODE_6, 0x7D}, {SDL_SCANCODE_7, 0x7E},
-    {SDL_SCANCODE_8, 0x7F}, {SDL_SCANCODE_9, 0x80}, {SDL_SCANCODE_0, 0x81},
-    {SDL_SCANCODE_MINUS, 0x82}, {SDL_SCANCODE_EQUALS, 0x83},
-};
-
-template <std::size_t N>
-std::optional<std::uint8_t> look_up(const KeyByte (&table)[N], SDL_Scancode key) {
-    for (const KeyByte& entry : table) {
-        if (entry.key == key) return entry.byte;
-    }
-    return std::nullopt;
-}
-
-// Ctrl with a letter gives the letter's control code (Ctrl-C is 3). The
-// letter is the one the layout puts on the key when it is a Latin one, and
-// the key's US letter otherwise.
-std::optional<std::uint8_t> control_code(const SDL_Keysym& keysym) {
-    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
-        return static_cast<std::uint8_t>(keysym.sym - SDLK_a + 1);
-    }
-    if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z) {
-        return static_cast<std::uint8_t>(keysym.scancode - SDL_SCANCODE_A + 1);
-    }
-    return std::nullopt;
+// The letter a Latin layout puts on the key, for Ctrl with a letter.
+char layout_letter(const SDL_Keysym& keysym) {
+    return keysym.sym >= SDLK_a && keysym.sym <= SDLK_z ? static_cast<char>(keysym.sym) : 0;
 }
 
 std::array<std::uint32_t, 16> argb_palette() {
@@ -331,32 +269,16 @@ void SdlPlatform::handle_event(const SDL_Event& event) {
 // Keys that type no text. Characters come from the text events instead, so
 // that the layout (Russian or Latin, Shift, Caps Lock) decides what they are.
 void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
-    const bool alt = (keysym.mod & KMOD_ALT) != 0;
-    const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
-    const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
-    const bool num_lock = (keysym.mod & KMOD_NUM) != 0;
-    if (alt && !ctrl) {
-        if (const auto scan_code = look_up(ALT_KEYS, keysym.scancode)) {
-            queue_key({0, *scan_code});
-            return;
-        }
-    }
-    if (ctrl && !alt) {
-        if (const auto code = control_code(keysym)) {
-            queue_key({*code});
-            return;
-        }
-    }
-    if (keysym.scancode == SDL_SCANCODE_TAB && shift) {
-        queue_key({0, 0x0F});
-    } else if (const auto byte = look_up(CONTROL_KEYS, keysym.scancode)) {
-        queue_key({*byte});
-    } else if (const auto scan_code = look_up(EXTENDED_KEYS, keysym.scancode)) {
-        queue_key({0, *scan_code});
-    } else if (!num_lock) {
-        if (const auto keypad_code = look_up(KEYPAD_CURSOR_KEYS, keysym.scancode)) {
-            queue_key({0, *keypad_code});
-        }
+    KeyPress press;
+    press.usage = static_cast<std::uint16_t>(keysym.scancode);
+    press.alt = (keysym.mod & KMOD_ALT) != 0;
+    press.ctrl = (keysym.mod & KMOD_CTRL) != 0;
+    press.shift = (keysym.mod & KMOD_SHIFT) != 0;
+    press.num_lock = (keysym.mod & KMOD_NUM) != 0;
+    press.layout_letter = layout_letter(keysym);
+    if (const auto key = pc_key_bytes(press)) {
+        if (key->count == 1) queue_key({key->bytes[0]});
+        else queue_key({key->bytes[0], key->bytes[1]});
     }
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <utility>
+
+#include "shell/exact_decimal.h"
 
 namespace workbench {
 
@@ -22,24 +24,11 @@ struct Scientific {
 };
 
 Scientific to_scientific(double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t e = text.find('e');
-    Scientific out;
-    out.mantissa = std::string(text.substr(0, e));
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(),
-                    out.exponent);
-    return out;
+    ScientificDecimal text = scientific_decimal(value, decimals);
+    return {std::move(text.mantissa), text.exponent};
 }
 
-std::string to_fixed(double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
+std::string to_fixed(double value, int decimals) { return fixed_decimal_text(value, decimals); }
 
 void drop_trailing_zeros(std::string& digits) {
     if (digits.find('.') == std::string::npos) return;
@@ -97,8 +86,9 @@ std::string int_to_text(std::int16_t value) {
 }
 
 // The leading number: blanks, sign, digits, point, digits, then an exponent
-// only when "e" is followed by digits. Anything else gives 0. The scan and
-// std::from_chars keep the conversion independent of the C locale.
+// only when "e" is followed by digits. Anything else gives 0. The scan and the
+// exact conversion keep the result independent of the C locale and of the
+// standard library.
 double text_to_real(std::string_view text) {
     std::size_t i = 0;
     auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
@@ -110,42 +100,22 @@ double text_to_real(std::string_view text) {
     if (at(i) == '+' || at(i) == '-') negative = text[i++] == '-';
     const std::size_t start = i;
     std::size_t digits = 0;
-    int leading_position = 0;    // point position relative to the first non-zero digit
-    bool seen_non_zero = false;
-    for (; is_digit(at(i)); ++i, ++digits) {
-        if (at(i) != '0') seen_non_zero = true;
-        if (seen_non_zero) ++leading_position;
-    }
+    for (; is_digit(at(i)); ++i) ++digits;
     if (at(i) == '.') {
         ++i;
-        for (; is_digit(at(i)); ++i, ++digits) {
-            if (at(i) != '0' && !seen_non_zero) seen_non_zero = true;
-            else if (!seen_non_zero) --leading_position;
-        }
+        for (; is_digit(at(i)); ++i) ++digits;
     }
     if (digits == 0) return 0.0;
-    long exponent = 0;
     if ((at(i) == 'e' || at(i) == 'E')) {
         std::size_t k = i + 1;
-        bool exponent_negative = false;
-        if (at(k) == '+' || at(k) == '-') exponent_negative = text[k++] == '-';
+        if (at(k) == '+' || at(k) == '-') ++k;
         if (is_digit(at(k))) {
-            for (; is_digit(at(k)); ++k) exponent = std::min(exponent * 10 + (at(k) - '0'), 100000L);
-            if (exponent_negative) exponent = -exponent;
+            while (is_digit(at(k))) ++k;
             i = k;
         }
     }
-    double value = 0.0;
-    const auto result = std::from_chars(text.data() + start, text.data() + i, value,
-                                        std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large gives infinity, too small zero, as the C conversion does.
-        value = seen_non_zero && leading_position + exponent > 0
-                    ? std::numeric_limits<double>::infinity()
-                    : 0.0;
-    } else if (result.ec != std::errc()) {
-        value = 0.0;
-    }
+    // Too large gives infinity, too small zero, as the C conversion does.
+    const double value = decimal_to_double(text.substr(start, i - start));
     return negative ? -value : value;
 }
 

@@ -1,43 +1,84 @@
 #include "shell/png_writer.h"
 
-#include <png.h>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+// stb's encoder is a single header that builds the same everywhere (the
+// desktop and the browser); only its in-memory functions are used.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 
 namespace workbench {
 
 namespace {
 
-void append_to_vector(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+// stb allocates what it returns with malloc.
+struct StbBuffer {
+    unsigned char* data = nullptr;
+    int size = 0;
+    ~StbBuffer() { std::free(data); }
+};
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0xFFFFFFFFu) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+    return crc;
 }
 
-void no_flush(png_structp) {}
+void append_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A PNG chunk: length, type, data, and the CRC of type and data.
+void append_chunk(std::vector<std::uint8_t>& out, std::string_view type,
+                  const std::uint8_t* data, std::size_t size) {
+    append_u32(out, static_cast<std::uint32_t>(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data, data + size);
+    append_u32(out, crc32(out.data() + start, out.size() - start) ^ 0xFFFFFFFFu);
+}
 
 }  // namespace
 
+// stb writes only grey and colour PNGs, so the palette PNG is put together
+// here around stb's deflate.
 std::optional<std::vector<std::uint8_t>> encode_screen_png(const Framebuffer& display) {
-    std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return std::nullopt;
-    png_infop info = png_create_info_struct(png);
-    // libpng reports its errors by a long jump back here; nothing with a
-    // destructor is made between here and the end.
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return std::nullopt;
+    // Each row: filter type 0 (none), then its colour numbers.
+    std::vector<std::uint8_t> rows;
+    rows.reserve(static_cast<std::size_t>(SCREEN_HEIGHT) * (SCREEN_WIDTH + 1));
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        rows.push_back(0);
+        const std::uint8_t* row = display.data() + y * SCREEN_WIDTH;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) rows.push_back(row[x] & 15);
     }
-    png_set_write_fn(png, &out, append_to_vector, no_flush);
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i)
-        palette[i] = {EGA_PALETTE[i].red, EGA_PALETTE[i].green, EGA_PALETTE[i].blue};
-    png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        png_write_row(png, const_cast<png_bytep>(display.data() + y * SCREEN_WIDTH));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    StbBuffer compressed;
+    compressed.data = stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &compressed.size,
+                                         stbi_write_png_compression_level);
+    if (!compressed.data) return std::nullopt;
+
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    append_u32(header, SCREEN_WIDTH);
+    append_u32(header, SCREEN_HEIGHT);
+    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette, deflate, no interlace
+    append_chunk(out, "IHDR", header.data(), header.size());
+    std::vector<std::uint8_t> palette;
+    for (const Rgb& rgb : EGA_PALETTE) palette.insert(palette.end(), {rgb.red, rgb.green, rgb.blue});
+    append_chunk(out, "PLTE", palette.data(), palette.size());
+    append_chunk(out, "IDAT", compressed.data, static_cast<std::size_t>(compressed.size));
+    append_chunk(out, "IEND", nullptr, 0);
     return out;
 }
 
@@ -46,18 +87,10 @@ std::optional<std::vector<std::uint8_t>> encode_grey_png(int width, int height,
     if (width <= 0 || height <= 0 ||
         grey.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return std::nullopt;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_GRAY;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, grey.data(), 0, nullptr)) return std::nullopt;
-    std::vector<std::uint8_t> encoded(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, grey.data(), 0, nullptr))
-        return std::nullopt;
-    encoded.resize(size);
-    return encoded;
+    StbBuffer encoded;
+    encoded.data = stbi_write_png_to_mem(grey.data(), width, width, height, 1, &encoded.size);
+    if (!encoded.data) return std::nullopt;
+    return std::vector<std::uint8_t>(encoded.data, encoded.data + encoded.size);
 }
 
 }  // namespace workbench

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/browser_keys.h"
+#include "platform/pc_keys.h"
+
+namespace workbench {
+namespace {
+
+std::vector<int> bytes_of(const KeyPress& press) {
+    const std::optional<KeyBytes> key = pc_key_bytes(press);
+    if (!key) return {};
+    return std::vector<int>(key->bytes.begin(), key->bytes.begin() + key->count);
+}
+
+KeyPress press(std::uint16_t usage) { return KeyPress{usage}; }
+KeyPress with_alt(std::uint16_t usage) { KeyPress p{usage}; p.alt = true; return p; }
+KeyPress with_ctrl(std::uint16_t usage, char letter = 0) {
+    KeyPress p{usage};
+    p.ctrl = true;
+    p.layout_letter = letter;
+    return p;
+}
+
+// Both front ends go through this table, so these are what a pupil's keys
+// give on the desktop and in the browser.
+TEST(PcKeys, KeysGiveTheBytesOfThePcKeyboard) {
+    const struct {
+        const char* what;
+        KeyPress press;
+        std::vector<int> bytes;
+    } cases[] = {
+        {"Enter", press(usb::ENTER), {13}},
+        {"keypad Enter", press(usb::KEYPAD_ENTER), {13}},
+        {"Esc", press(usb::ESCAPE), {27}},
+        {"Backspace", press(usb::BACKSPACE), {8}},
+        {"F1", press(usb::F1), {0, 0x3B}},
+        {"F10", press(usb::F10), {0, 0x44}},
+        {"F11: not on the PC's keyboard", press(usb::F1 + 10), {}},
+        {"Delete", press(usb::DELETE), {0, 0x53}},
+        {"Left", press(usb::LEFT), {0, 0x4B}},
+        {"Alt+1: the small digit 1", with_alt(usb::DIGIT_1), {0, 0x78}},
+        {"Alt+0", with_alt(usb::DIGIT_0), {0, 0x81}},
+        {"Alt+K: the root sign", with_alt(usb::A + ('K' - 'A')), {0, 0x25}},
+        {"Alt+Q", with_alt(usb::A + ('Q' - 'A')), {0, 0x10}},
+        {"Alt+M", with_alt(usb::A + ('M' - 'A')), {0, 0x32}},
+        {"Alt+=", with_alt(usb::EQUALS), {0, 0x83}},
+        {"Ctrl+C on a Latin layout", with_ctrl(usb::A + ('C' - 'A'), 'c'), {3}},
+        {"Ctrl+C on a Russian layout: the key's US letter", with_ctrl(usb::A + ('C' - 'A')), {3}},
+        {"Ctrl on the key a French layout calls Q", with_ctrl(usb::A, 'q'), {17}},
+        {"a letter alone types text", press(usb::A), {}},
+        {"Space types text", press(usb::SPACE), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bytes_of(c.press), c.bytes) << c.what;
+
+    KeyPress shift_tab = press(usb::TAB);
+    shift_tab.shift = true;
+    EXPECT_EQ(bytes_of(shift_tab), (std::vector<int>{0, 0x0F}));
+    EXPECT_EQ(bytes_of(press(usb::TAB)), std::vector<int>{9});
+
+    // The keypad's 7 is Home with Num Lock off, and a typed 7 with it on.
+    KeyPress keypad_7 = press(usb::KEYPAD_1 + 6);
+    EXPECT_EQ(bytes_of(keypad_7), (std::vector<int>{0, 0x47}));
+    keypad_7.num_lock = true;
+    EXPECT_EQ(bytes_of(keypad_7), std::vector<int>{});
+
+    // Ctrl+Alt (AltGr on many layouts) is neither.
+    KeyPress alt_gr = with_alt(usb::A + ('K' - 'A'));
+    alt_gr.ctrl = true;
+    EXPECT_EQ(bytes_of(alt_gr), std::vector<int>{});
+}
+
+TEST(PcKeys, BrowserCodeNamesAreTheUsbPositions) {
+    const struct {
+        const char* name;
+        std::optional<std::uint16_t> usage;
+    } cases[] = {
+        {"KeyA", usb::A},          {"KeyZ", usb::Z},          {"Digit1", usb::DIGIT_1},
+        {"Digit0", usb::DIGIT_0},  {"F1", usb::F1},           {"F10", usb::F10},
+        {"F12", usb::F1 + 11},     {"Numpad7", usb::KEYPAD_1 + 6}, {"Numpad0", usb::KEYPAD_0},
+        {"NumpadEnter", usb::KEYPAD_ENTER}, {"ArrowUp", usb::UP}, {"Escape", usb::ESCAPE},
+        {"Equal", usb::EQUALS},    {"Minus", usb::MINUS},     {"Space", usb::SPACE},
+        {"Keya", std::nullopt},    {"F13", std::nullopt},     {"F", std::nullopt},
+        {"F1x", std::nullopt},     {"", std::nullopt},        {"ShiftLeft", std::nullopt},
+        {"Digit", std::nullopt},   {"F99999999999", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(usb_usage_of_code_name(c.name), c.usage) << c.name;
+}
+
+// KeyboardEvent.code, .key and the modifiers as a browser reports them.
+TEST(BrowserKeys, EventsGiveTheSameBytesAsTheDesktop) {
+    const BrowserModifiers none;
+    BrowserModifiers alt;
+    alt.alt = true;
+    BrowserModifiers ctrl;
+    ctrl.ctrl = true;
+    BrowserModifiers shift;
+    shift.shift = true;
+    BrowserModifiers num_lock;
+    num_lock.num_lock = true;
+    const struct {
+        const char* what;
+        const char* code;
+        const char* key;
+        BrowserModifiers modifiers;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"a Latin letter", "KeyX", "x", none, {'x'}},
+        {"Shift gives the capital", "KeyX", "X", shift, {'X'}},
+        {"a Russian layout types Cyrillic", "KeyL", "\u0434", none, {0xA4}},  // д
+        {"Ё", "Backquote", "\u0401", shift, {0xF0}},
+        {"a digit", "Digit2", "2", none, {'2'}},
+        {"Alt+2 is the small digit on any layout", "Digit2", "\"", alt, {0, 0x79}},
+        {"Alt+K on a Russian layout", "KeyK", "\u043B", alt, {0, 0x25}},
+        {"F1", "F1", "F1", none, {0, 0x3B}},
+        {"Esc", "Escape", "Escape", none, {27}},
+        {"Enter", "Enter", "Enter", none, {13}},
+        {"Space", "Space", " ", none, {' '}},
+        {"Shift+6 on a US layout", "Digit6", "^", shift, {'^'}},
+        {"Ctrl+C", "KeyC", "c", ctrl, {3}},
+        {"Ctrl+C on a Russian layout", "KeyC", "\u0441", ctrl, {3}},
+        {"keypad 7 with Num Lock", "Numpad7", "7", num_lock, {'7'}},
+        {"keypad 7 without: Home", "Numpad7", "Home", none, {0, 0x47}},
+        {"Shift alone", "ShiftLeft", "Shift", shift, {}},
+        {"Alt alone", "AltLeft", "Alt", alt, {}},
+        {"a dead key", "BracketLeft", "Dead", none, {}},
+        {"a character without a CP866 byte", "KeyE", "\u20AC", none, {}},
+        {"Ctrl+semicolon: no text", "Semicolon", ";", ctrl, {}},
+        {"F12 stays the browser's", "F12", "F12", none, {}},
+        {"an empty event", "", "", none, {}},
+        {"a key the code does not name", "", "q", none, {'q'}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(browser_key_bytes(c.code, c.key, c.modifiers), c.bytes) << c.what;
+}
+
+}  // namespace
+}  // namespace workbench

@@ -1,0 +1,289 @@
+// The page's side of the browser front end (src/platform/web_platform.cpp
+// is the other): the canvas, the keyboard, the bell, the files, and the
+// screen's text for screen readers. It sets up Module before workbench.js
+// loads.
+'use strict';
+
+(function () {
+  const WIDTH = 640;
+  const HEIGHT = 350;
+  // The adapter's power-on palette, as in src/platform/framebuffer.h.
+  const EGA_PALETTE = [
+    [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170],
+    [170, 0, 0], [170, 0, 170], [170, 85, 0], [170, 170, 170],
+    [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
+    [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255],
+  ];
+  const FILES = '/files';  // the working folder, kept in IndexedDB
+  const EVENT_TEXT_SIZE = 64;
+  const BELL_HZ = 800;
+  const BELL_SECONDS = 0.1;
+
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('screen');
+  const keyboard = document.getElementById('keyboard');
+  const screenText = document.getElementById('screen-text');
+  const screenGrid = document.getElementById('screen-grid');
+  const status = document.getElementById('status');
+  const fileList = document.getElementById('file-list');
+  const noFiles = document.getElementById('no-files');
+
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(WIDTH, HEIGHT);
+  const imageWords = new Uint32Array(image.data.buffer);
+  // RGBA bytes in memory order, read as one little-endian word.
+  const colourWords = new Uint32Array(EGA_PALETTE.map(
+    ([r, g, b]) => ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0));
+
+  let running = false;
+  let wakeProgram = null;  // resolves the program's key wait
+  let audio = null;
+  let bellUntil = 0;
+  // For the tests and the README's figures: when the last key came and the
+  // canvas was last drawn (performance.now()).
+  const timings = { keyAt: 0, drawnAt: 0, titleAt: 0 };
+
+  function setState(state) {
+    document.body.dataset.state = state;
+  }
+
+  // Only names without folders: everything lives in the working folder.
+  function fileName(name) {
+    const base = (name || '').split('/').pop();
+    return /^[A-Za-z0-9._-]+$/.test(base) && !base.startsWith('.') ? base : '';
+  }
+
+  function programArguments() {
+    const args = [];
+    if (params.get('fast') === '1') args.push('--fast');
+    for (const flag of (params.get('flags') || '').slice(0, 15)) {
+      if (flag === '0' || flag === '1') args.push(flag);
+    }
+    const play = fileName(params.get('play'));
+    const record = fileName(params.get('record'));
+    if (play) args.push('*' + play);
+    else if (record) args.push(record);
+    return args;
+  }
+
+  // A keystroke file named in the address comes from beside the page; when
+  // it cannot be fetched, a copy kept from an earlier visit still plays.
+  async function fetchPlayFile() {
+    const name = fileName(params.get('play'));
+    if (!name || params.get('local') === '1') return;
+    try {
+      const response = await fetch(new URL(params.get('play'), location.href));
+      if (!response.ok) return;
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      Module.FS.writeFile(FILES + '/' + name, bytes);
+    } catch (error) {
+      console.warn('workbench: cannot fetch ' + name + ': ' + error);
+    }
+  }
+
+  function syncFiles(fromStorage) {
+    return new Promise((resolve) => {
+      Module.FS.syncfs(fromStorage, (error) => {
+        if (error) console.warn('workbench: the files are not kept: ' + error);
+        resolve();
+      });
+    });
+  }
+
+  let fileUrls = [];
+  function listFiles() {
+    for (const url of fileUrls) URL.revokeObjectURL(url);
+    fileUrls = [];
+    fileList.textContent = '';
+    const names = Module.FS.readdir(FILES).filter(
+      (name) => Module.FS.isFile(Module.FS.stat(FILES + '/' + name).mode)).sort();
+    for (const name of names) {
+      const bytes = Module.FS.readFile(FILES + '/' + name);
+      const type = name.endsWith('.png') ? 'image/png' : 'application/octet-stream';
+      const url = URL.createObjectURL(new Blob([bytes], { type }));
+      fileUrls.push(url);
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.textContent = name;
+      item.append(link, ' (' + bytes.length + ' байт)');
+      fileList.append(item);
+    }
+    noFiles.hidden = names.length > 0;
+  }
+
+  async function filesChanged() {
+    await syncFiles(false);
+    listFiles();
+  }
+
+  // One turn of the browser's event loop; after a frame when the canvas
+  // changed, so that the change is on the screen before the program goes on.
+  const channel = new MessageChannel();
+  const turns = [];
+  channel.port1.onmessage = () => { const next = turns.shift(); if (next) next(); };
+  function yieldToBrowser(drawn) {
+    return new Promise((resolve) => {
+      let done = false;
+      const go = () => { if (!done) { done = true; resolve(); } };
+      if (drawn) {
+        requestAnimationFrame(() => setTimeout(go, 0));
+        setTimeout(go, 100);  // a hidden tab has no frames
+      } else {
+        turns.push(go);
+        channel.port2.postMessage(0);
+      }
+    });
+  }
+
+  function startAudio() {
+    const AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    if (!audio) audio = new AudioContext();
+    else if (audio.state === 'suspended') audio.resume();
+  }
+
+  function bell() {
+    if (!audio || audio.state !== 'running') return;
+    const now = audio.currentTime;
+    if (now < bellUntil) return;  // a run of bells never piles up
+    const tone = audio.createOscillator();
+    tone.type = 'square';
+    tone.frequency.value = BELL_HZ;
+    const volume = audio.createGain();
+    volume.gain.value = 0.08;
+    tone.connect(volume).connect(audio.destination);
+    tone.start(now);
+    tone.stop(now + BELL_SECONDS);
+    bellUntil = now + BELL_SECONDS;
+  }
+
+  function keyArrived() {
+    timings.keyAt = performance.now();
+    if (wakeProgram) {
+      const wake = wakeProgram;
+      wakeProgram = null;
+      setState('running');
+      wake();
+    }
+  }
+
+  function modifiers(event) {
+    return (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.shiftKey ? 4 : 0) |
+      (event.getModifierState && event.getModifierState('NumLock') ? 8 : 0);
+  }
+
+  // The page's own controls keep their keys.
+  function forAControl(event) {
+    const target = event.target;
+    return target !== keyboard && target instanceof HTMLElement &&
+      target.matches('button, input, a, select, label');
+  }
+
+  document.addEventListener('keydown', (event) => {
+    startAudio();
+    if (!running || event.isComposing || event.keyCode === 229 || forAControl(event)) return;
+    Module.stringToUTF8(event.code || '', Module._workbench_event_code(), EVENT_TEXT_SIZE);
+    Module.stringToUTF8(event.key || '', Module._workbench_event_key(), EVENT_TEXT_SIZE);
+    if (Module._workbench_key_down(modifiers(event))) {
+      // F1-F10, Alt with letters and digits and the rest mean nothing else here.
+      event.preventDefault();
+      keyArrived();
+    }
+  });
+  // Alt alone would move the focus to the browser's menu.
+  document.addEventListener('keyup', (event) => {
+    if (running && event.key === 'Alt' && !forAControl(event)) event.preventDefault();
+  });
+  // Text without a keydown of its own: an input method, a touch keyboard.
+  keyboard.addEventListener('input', () => {
+    const text = keyboard.value;
+    keyboard.value = '';
+    if (!running || !text) return;
+    Module.stringToUTF8(text, Module._workbench_typed_text(), Module._workbench_typed_text_size());
+    if (Module._workbench_text_typed() > 0) keyArrived();
+  });
+  document.getElementById('screen-box').addEventListener('pointerdown', () => {
+    setTimeout(() => keyboard.focus(), 0);
+  });
+
+  document.getElementById('full-screen').addEventListener('click', () => {
+    const box = document.getElementById('screen-box');
+    if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
+    keyboard.focus();
+  });
+
+  // A local keystroke file is kept with the page's files and played from there.
+  document.getElementById('upload').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    const name = file && fileName(file.name);
+    if (!name) {
+      status.textContent = 'Имя файла: латинские буквы, цифры, точка, дефис, подчёркивание';
+      return;
+    }
+    Module.FS.writeFile(FILES + '/' + name, new Uint8Array(await file.arrayBuffer()));
+    await syncFiles(false);
+    const next = new URLSearchParams(params);
+    next.delete('record');
+    next.set('play', name);
+    next.set('local', '1');
+    location.search = next.toString();
+  });
+
+  const page = {
+    draw(pixels) {
+      const colours = Module.HEAPU8.subarray(pixels, pixels + WIDTH * HEIGHT);
+      for (let i = 0; i < colours.length; ++i) imageWords[i] = colourWords[colours[i] & 15];
+      context.putImageData(image, 0, 0);
+      timings.drawnAt = performance.now();
+    },
+    showText(text, grid) {
+      screenText.textContent = text;
+      screenGrid.textContent = grid;
+      if (!timings.titleAt && text.trim()) timings.titleAt = performance.now();
+    },
+    bell,
+    waitForKey() {
+      return new Promise((resolve) => {
+        wakeProgram = resolve;
+        setState('waiting');
+      });
+    },
+    yieldToBrowser,
+    filesChanged,
+    ended(exitStatus, message) {
+      running = false;
+      status.textContent = message || (exitStatus === 0 ? 'Работа окончена' : 'Ошибка');
+      filesChanged().finally(() => setState('ended'));
+    },
+    timings,
+  };
+
+  window.Module = {
+    page,
+    noInitialRun: true,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized: async () => {
+      const FS = Module.FS;
+      FS.mkdir(FILES);
+      try {
+        FS.mount(Module.IDBFS, {}, FILES);
+      } catch (error) {
+        console.warn('workbench: the files are not kept: ' + error);
+      }
+      FS.chdir(FILES);
+      await syncFiles(true);
+      await fetchPlayFile();
+      listFiles();
+      running = true;
+      const named = params.get('play') ?? params.get('record');
+      status.textContent = named !== null && !fileName(named)
+        ? 'Имя файла клавиш: латинские буквы, цифры, точка, дефис, подчёркивание' : '';
+      setState('running');
+      keyboard.focus();
+      Module.callMain(programArguments());
+    },
+  };
+})();
