@@ -536,9 +536,13 @@ public:
 private:
     static constexpr std::int16_t NO_LANE = -1;
 
+    // The bits by memcpy, which every standard library has (the browser's
+    // lacks std::bit_cast), and which compiles to one move.
     static bool finite_bits(double x) {
         constexpr std::uint64_t EXPONENT = 0x7FF0000000000000;
-        return (std::bit_cast<std::uint64_t>(x) & EXPONENT) != EXPONENT;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        return (bits & EXPONENT) != EXPONENT;
     }
 
     std::int16_t new_lane() { return static_cast<std::int16_t>(lane_count_++); }

@@ -122,7 +122,6 @@ constexpr int FRACTION_SIGN = 2;
 constexpr int FRACTION_VALUE = 3;
 constexpr int FRACTION_INDEX = 4;
 constexpr int FRACTION_DENOMINATOR = 5;
-constexpr int FRACTION_DIGITS = 3;  // the numerator's and the denominator's columns
 constexpr auto FRACTION_RESULT = describe_window_block(
     {
         grid_window(17, 20, 3, 39, 0x1F),

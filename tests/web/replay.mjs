@@ -9,6 +9,7 @@ import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const [native, nodeBuild, outputDir] = process.argv.slice(2);
 if (!native || !nodeBuild || !outputDir) {
@@ -17,6 +18,67 @@ if (!native || !nodeBuild || !outputDir) {
 }
 
 const RUN_TIMEOUT_MS = 120000;
+
+// The two builds' mathematical libraries may round a sine or a cosine the
+// other way in its last bit, which can move one plotted point by a pixel.
+// With the text and the grid the same, so few pixels apart are that and
+// nothing else; any more is a real difference.
+const PIXELS_A_ROUNDING_MAY_MOVE = 4;
+
+// The colour numbers of an 8-bit palette PNG (as the workbench writes it).
+function pngColours(bytes) {
+  let width = 0;
+  let height = 0;
+  const idat = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const out = Buffer.alloc(width * height);
+  let previous = Buffer.alloc(width);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    const line = Buffer.from(raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1)));
+    for (let x = 0; x < width; ++x) {
+      const a = x > 0 ? line[x - 1] : 0;
+      const b = previous[x];
+      const c = x > 0 ? previous[x - 1] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (line[x] + predicted) & 255;
+    }
+    line.copy(out, y * width);
+    previous = line;
+  }
+  return out;
+}
+
+function pixelsApart(a, b) {
+  const left = pngColours(a);
+  const right = pngColours(b);
+  if (left.length !== right.length) return Infinity;
+  let apart = 0;
+  for (let i = 0; i < left.length; ++i) apart += left[i] !== right[i];
+  return apart;
+}
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-replay-'));
 
 function run(command, args, cwd) {
@@ -75,7 +137,12 @@ async function replay(name) {
     else if (a[dump] && !a[dump].equals(b[dump])) problems.push(`${dump} dump differs, ${firstDifference(a[dump], b[dump])}`);
   }
   if ((a.png === null) !== (b.png === null)) problems.push('screen picture written by one side only');
-  else if (a.png && !a.png.equals(b.png)) problems.push('screen picture differs');
+  else if (a.png && !a.png.equals(b.png)) {
+    const apart = pixelsApart(a.png, b.png);
+    const sameText = a.text && b.text && a.text.equals(b.text) && a.grid && b.grid && a.grid.equals(b.grid);
+    if (!(sameText && apart <= PIXELS_A_ROUNDING_MAY_MOVE)) problems.push(`screen picture differs in ${apart} pixels`);
+    else console.log(`${name}: ${apart} pixel(s) apart, a last-bit rounding of the libraries`);
+  }
   if (a.text === null && a.status === 0) problems.push('the native run left no dumps');
   return problems;
 }
