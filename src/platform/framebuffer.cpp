@@ -16,11 +16,14 @@ std::uint8_t Framebuffer::pixel(int x, int y) const {
 }
 
 void Framebuffer::set_pixel(int x, int y, std::uint8_t colour) {
-    if (on_screen(x, y)) pixels_[y * SCREEN_WIDTH + x] = colour & 15;
+    if (!on_screen(x, y)) return;
+    pixels_[y * SCREEN_WIDTH + x] = colour & 15;
+    ++revision_;
 }
 
 void Framebuffer::clear(std::uint8_t colour) {
     std::fill(pixels_.begin(), pixels_.end(), colour & 15);
+    ++revision_;
 }
 
 void Framebuffer::plot(int x, int y) { set_pixel(x + origin_x_, y + origin_y_, colour_); }
@@ -35,6 +38,7 @@ void Framebuffer::fill_rectangle(int x1, int y1, int x2, int y2) {
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0); y1 = std::max(y1, 0);
     x2 = std::min(x2, SCREEN_WIDTH - 1); y2 = std::min(y2, SCREEN_HEIGHT - 1);
+    ++revision_;
     for (int y = y1; y <= y2; ++y)
         std::fill_n(pixels_.begin() + y * SCREEN_WIDTH + x1, std::max(0, x2 - x1 + 1), colour_);
 }
@@ -141,6 +145,7 @@ void Framebuffer::write_glyph_byte(int byte_column, int y, std::uint8_t bits,
                                    std::uint8_t foreground, std::uint8_t background) {
     if (byte_column < 0 || byte_column >= SCREEN_WIDTH / 8 || y < 0 || y >= SCREEN_HEIGHT) return;
     std::uint8_t* line = &pixels_[y * SCREEN_WIDTH + byte_column * 8];
+    ++revision_;
     for (int bit = 0; bit < 8; ++bit)
         line[bit] = (bits & (0x80 >> bit)) ? (foreground & 15) : (background & 15);
 }
@@ -152,6 +157,7 @@ void Framebuffer::scroll_text_rows(int top, int left, int bottom, int right, int
     bottom = std::min(bottom, SCREEN_HEIGHT / 14 - 1);
     right = std::min(right, SCREEN_WIDTH / 8 - 1);
     if (top > bottom || left > right) return;
+    ++revision_;
     const int x = left * 8, width = (right - left + 1) * 8;
     const int first = top * 14, last = bottom * 14 + 13;
     auto copy_line = [&](int from, int to) {
