@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace workbench::testing {
@@ -14,6 +15,7 @@ struct GifFrame {
     int delay_cs = -1;  // -1: no graphics control block
     int disposal = -1;
     bool transparent = false;
+    std::vector<std::uint8_t> pixels;  // width x height colour numbers
 };
 
 struct DecodedGif {
@@ -27,6 +29,19 @@ struct DecodedGif {
     // The picture after every frame, each drawn over the last, as colour numbers.
     std::vector<std::uint8_t> final_picture;
     int pixel(int x, int y) const { return final_picture[static_cast<std::size_t>(y) * width + x]; }
+    // What a viewer shows after frame `last`.
+    std::vector<std::uint8_t> picture_after(std::size_t last) const {
+        std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height, 0);
+        for (std::size_t i = 0; i <= last && i < frames.size(); ++i) {
+            const GifFrame& f = frames[i];
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x)
+                    if (f.left + x < width && f.top + y < height)
+                        picture[static_cast<std::size_t>(f.top + y) * width + f.left + x] =
+                            f.pixels[static_cast<std::size_t>(y) * f.width + x];
+        }
+        return picture;
+    }
     long total_delay_cs() const {
         long total = 0;
         for (const GifFrame& f : frames) total += f.delay_cs;
@@ -52,7 +67,6 @@ inline DecodedGif decode_gif(const std::string& path) {
     out.height = gif->SHeight;
     if (gif->SColorMap)
         out.palette.assign(gif->SColorMap->Colors, gif->SColorMap->Colors + gif->SColorMap->ColorCount);
-    out.final_picture.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     const auto note_extensions = [&](const ExtensionBlock* blocks, int count) {
         for (int k = 0; k < count; ++k)
             if (blocks[k].Function == APPLICATION_EXT_FUNC_CODE) out.application_extension = true;
@@ -62,22 +76,22 @@ inline DecodedGif decode_gif(const std::string& path) {
         const SavedImage& image = gif->SavedImages[i];
         note_extensions(image.ExtensionBlocks, image.ExtensionBlockCount);
         if (image.ImageDesc.ColorMap) out.local_palettes = true;
-        GifFrame frame{image.ImageDesc.Left, image.ImageDesc.Top, image.ImageDesc.Width, image.ImageDesc.Height};
+        GifFrame frame;
+        frame.left = image.ImageDesc.Left;
+        frame.top = image.ImageDesc.Top;
+        frame.width = image.ImageDesc.Width;
+        frame.height = image.ImageDesc.Height;
         GraphicsControlBlock control{};
         if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
             frame.delay_cs = control.DelayTime;
             frame.disposal = control.DisposalMode;
             frame.transparent = control.TransparentColor != NO_TRANSPARENT_COLOR;
         }
-        out.frames.push_back(frame);
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
-                const int px = frame.left + x, py = frame.top + y;
-                if (px < out.width && py < out.height)
-                    out.final_picture[static_cast<std::size_t>(py) * out.width + px] =
-                        image.RasterBits[static_cast<std::size_t>(y) * frame.width + x];
-            }
+        frame.pixels.assign(image.RasterBits,
+                            image.RasterBits + static_cast<std::size_t>(frame.width) * frame.height);
+        out.frames.push_back(std::move(frame));
     }
+    if (!out.frames.empty()) out.final_picture = out.picture_after(out.frames.size() - 1);
     DGifCloseFile(gif, &code);
     return out;
 }

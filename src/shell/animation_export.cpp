@@ -124,10 +124,15 @@ public:
             return;
         }
         line_.resize(static_cast<std::size_t>(right - left));
+        int line_row = -1;  // the page row in line_: a stretched row repeats it
         for (int y = top; y < bottom; ++y) {
-            const std::uint8_t* row = picture.data() + static_cast<std::size_t>(y * SCREEN_HEIGHT / height_) * SCREEN_WIDTH;
-            for (int x = left; x < right; ++x)
-                line_[static_cast<std::size_t>(x - left)] = row[x * SCREEN_WIDTH / width_];
+            const int page_row = y * SCREEN_HEIGHT / height_;
+            if (page_row != line_row) {
+                const std::uint8_t* row = picture.data() + static_cast<std::size_t>(page_row) * SCREEN_WIDTH;
+                for (int x = left; x < right; ++x)
+                    line_[static_cast<std::size_t>(x - left)] = row[x * SCREEN_WIDTH / width_];
+                line_row = page_row;
+            }
             if (EGifPutLine(gif_, line_.data(), right - left) != GIF_OK) {
                 fail();
                 return;
