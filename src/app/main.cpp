@@ -9,6 +9,7 @@
 #include "platform/front_end_options.h"
 #include "platform/headless_platform.h"
 #include "platform/sdl_platform.h"
+#include "shell/animation_export.h"
 #include "shell/keystroke_file.h"
 #include "shell/screen_dump.h"
 #include "shell/startup.h"
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = parse_front_end_options(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "workbench: %s\n%s", error.c_str(), FRONT_END_USAGE);
+        // One line, as for every other failure; --help gives the whole list.
+        std::fprintf(stderr, "workbench: %s (workbench --help lists the options)\n", error.c_str());
         return 1;
     }
     if (options->help) {
@@ -59,8 +61,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::unique_ptr<AnimationExport> animation;
     std::unique_ptr<Platform> platform;
-    if (options->headless) {
+    if (options->export_animation) {
+        animation = create_animation_export(*options->export_animation, options->animation_scale,
+                                            options->workbench_arguments, error);
+        if (!animation) {
+            std::fprintf(stderr, "workbench: %s\n", error.c_str());
+            return 1;
+        }
+        platform = std::make_unique<AnimationHeadlessPlatform>(*animation);
+    } else if (options->headless) {
         platform = std::make_unique<HeadlessPlatform>();
     } else {
         platform = make_sdl_platform(SdlOptions{options->scale}, error);
@@ -89,5 +100,10 @@ int main(int argc, char** argv) {
     finish_recording(*bench);
     if (bench->keystrokes.write_failed && status == 0) status = 1;
     if (!write_dumps(*options, *bench) && status == 0) status = 1;
+    // Written however the run ended, so a playback that failed halfway leaves its frames so far.
+    if (animation && !animation->finish(bench->display, platform->time_of_day_ms(), error)) {
+        std::fprintf(stderr, "workbench: %s\n", error.c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }

@@ -20,11 +20,14 @@ std::uint8_t Framebuffer::pixel(int x, int y) const {
 }
 
 void Framebuffer::set_pixel(int x, int y, std::uint8_t colour) {
-    if (on_screen(x, y)) pixels_[y * SCREEN_WIDTH + x] = colour & 15;
+    if (!on_screen(x, y)) return;
+    pixels_[y * SCREEN_WIDTH + x] = colour & 15;
+    ++revision_;
 }
 
 void Framebuffer::clear(std::uint8_t colour) {
     std::fill(pixels_.begin(), pixels_.end(), colour & 15);
+    ++revision_;
 }
 
 void Framebuffer::plot(int x, int y) { set_pixel(x + origin_x_, y + origin_y_, colour_); }
@@ -39,6 +42,7 @@ void Framebuffer::fill_rectangle(int x1, int y1, int x2, int y2) {
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0); y1 = std::max(y1, 0);
     x2 = std::min(x2, SCREEN_WIDTH - 1); y2 = std::min(y2, SCREEN_HEIGHT - 1);
+    ++revision_;
     for (int y = y1; y <= y2; ++y)
         std::fill_n(pixels_.begin() + y * SCREEN_WIDTH + x1, std::max(0, x2 - x1 + 1), colour_);
 }
@@ -167,6 +171,7 @@ void Framebuffer::write_glyph_byte(int byte_column, int y, std::uint8_t bits,
     const std::uint64_t mask = GLYPH_LINE_MASKS[bits];
     const std::uint64_t line = ((foreground & 15) * EVERY_BYTE & mask) | ((background & 15) * EVERY_BYTE & ~mask);
     std::memcpy(&pixels_[y * SCREEN_WIDTH + byte_column * 8], &line, sizeof line);
+    ++revision_;
 }
 
 void Framebuffer::scroll_text_rows(int top, int left, int bottom, int right, int direction,
@@ -176,6 +181,7 @@ void Framebuffer::scroll_text_rows(int top, int left, int bottom, int right, int
     bottom = std::min(bottom, SCREEN_HEIGHT / 14 - 1);
     right = std::min(right, SCREEN_WIDTH / 8 - 1);
     if (top > bottom || left > right) return;
+    ++revision_;
     const int x = left * 8, width = (right - left + 1) * 8;
     const int first = top * 14, last = bottom * 14 + 13;
     auto copy_line = [&](int from, int to) {

@@ -39,6 +39,9 @@ public:
     std::uint8_t pixel(int x, int y) const;  // 0 outside the screen
     void set_pixel(int x, int y, std::uint8_t colour);  // in screen coordinates
     const std::uint8_t* data() const { return pixels_.data(); }
+    // Moves on with every write to the pixels, so that a watcher of the page
+    // compares pixels only after something may have changed.
+    std::uint64_t revision() const { return revision_; }
 
     void clear(std::uint8_t colour = 0);
 
@@ -75,6 +78,7 @@ public:
 
 private:
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 0;
     std::uint8_t colour_ = 15;
     int origin_x_ = 0;
     int origin_y_ = 0;

@@ -12,6 +12,8 @@ const char* const FRONT_END_USAGE =
     "  --dump-grid=FILE    write the character grid as text\n"
     "  --dump-text=FILE    write the text layer as text\n"
     "  --printer=PATH      append hard copies to PATH instead of print-NNN.prn/.png\n"
+    "  --export-animation=FILE  with --headless: write the playback as an animated GIF\n"
+    "  --animation-scale=N      the GIF N times as wide (1 to 4) and 4:3 as in the window\n"
     "  --help, --version\n"
     "tool flags: up to 15 arguments of 0 or 1, one per main-menu entry;\n"
     "keystroke file: '*NAME' plays NAME back (quote it, or the shell may expand the *);\n"
@@ -51,10 +53,34 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
             options.dump_text = *v;
         } else if (auto v = value_of("--printer")) {
             options.printer = *v;
+        } else if (auto v = value_of("--export-animation")) {
+            if (v->empty()) {
+                error = "--export-animation needs a file name";
+                return std::nullopt;
+            }
+            options.export_animation = *v;
+        } else if (auto v = value_of("--animation-scale")) {
+            int scale = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), scale);
+            if (ec != std::errc() || end != v->data() + v->size() || scale < 1 || scale > 4) {
+                error = "--animation-scale needs a whole number from 1 to 4";
+                return std::nullopt;
+            }
+            options.animation_scale = scale;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    // The export follows the virtual clock: with a window the pace would be
+    // the machine's, and a live session has no end to wait for.
+    if (options.export_animation && !options.headless) {
+        error = "--export-animation needs --headless";
+        return std::nullopt;
+    }
+    if (options.animation_scale != 0 && !options.export_animation) {
+        error = "--animation-scale needs --export-animation";
+        return std::nullopt;
     }
     options.workbench_arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
     return options;
