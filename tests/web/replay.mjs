@@ -105,9 +105,13 @@ function firstDifference(a, b) {
   return 'same lines';
 }
 
-async function replay(name) {
-  const args = fs.readFileSync(path.join(outputDir, name + '.args'), 'utf8')
+function argumentsOf(name) {
+  return fs.readFileSync(path.join(outputDir, name + '.args'), 'utf8')
     .split('\n').filter((line, i, all) => line !== '' || i < all.length - 1);
+}
+
+async function replay(name) {
+  const args = argumentsOf(name);
   const sides = {};
   for (const [side, command, prefix] of [['native', native, []], ['node', process.execPath, [nodeBuild]]]) {
     const folder = path.join(work, name, side);
@@ -147,7 +151,10 @@ async function replay(name) {
   return problems;
 }
 
-const names = fs.readdirSync(outputDir).filter((f) => f.endsWith('.args')).map((f) => f.slice(0, -5)).sort();
+// The lesson export needs giflib, which the browser build has not: its runs
+// are the desktop's alone.
+const names = fs.readdirSync(outputDir).filter((f) => f.endsWith('.args')).map((f) => f.slice(0, -5))
+  .filter((name) => !argumentsOf(name).some((a) => a.startsWith('--export-animation'))).sort();
 if (names.length === 0) {
   console.error(`no .args files in ${outputDir}: run the end-to-end tests first`);
   process.exit(2);
