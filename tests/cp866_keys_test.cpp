@@ -25,10 +25,13 @@ TEST(Cp866KeyByte, MapsTypedCharacters) {
         // р..я jump over the box-drawing rows.
         {U'р', 0xE0}, {U'я', 0xEF},
         {U'Ё', 0xF0}, {U'ё', 0xF1},
+        // Every other character of the code page is its byte: √ is the caption
+        // key 251, № is 252.
+        {U'Є', 0xF2}, {U'°', 0xF8}, {U'√', 0xFB}, {U'№', 0xFC}, {U'─', 0xC4}, {U'■', 0xFE},
         // Neighbours of the Cyrillic rows and other scripts have no byte.
         {U'\u0400', std::nullopt}, {U'\u0402', std::nullopt}, {U'\u0450', std::nullopt},
-        {U'\u0452', std::nullopt}, {U'Є', std::nullopt}, {U'é', std::nullopt},
-        {U'π', std::nullopt}, {U'√', std::nullopt}, {U'€', std::nullopt},
+        {U'\u0452', std::nullopt}, {U'é', std::nullopt},
+        {U'π', std::nullopt}, {U'€', std::nullopt},
         {U'\U0001F600', std::nullopt},
     };
     for (const CodePointCase& c : cases) {

@@ -139,3 +139,40 @@ TEST(BrowserKeys, EventsGiveTheSameBytesAsTheDesktop) {
 
 }  // namespace
 }  // namespace workbench
+
+namespace workbench {
+namespace {
+
+KeyPress keypad(int digit, bool alt = true) {
+    KeyPress press;
+    press.usage = static_cast<std::uint16_t>(digit == 0 ? usb::KEYPAD_0 : usb::KEYPAD_1 + digit - 1);
+    press.alt = alt;
+    return press;
+}
+
+TEST(AltKeypadEntry, AltAndKeypadDigitsGiveTheByteOnRelease) {
+    AltKeypadEntry entry;
+    // The caption key: Alt held, 2, 5, 1 on the keypad, Alt let go.
+    for (int digit : {2, 5, 1}) EXPECT_TRUE(entry.key_down(keypad(digit)));
+    EXPECT_EQ(entry.alt_released(), std::optional<std::uint8_t>(251));
+    // Alt alone types nothing; the entry starts afresh each time.
+    EXPECT_EQ(entry.alt_released(), std::nullopt);
+    for (int digit : {0, 6, 5}) entry.key_down(keypad(digit));
+    EXPECT_EQ(entry.alt_released(), std::optional<std::uint8_t>(65));
+    // Beyond 255 the byte wraps, as on the PC.
+    for (int digit : {2, 5, 7}) entry.key_down(keypad(digit));
+    EXPECT_EQ(entry.alt_released(), std::optional<std::uint8_t>(1));
+}
+
+TEST(AltKeypadEntry, OtherKeysAreNotTaken) {
+    AltKeypadEntry entry;
+    EXPECT_FALSE(entry.key_down(keypad(2, false)));  // no Alt: a keypad key
+    KeyPress alt_digit;
+    alt_digit.usage = usb::DIGIT_1;  // Alt + 1 on the top row: a small digit
+    alt_digit.alt = true;
+    EXPECT_FALSE(entry.key_down(alt_digit));
+    EXPECT_EQ(entry.alt_released(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace workbench

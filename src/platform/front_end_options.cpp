@@ -17,7 +17,9 @@ const char* const FRONT_END_USAGE =
     "  --help, --version\n"
     "tool flags: up to 15 arguments of 0 or 1, one per main-menu entry;\n"
     "keystroke file: '*NAME' plays NAME back (quote it, or the shell may expand the *);\n"
-    "  any other NAME records into a new file NAME (an existing file is never recorded over).\n";
+    "  any other NAME records into a new file NAME (an existing file is never recorded over).\n"
+    "  While recording, the caption key (byte 251: Alt + keypad 2 5 1, or a typed \xE2\x88\x9A)\n"
+    "  asks for a caption that the playback shows.\n";
 
 std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::string> arguments,
                                                        std::string& error) {

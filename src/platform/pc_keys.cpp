@@ -131,4 +131,24 @@ std::optional<std::uint16_t> usb_usage_of_code_name(std::string_view code) {
     return std::nullopt;
 }
 
+bool AltKeypadEntry::key_down(const KeyPress& press) {
+    if (!press.alt || press.ctrl) return false;
+    int digit = -1;
+    if (press.usage == usb::KEYPAD_0) digit = 0;
+    else if (press.usage >= usb::KEYPAD_1 && press.usage < usb::KEYPAD_1 + 9) digit = press.usage - usb::KEYPAD_1 + 1;
+    if (digit < 0) return false;
+    value_ = (value_ * 10 + digit) % 1000;
+    digits_ = true;
+    return true;
+}
+
+std::optional<std::uint8_t> AltKeypadEntry::alt_released() {
+    const bool typed = digits_;
+    const int value = value_;
+    digits_ = false;
+    value_ = 0;
+    if (!typed) return std::nullopt;
+    return static_cast<std::uint8_t>(value % 256);
+}
+
 }  // namespace workbench

@@ -66,6 +66,21 @@ struct KeyBytes {
 // types (and for keys the workbench has no use for).
 std::optional<KeyBytes> pc_key_bytes(const KeyPress& press);
 
+// The PC's way to type any byte: Alt held while digits are typed on the
+// keypad gives the byte of that number when Alt is let go (the caption key,
+// 251, is Alt + 2 5 1). A front end hands it every key and Alt's release.
+class AltKeypadEntry {
+public:
+    // True when the key press was a keypad digit under Alt, taken here.
+    bool key_down(const KeyPress& press);
+    // Alt let go: the byte typed, if digits were.
+    std::optional<std::uint8_t> alt_released();
+
+private:
+    int value_ = 0;
+    bool digits_ = false;
+};
+
 // The usage code of a key named the way KeyboardEvent.code names it
 // ("KeyA", "Digit1", "F10", "Numpad7", "ArrowLeft"); nothing for a name the
 // tables do not know.

@@ -158,6 +158,7 @@ private:
     // The modifiers of the last key event: a character typed with Alt or Ctrl
     // held was already taken from its key event, and its text must not count.
     Uint16 last_key_modifiers_ = KMOD_NONE;
+    AltKeypadEntry alt_keypad_;  // Alt + keypad digits: any byte by its number
 
     Audio audio_ = Audio::NotOpened;
     SDL_AudioDeviceID audio_device_ = 0;
@@ -248,6 +249,9 @@ void SdlPlatform::handle_event(const SDL_Event& event) {
         break;
     case SDL_KEYUP:
         last_key_modifiers_ = event.key.keysym.mod;
+        if (event.key.keysym.scancode == SDL_SCANCODE_LALT || event.key.keysym.scancode == SDL_SCANCODE_RALT) {
+            if (const auto byte = alt_keypad_.alt_released()) queue_key({*byte});
+        }
         break;
     case SDL_TEXTINPUT:
         if ((last_key_modifiers_ & (KMOD_ALT | KMOD_CTRL)) == 0) {
@@ -276,6 +280,7 @@ void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
     press.shift = (keysym.mod & KMOD_SHIFT) != 0;
     press.num_lock = (keysym.mod & KMOD_NUM) != 0;
     press.layout_letter = layout_letter(keysym);
+    if (alt_keypad_.key_down(press)) return;
     if (const auto key = pc_key_bytes(press)) {
         if (key->count == 1) queue_key({key->bytes[0]});
         else queue_key({key->bytes[0], key->bytes[1]});
