@@ -21,6 +21,7 @@
 #include "tools/numeric/simpson.h"
 #include "tools/slot_function.h"
 #include "tools/tool_context.h"
+#include "tools/table_count.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
@@ -170,8 +171,13 @@ constexpr std::string_view DEFAULT_ACCURACY = "0,01"_cp866;
 constexpr std::string_view CANNOT_INTEGRATE = "Вычисление невозможно!"_cp866;
 constexpr std::string_view ODD_COUNT = "Число интервалов должно быть четным!"_cp866;
 
-// A count of intervals the table can hold with Simpson's rule.
-bool valid_count(int n) { return n >= MIN_INTERVALS && n <= MAX_INTERVALS && n % 2 == 0; }
+// The counts of intervals the table holds: Simpson's rule needs an even
+// one, and 13 (the table's last row) is refused as odd, not silently.
+std::optional<std::string_view> odd_count(int count) {
+    if (count % 2 == 0) return std::nullopt;
+    return ODD_COUNT;
+}
+constexpr TableCount INTERVALS{COUNT_WINDOW, MIN_INTERVALS, MAX_INTERVALS + 1, odd_count};
 
 TableShape table_shape(int n) { return {TABLE_ROWS, TABLE_COLUMNS, n + 1, ArgumentSpacing::Equal}; }
 
@@ -224,31 +230,11 @@ Next analytic_integral(ToolContext& workbench, Cell x) {
     }
 }
 
-// The number of intervals, asked until it is one the table can take; the
-// table mode that goes with it. Esc: nothing.
-std::optional<TableMode> ask_count(ToolContext& workbench, int& n) {
-    for (;;) {
-        double typed = 0;
-        if (input_formula(workbench, COUNT_WINDOW, InputMode::Integer, FieldExit::DialogField,
-                          MenuWindow::None, SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
-            return std::nullopt;
-        const double c = std::trunc(typed);
-        if (valid_count(n) && c == n) return TableMode::Edit;
-        if (!(c >= MIN_INTERVALS && c <= MAX_INTERVALS + 1)) continue;
-        if (static_cast<int>(c) % 2 != 0) {
-            workbench.shared.message_text = ODD_COUNT;
-            continue;
-        }
-        n = static_cast<int>(c);
-        current_tool_byte(workbench) = static_cast<std::uint8_t>(n);
-        return TableMode::New;
-    }
-}
 
 void tabular_integral(ToolContext& workbench, int& n) {
     for (;;) {
         clear_window(workbench, ACCURACY_WINDOW);
-        const std::optional<TableMode> mode = ask_count(workbench, n);
+        const std::optional<TableMode> mode = ask_table_count(workbench, INTERVALS, n);
         if (!mode) return;
         if (enter_number_table(workbench, table_shape(n), *mode) == KEY_ESC) return;
         const NumberTable& table = workbench.number_table;
@@ -274,8 +260,7 @@ void definite_integral_tool(ToolContext& workbench) {
         set_table_row_windows(workbench, FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, row);
     // Only an even count the table holds is a kept table: the visited byte
     // of a first visit is 1, and one interval would pass no even test.
-    int n = current_tool_byte(workbench);
-    if (!valid_count(n)) n = 0;
+    int n = kept_table_count(workbench, INTERVALS);
     const Cell x = variable_x(workbench);
     Way way = Way::Tabular;
     if (n != 0) enter_number_table(workbench, table_shape(n), TableMode::Rebuild);

@@ -20,6 +20,7 @@
 #include "tools/numeric/least_squares.h"
 #include "tools/plot_table.h"
 #include "tools/tool_context.h"
+#include "tools/table_count.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
@@ -141,28 +142,12 @@ constexpr int PARABOLA_ROW = 2;
 constexpr int POINTS_ROW = 3;
 constexpr std::array<std::uint8_t, 1 + PLOT_ORDINATE_ROWS> ROW_COLOURS{0, 10, 11, 12};
 
-bool valid_count(int n) { return n >= MIN_POINTS && n <= MAX_POINTS; }
+constexpr TableCount POINTS{COUNT_WINDOW, MIN_POINTS, MAX_POINTS};
 
 TableShape table_shape(int n) {
     return {TABLE_ROWS, TABLE_COLUMNS, n, ArgumentSpacing::AsTyped, FirstY::Edited, MonotonicCheck::On};
 }
 
-// The number of points, asked until it is one the tool takes; the table
-// mode that goes with it. Esc: nothing.
-std::optional<TableMode> ask_count(ToolContext& workbench, int& n) {
-    for (;;) {
-        double typed = 0;
-        if (input_formula(workbench, COUNT_WINDOW, InputMode::Integer, FieldExit::DialogField,
-                          MenuWindow::None, SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
-            return std::nullopt;
-        const double c = std::trunc(typed);
-        if (valid_count(n) && c == n) return TableMode::Edit;
-        if (!(c >= MIN_POINTS && c <= MAX_POINTS)) continue;
-        n = static_cast<int>(c);
-        current_tool_byte(workbench) = static_cast<std::uint8_t>(n);
-        return TableMode::New;
-    }
-}
 
 // The sign in the window's first column and the magnitude centred after
 // it. A coefficient that is 0 to the precision (a rounding remainder such
@@ -246,11 +231,10 @@ void least_squares_tool(ToolContext& workbench) {
         set_table_row_windows(workbench, FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, row);
     // Only a count of points the tool takes is a kept table: the visited
     // byte of a first visit is 1.
-    int n = current_tool_byte(workbench);
-    if (!valid_count(n)) n = 0;
+    int n = kept_table_count(workbench, POINTS);
     if (n != 0) enter_number_table(workbench, table_shape(n), TableMode::Rebuild);
     for (;;) {
-        const std::optional<TableMode> mode = ask_count(workbench, n);
+        const std::optional<TableMode> mode = ask_table_count(workbench, POINTS, n);
         if (!mode) return;
         if (enter_number_table(workbench, table_shape(n), *mode) == KEY_ESC) continue;
         fit_and_plot(workbench, n);

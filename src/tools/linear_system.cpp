@@ -19,6 +19,7 @@
 #include "tools/numeric/linear_system.h"
 #include "tools/numeric/reduce_fraction.h"
 #include "tools/tool_context.h"
+#include "tools/table_count.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
@@ -146,7 +147,7 @@ constexpr auto DECIMAL_RESULT = describe_window_block(
 
 constexpr std::string_view SINGULAR = "Система вырождена"_cp866;
 
-bool valid_count(int n) { return n >= MIN_UNKNOWNS && n <= MAX_UNKNOWNS; }
+constexpr TableCount UNKNOWNS{COUNT_WINDOW, MIN_UNKNOWNS, MAX_UNKNOWNS};
 
 TableShape table_shape(int n) { return {n, n + 1, 4 * n}; }
 
@@ -164,23 +165,12 @@ void clear_cells(ToolContext& workbench, int n) {
         for (int j = 0; j <= n; ++j) clear_window(workbench, workbench.cell_windows[i][j]);
 }
 
-// The number of unknowns, asked until it is one the tool can solve; the
-// table mode that goes with it. Esc: nothing.
+// The number of unknowns; a new one clears the cells of the old layout.
 std::optional<TableMode> ask_count(ToolContext& workbench, int& n) {
-    std::uint8_t& saved = current_tool_byte(workbench);
-    for (;;) {
-        double typed = 0;
-        if (input_formula(workbench, COUNT_WINDOW, InputMode::Integer, FieldExit::DialogField,
-                          MenuWindow::None, SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
-            return std::nullopt;
-        const double c = std::trunc(typed);
-        if (valid_count(n) && c == n) return TableMode::Edit;
-        if (!(c >= MIN_UNKNOWNS && c <= MAX_UNKNOWNS)) continue;
-        if (valid_count(n)) clear_cells(workbench, n);
-        n = static_cast<int>(c);
-        saved = static_cast<std::uint8_t>(n);
-        return TableMode::New;
-    }
+    const int before = n;
+    const std::optional<TableMode> mode = ask_table_count(workbench, UNKNOWNS, n);
+    if (mode == TableMode::New && before != 0) clear_cells(workbench, before);
+    return mode;
 }
 
 void show_index(ToolContext& workbench, int window, int unknown) {
@@ -238,8 +228,7 @@ void linear_system_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
     // Only a count the tool can solve is a kept table (the visited byte of
     // a first visit is 1, which is no system).
-    int n = current_tool_byte(workbench);
-    if (!valid_count(n)) n = 0;
+    int n = kept_table_count(workbench, UNKNOWNS);
     if (n != 0) {
         lay_out_equation_cells(workbench, n);
         enter_number_table(workbench, table_shape(n), TableMode::Rebuild);

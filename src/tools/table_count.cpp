@@ -1,0 +1,39 @@
+#include "tools/table_count.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "formula/formula_editor.h"
+#include "formula/input_driver.h"
+#include "shell/main_menu.h"
+#include "tools/tool_context.h"
+
+namespace workbench {
+
+int kept_table_count(ToolContext& workbench, const TableCount& count) {
+    const int kept = current_tool_byte(workbench);
+    return count.takes(kept) ? kept : 0;
+}
+
+std::optional<TableMode> ask_table_count(ToolContext& workbench, const TableCount& count, int& n) {
+    for (;;) {
+        double typed = 0;
+        if (input_formula(workbench, count.window, InputMode::Integer, FieldExit::DialogField,
+                          MenuWindow::None, SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
+            return std::nullopt;
+        const double c = std::trunc(typed);
+        if (n != 0 && c == n) return TableMode::Edit;
+        if (!(c >= count.smallest && c <= count.largest)) continue;
+        if (count.refusal) {
+            if (const std::optional<std::string_view> why = count.refusal(static_cast<int>(c))) {
+                workbench.shared.message_text = *why;
+                continue;
+            }
+        }
+        n = static_cast<int>(c);
+        current_tool_byte(workbench) = static_cast<std::uint8_t>(n);
+        return TableMode::New;
+    }
+}
+
+}  // namespace workbench

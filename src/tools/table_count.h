@@ -1,0 +1,37 @@
+// The size of a table tool's table: the count the tool keeps in its own
+// byte between visits, and the question that changes it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "tools/number_table.h"
+
+namespace workbench {
+
+class ToolContext;
+
+struct TableCount {
+    int window = 0;    // where the count is typed (digits only)
+    int smallest = 0;  // the counts the tool takes
+    int largest = 0;
+    // A count in range that is still refused, with the message that says
+    // why; nothing when every count in range is taken.
+    std::optional<std::string_view> (*refusal)(int count) = nullptr;
+
+    bool takes(int count) const {
+        return count >= smallest && count <= largest && !(refusal && refusal(count));
+    }
+};
+
+// The count kept by an earlier visit, or 0: a byte that holds no count the
+// tool takes (the 1 that a first visit leaves) keeps no table.
+int kept_table_count(ToolContext& workbench, const TableCount& count);
+
+// Asks for the count until the tool takes it: TableMode::Edit when it is the
+// kept count `n`, else TableMode::New with `n` and the tool's byte set to it.
+// Counts out of range are asked again silently, refused ones with their
+// message. Esc: nothing.
+std::optional<TableMode> ask_table_count(ToolContext& workbench, const TableCount& count, int& n);
+
+}  // namespace workbench
