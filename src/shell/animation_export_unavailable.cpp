@@ -1,5 +1,6 @@
-// The lesson export where giflib is not at hand (the browser build): the
-// option is refused with a clear line, and nothing else changes.
+// The lesson export where giflib is not at hand (a browser build made without
+// giflib's source, scripts/fetch-giflib): the option is refused with a clear
+// line, and nothing else changes.
 #include "shell/animation_export.h"
 
 namespace workbench {

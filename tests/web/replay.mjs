@@ -2,7 +2,8 @@
 // run of the test suite (a NAME.args file in the tests' output folder, with
 // the keystroke file it plays) is played by the native program and by
 // workbench-node.js, each in a fresh folder of its own, and their text and
-// grid dumps, screen pictures and exit statuses must be the same.
+// grid dumps, screen pictures and exit statuses must be the same, and a
+// lesson export's GIF (the same giflib source in both) the same byte for byte.
 //
 //   node replay.mjs NATIVE_BINARY WORKBENCH_NODE_JS TEST_OUTPUT_DIR
 import { execFile } from 'node:child_process';
@@ -112,6 +113,8 @@ function argumentsOf(name) {
 
 async function replay(name) {
   const args = argumentsOf(name);
+  const exportOption = args.find((a) => a.startsWith('--export-animation='));
+  const exported = exportOption && exportOption.slice('--export-animation='.length);
   const sides = {};
   for (const [side, command, prefix] of [['native', native, []], ['node', process.execPath, [nodeBuild]]]) {
     const folder = path.join(work, name, side);
@@ -131,6 +134,7 @@ async function replay(name) {
       text: readOrNull(path.join(folder, 'dump.text')),
       grid: readOrNull(path.join(folder, 'dump.grid')),
       png: readOrNull(path.join(folder, 'dump.png')),
+      gif: exported ? readOrNull(path.resolve(folder, exported)) : null,
     };
   }
   const { native: a, node: b } = sides;
@@ -147,14 +151,15 @@ async function replay(name) {
     if (!(sameText && apart <= PIXELS_A_ROUNDING_MAY_MOVE)) problems.push(`screen picture differs in ${apart} pixels`);
     else console.log(`${name}: ${apart} pixel(s) apart, a last-bit rounding of the libraries`);
   }
+  if (exported) {
+    if ((a.gif === null) !== (b.gif === null)) problems.push('lesson GIF written by one side only');
+    else if (a.gif && !a.gif.equals(b.gif)) problems.push(`lesson GIF differs (${a.gif.length} vs ${b.gif.length} bytes)`);
+  }
   if (a.text === null && a.status === 0) problems.push('the native run left no dumps');
   return problems;
 }
 
-// The lesson export needs giflib, which the browser build has not: its runs
-// are the desktop's alone.
-const names = fs.readdirSync(outputDir).filter((f) => f.endsWith('.args')).map((f) => f.slice(0, -5))
-  .filter((name) => !argumentsOf(name).some((a) => a.startsWith('--export-animation'))).sort();
+const names = fs.readdirSync(outputDir).filter((f) => f.endsWith('.args')).map((f) => f.slice(0, -5)).sort();
 if (names.length === 0) {
   console.error(`no .args files in ${outputDir}: run the end-to-end tests first`);
   process.exit(2);
