@@ -18,7 +18,9 @@ target_link_libraries(workbench-page PRIVATE workbench_app)
 target_link_options(workbench-page PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','UTF8ToString','stringToUTF8']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString','stringToUTF8']"
+  # The lesson export after a playback (web_main.cpp).
+  "-sEXPORTED_FUNCTIONS=['_main','_workbench_lesson_export_available','_workbench_export_lesson','_workbench_export_message']")
 
 set(WEB_PAGE_FILES index.html page.js page.css)
 set(WEB_PAGE_OUTPUTS)

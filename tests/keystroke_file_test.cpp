@@ -558,6 +558,7 @@ TEST_F(KeystrokePlayerTest, ARecordingWithoutItsEndRecordEndsTheProgram) {
         ASSERT_TRUE(end.has_value());
         EXPECT_TRUE(end->restore_video_mode);
         EXPECT_EQ(end->exit_status, 0);
+        EXPECT_EQ(s.bench.keystrokes.broke_off, "") << body;  // cut short is an end, not a break
     }
 }
 
@@ -581,6 +582,8 @@ TEST_F(KeystrokePlayerTest, AValueThatIsNoByteEndsThePlaybackNamingItsLine) {
         EXPECT_NE(stderr_text.find(file("keys_test_bad.key") + ", " + message), std::string::npos)
             << stderr_text;
         EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1);
+        // The same line is kept for the page, which has no stderr to show.
+        EXPECT_EQ("workbench: " + s.bench.keystrokes.broke_off + "\n", stderr_text);
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->exit_status, 0);
     }

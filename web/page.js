@@ -15,6 +15,9 @@
     [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255],
   ];
   const FILES = '/files';  // the working folder, kept in IndexedDB
+  // Where the lesson export plays the lesson again: in memory only, so that
+  // its printouts do not join the page's files.
+  const EXPORT_FOLDER = '/lesson-export';
   const EVENT_TEXT_SIZE = 64;
   const BELL_HZ = 800;
   const BELL_SECONDS = 0.1;
@@ -27,6 +30,9 @@
   const status = document.getElementById('status');
   const fileList = document.getElementById('file-list');
   const noFiles = document.getElementById('no-files');
+  const lessonExport = document.getElementById('lesson-export');
+  const exportButton = document.getElementById('export-gif');
+  const gifScale = document.getElementById('gif-scale');
 
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(WIDTH, HEIGHT);
@@ -41,7 +47,7 @@
   let bellUntil = 0;
   // For the tests and the README's figures: when the last key came and the
   // canvas was last drawn (performance.now()).
-  const timings = { keyAt: 0, drawnAt: 0, titleAt: 0 };
+  const timings = { keyAt: 0, drawnAt: 0, titleAt: 0, exportMs: 0 };
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -53,9 +59,9 @@
     return /^[A-Za-z0-9._-]+$/.test(base) && !base.startsWith('.') ? base : '';
   }
 
-  function programArguments() {
+  // The workbench's own arguments: the tool flags and the keystroke file.
+  function workbenchArguments() {
     const args = [];
-    if (params.get('fast') === '1') args.push('--fast');
     for (const flag of (params.get('flags') || '').slice(0, 15)) {
       if (flag === '0' || flag === '1') args.push(flag);
     }
@@ -64,6 +70,10 @@
     if (play) args.push('*' + play);
     else if (record) args.push(record);
     return args;
+  }
+
+  function programArguments() {
+    return (params.get('fast') === '1' ? ['--fast'] : []).concat(workbenchArguments());
   }
 
   // A keystroke file named in the address comes from beside the page; when
@@ -116,6 +126,85 @@
   async function filesChanged() {
     await syncFiles(false);
     listFiles();
+  }
+
+  // The keystroke file this run played, when the page still has it.
+  function playedLesson() {
+    const name = fileName(params.get('play'));
+    if (!name) return '';
+    const found = Module.FS.analyzePath(FILES + '/' + name);
+    return found.exists && Module.FS.isFile(found.object.mode) ? name : '';
+  }
+
+  function removeFolder(folder) {
+    if (!Module.FS.analyzePath(folder).exists) return;
+    for (const name of Module.FS.readdir(folder)) {
+      if (name !== '.' && name !== '..') Module.FS.unlink(folder + '/' + name);
+    }
+    Module.FS.rmdir(folder);
+  }
+
+  // The played lesson again, headless on the virtual clock as
+  // --export-animation plays it, into a GIF handed over as a download.
+  let gifUrl = null;
+  async function exportLesson() {
+    const lesson = playedLesson();
+    if (!lesson) {
+      status.textContent = 'Файла клавиш ' + (fileName(params.get('play')) || '') + ' больше нет';
+      return;
+    }
+    const gif = lesson.replace(/\.c$/i, '') + '.gif';
+    exportButton.disabled = true;
+    status.textContent = 'Урок записывается в GIF…';
+    // The message is on the screen before the page is busy.
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    const FS = Module.FS;
+    let written = 0;
+    let message = '';
+    let bytes = null;
+    const started = performance.now();
+    try {
+      removeFolder(EXPORT_FOLDER);
+      FS.mkdir(EXPORT_FOLDER);
+      FS.writeFile(EXPORT_FOLDER + '/' + lesson, FS.readFile(FILES + '/' + lesson));
+      FS.chdir(EXPORT_FOLDER);
+      written = Module.ccall('workbench_export_lesson', 'number', ['string', 'number', 'string'],
+        [gif, Number(gifScale.value) || 0, workbenchArguments().join('\n')]);
+      message = Module.UTF8ToString(Module._workbench_export_message());
+      if (written) bytes = FS.readFile(EXPORT_FOLDER + '/' + gif);
+    } catch (error) {
+      written = 0;
+      message = String(error);
+    } finally {
+      FS.chdir(FILES);
+      try { removeFolder(EXPORT_FOLDER); } catch (error) { /* a later export starts afresh */ }
+      exportButton.disabled = false;
+    }
+    timings.exportMs = performance.now() - started;
+    if (!bytes) {
+      status.textContent = 'Урок не записан в GIF: ' + (message || 'ошибка');
+      return;
+    }
+    if (gifUrl) URL.revokeObjectURL(gifUrl);
+    gifUrl = URL.createObjectURL(new Blob([bytes], { type: 'image/gif' }));
+    const link = document.createElement('a');
+    link.href = gifUrl;
+    link.download = gif;
+    link.textContent = gif;
+    // A lesson that stopped halfway is still a whole GIF, up to the stop.
+    status.textContent = 'Урок в GIF: ';
+    status.append(link, ' (' + bytes.length + ' байт)' + (message ? '. Урок прерван: ' + message : ''));
+    link.click();
+  }
+  exportButton.addEventListener('click', exportLesson);
+
+  // After a playback the lesson can be had as a GIF.
+  function offerLessonExport() {
+    if (!playedLesson()) return;
+    if (!Module._workbench_lesson_export_available()) {
+      lessonExport.textContent = 'Запись урока в GIF в этой сборке недоступна.';
+    }
+    lessonExport.hidden = false;
   }
 
   // One turn of the browser's event loop; after a frame when the canvas
@@ -255,6 +344,7 @@
     ended(exitStatus, message) {
       running = false;
       status.textContent = message || (exitStatus === 0 ? 'Работа окончена' : 'Ошибка');
+      offerLessonExport();
       filesChanged().finally(() => setState('ended'));
     },
     timings,

@@ -1,7 +1,6 @@
 // The program: picks a front end, runs the workbench and writes the dumps
 // asked for, whichever way the run ends.
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +11,7 @@
 #include "shell/animation_export.h"
 #include "shell/keystroke_file.h"
 #include "shell/screen_dump.h"
-#include "shell/startup.h"
+#include "app/lesson_export.h"
 #include "app/workbench.h"
 
 using namespace workbench;
@@ -83,19 +82,10 @@ int main(int argc, char** argv) {
 
     auto bench = std::make_unique<Workbench>(*platform);
     bench->printer.device_path = options->printer;
-    int status = 0;
-    try {
-        start_workbench(*bench, options->workbench_arguments);
-    } catch (const ProgramEnd& end) {
-        if (end.restore_video_mode) platform->restore_video_mode();
-        if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());
-        status = end.exit_status;
-    } catch (const std::exception& error) {
-        // A fault of the program itself: still leave the dumps for the report.
-        platform->restore_video_mode();
-        std::fprintf(stderr, "workbench: internal error: %s\n", error.what());
-        status = 2;
-    }
+    // A fault of the program itself ends the run too: the dumps still tell what it showed.
+    const RunEnd end = run_to_end(*bench, *platform, options->workbench_arguments);
+    if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());
+    int status = end.exit_status;
     // However the run ended, a recording is closed so that it plays back.
     finish_recording(*bench);
     if (bench->keystrokes.write_failed && status == 0) status = 1;

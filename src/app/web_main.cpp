@@ -1,14 +1,16 @@
 // The program in the browser: the page gives the arguments (the tool flags
 // and a keystroke file from its address), the run ends with the page told.
+// After a playback the page may ask for the lesson as an animated GIF.
 #include <cstdio>
-#include <exception>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/web_platform.h"
+#include "shell/animation_export.h"
 #include "shell/screen_dump.h"
-#include "shell/startup.h"
+#include "app/lesson_export.h"
 #include "app/workbench.h"
 
 using namespace workbench;
@@ -24,20 +26,37 @@ int main(int argc, char** argv) {
     auto bench = std::make_unique<Workbench>(*platform);
     platform->follow_screen_text(
         [&bench] { return ScreenText{text_dump(bench->screen), grid_dump(bench->screen)}; });
-    int status = 0;
-    std::string message;
-    try {
-        start_workbench(*bench, arguments);
-    } catch (const ProgramEnd& end) {
-        if (end.restore_video_mode) platform->restore_video_mode();
-        message = end.message;
-        status = end.exit_status;
-    } catch (const std::exception& error) {
-        platform->restore_video_mode();
-        message = std::string("internal error: ") + error.what();
-        status = 2;
-    }
-    if (!message.empty()) std::fprintf(stderr, "workbench: %s\n", message.c_str());
-    platform->program_ended(status, message);
-    return status;
+    const RunEnd end = run_to_end(*bench, *platform, arguments);
+    if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());
+    // A keystroke file that broke off says so on stderr alone, which the
+    // page's user never sees: the page shows it instead of a plain end.
+    platform->program_ended(end.exit_status, end.message.empty() ? bench->keystrokes.broke_off : end.message);
+    return end.exit_status;
 }
+
+namespace {
+LessonExportEnd last_export;
+}  // namespace
+
+// Called by the page once the program has ended (Web.cmake exports them).
+extern "C" {
+
+int workbench_lesson_export_available() { return lesson_export_available() ? 1 : 0; }
+
+// The lesson played again headless, exactly as --export-animation plays it,
+// into the GIF at `gif_path`: `arguments` are the workbench's, one a line.
+// 1 when a whole GIF was written (also for a playback that stopped halfway).
+int workbench_export_lesson(const char* gif_path, int scale, const char* arguments) {
+    std::vector<std::string> lines;
+    std::istringstream text(arguments);
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) lines.push_back(line);
+    last_export = export_lesson(gif_path, scale, lines);
+    return last_export.written ? 1 : 0;
+}
+
+// Why the last export's playback stopped short, or why no GIF was written;
+// empty when the lesson ran to its end.
+const char* workbench_export_message() { return last_export.run.message.c_str(); }
+
+}  // extern "C"

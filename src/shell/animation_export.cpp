@@ -249,6 +249,8 @@ bool AnimationExport::finish(const Framebuffer& page, std::uint32_t now_ms, std:
     return stream_->close(error);
 }
 
+bool lesson_export_available() { return true; }
+
 std::unique_ptr<AnimationExport> create_animation_export(const std::string& path, int scale,
                                                          std::span<const std::string> workbench_arguments,
                                                          std::string& error) {

@@ -98,6 +98,9 @@ private:
     AnimationExport& animation_;
 };
 
+// False in a build without giflib, where every export is refused.
+bool lesson_export_available();
+
 // The export named by --export-animation, refused when it would overwrite the
 // keystroke file that the workbench arguments play back or record.
 std::unique_ptr<AnimationExport> create_animation_export(const std::string& path, int scale,

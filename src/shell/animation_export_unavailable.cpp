@@ -22,6 +22,8 @@ bool AnimationExport::finish(const Framebuffer&, std::uint32_t, std::string& err
 int AnimationExport::width() const { return 0; }
 int AnimationExport::height() const { return 0; }
 
+bool lesson_export_available() { return false; }
+
 std::unique_ptr<AnimationExport> create_animation_export(const std::string& path, int scale,
                                                          std::span<const std::string>, std::string& error) {
     return AnimationExport::create(path, scale, error);

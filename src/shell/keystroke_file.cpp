@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -40,9 +41,11 @@ std::uint8_t fetch_value(ShellContext& workbench) {
     }
     const KeystrokeFileReader::Result result = state.reader->next();
     if (result.status == KeystrokeFileReader::Status::Value) return result.value;
-    if (result.status == KeystrokeFileReader::Status::Error)
-        std::fprintf(stderr, "workbench: %s, line %d: %s; the playback ends\n",
-                     state.file_name.c_str(), result.line, result.reason);
+    if (result.status == KeystrokeFileReader::Status::Error) {
+        state.broke_off = state.file_name + ", line " + std::to_string(result.line) + ": " + result.reason +
+                          "; the playback ends";
+        std::fprintf(stderr, "workbench: %s\n", state.broke_off.c_str());
+    }
     workbench.end_program();
 }
 

@@ -9,7 +9,11 @@
 //      ?play=...&fast=1 to the program's end, and again from the upload
 //      control;
 //   3. a recording (?record=) of Cyrillic typed two ways, kept in the
-//      page's files across a reload and played back from there.
+//      page's files across a reload and played back from there;
+//   4. the lesson export after a playback: the GIF downloaded from the page
+//      must equal build/workbench --headless --export-animation's byte for
+//      byte, for the session, at a larger scale, for a lesson that breaks
+//      off halfway, and for the animation benchmark's lesson of 1 000 keys.
 //
 //   node browser.mjs NATIVE_BINARY PAGE_DIR PNG_PIXELS NODE_MODULES
 import { execFileSync } from 'node:child_process';
@@ -74,6 +78,46 @@ function keystrokeFile(name, codes) {
   return Buffer.from(body, 'latin1');
 }
 
+// A keystroke file that goes wrong after `good` keys: a record of no byte.
+function brokenKeystrokeFile(name, codes, good) {
+  const whole = keystrokeFile(name, codes).toString('latin1').split('\r\n');
+  // The header's two lines, then one line a key.
+  whole.splice(2 + good, 0, '999,');
+  return Buffer.from(whole.join('\r\n'), 'latin1');
+}
+
+// The lesson of bench/animation_bench.cpp: 1 000 keys at 150 ms a key, an
+// expression typed, worked out and cleared again and again, a caption every
+// tenth time.
+function benchLesson() {
+  const record = (code, pause) => (code > 255 ? `0,${code >> 8},` : `${code},`) + `${pause & 255},${pause >> 8},`;
+  const cycle = [0x3F00, 0x78, 0x2A, 0x78, 0x2B, 0x31, 13, 0x33, 13];  // F5, x*x+1, Enter, 3, Enter
+  const caption = Buffer.from([0x8E, 0xE2, 0xA2, 0xA5, 0xE2, 0x3A, 0x20, 0x31, 0x30]);  // "Ответ: 10"
+  let body = "unsigned char far lesson[]={\r\n'\xFD',\r\n";
+  let keys = 0;
+  const add = (code) => { body += record(code, 150) + '\r\n'; ++keys; };
+  add(0x20);
+  add(13);
+  for (let round = 1; keys < 1000; ++round) {
+    for (const code of cycle) if (keys < 1000) add(code);
+    if (round % 10 === 0) body += record(0xFB, 200) + `${caption.length},` + [...caption].map((b) => `${b},`).join('') + '\r\n';
+  }
+  return Buffer.from(body + record(0xFF, 1000) + '\r\n};', 'latin1');
+}
+
+// The desktop build's export of a keystroke file, as the page's should be.
+function nativeExport(name, lesson, options = []) {
+  const folder = fs.mkdtempSync(path.join(work, 'native-export-'));
+  fs.writeFileSync(path.join(folder, name + '.c'), lesson);
+  try {
+    execFileSync(native, ['--headless', `--export-animation=${name}.gif`, ...options, '1', `*${name}.c`],
+      { cwd: folder, timeout: WAIT_MS, stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    // A lesson that breaks off ends with a message; the GIF is still written.
+  }
+  return fs.readFileSync(path.join(folder, name + '.gif'));
+}
+
 function nativeRun(name, codes) {
   const folder = path.join(work, 'native-' + name);
   fs.mkdirSync(folder);
@@ -123,6 +167,8 @@ for (const file of ['index.html', 'page.js', 'page.css', 'workbench.js', 'workbe
   fs.copyFileSync(path.join(pageDir, file), path.join(site, file));
 const sessionCodes = [0x20, ...SESSION.flatMap((step) => step.codes)];
 fs.writeFileSync(path.join(site, 'demo.c'), keystrokeFile('demo', sessionCodes));
+fs.writeFileSync(path.join(site, 'broken.c'), brokenKeystrokeFile('broken', sessionCodes, 12));
+fs.writeFileSync(path.join(site, 'bench.c'), benchLesson());
 const reference = nativeRun('session', sessionCodes);
 
 const server = await startServer(site, 0);
@@ -209,7 +255,64 @@ try {
     firstDifference(await page.textContent('#screen-text'), menu));
   check('the page reports no error', errors.length === 0, errors.join('\n  '));
 
+  // 4. The lesson export after a playback, taken as a download.
+  async function downloadLesson(scale = '0') {
+    await page.waitForSelector('#export-gif', { state: 'visible' });
+    await page.selectOption('#gif-scale', scale);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export-gif')]);
+    const saved = path.join(work, `download-${scale}-${download.suggestedFilename()}`);
+    await download.saveAs(saved);
+    return { name: download.suggestedFilename(), bytes: fs.readFileSync(saved), saved,
+      status: await page.textContent('#status'), ms: await page.evaluate(() => Module.page.timings.exportMs) };
+  }
+  const keptFiles = () => page.evaluate(() => Module.FS.readdir('/files').filter((n) => n[0] !== '.').sort().join(' '));
+  const GIF_HEADER = Buffer.from('GIF89a', 'latin1');
+  const GIF_TRAILER = 0x3B;
+
+  // The page's files before: the export's own run of the lesson (with its
+  // printout) must leave them as they were.
+  await page.goto(origin + '?flags=1&play=demo.c&fast=1');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  const filesBefore = await keptFiles();
+  const lesson = await downloadLesson();
+  check('the export is offered as demo.gif', lesson.name === 'demo.gif', lesson.name);
+  check('the downloaded GIF is the native export byte for byte',
+    lesson.bytes.equals(nativeExport('demo', keystrokeFile('demo', sessionCodes))),
+    `${lesson.bytes.length} bytes in ${lesson.saved}`);
+  check('the page says the GIF is made, with its size', lesson.status.includes(`demo.gif (${lesson.bytes.length} байт)`),
+    lesson.status);
+  check("the export's run adds nothing to the page's files", (await keptFiles()) === filesBefore,
+    `${filesBefore} / ${await keptFiles()}`);
+  const scaled = await downloadLesson('2');
+  check('the GIF at 1280 x 960 is the native --animation-scale=2 byte for byte',
+    scaled.bytes.equals(nativeExport('demo', keystrokeFile('demo', sessionCodes), ['--animation-scale=2'])),
+    `${scaled.bytes.length} bytes in ${scaled.saved}`);
+
+  // A lesson that breaks off halfway: the page tells why, and the GIF of the
+  // frames up to there is whole.
+  await page.goto(origin + '?flags=1&play=broken.c&fast=1');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  check('the broken lesson ends with its message', (await page.textContent('#status')).includes('broken.c, line'),
+    await page.textContent('#status'));
+  const broken = await downloadLesson();
+  check('the broken lesson still downloads as a whole GIF',
+    broken.bytes.subarray(0, 6).equals(GIF_HEADER) && broken.bytes[broken.bytes.length - 1] === GIF_TRAILER);
+  check("the broken lesson's GIF is the native one byte for byte",
+    broken.bytes.equals(nativeExport('broken', brokenKeystrokeFile('broken', sessionCodes, 12))),
+    `${broken.bytes.length} bytes in ${broken.saved}`);
+  check('the page says where the lesson stopped', broken.status.includes('Урок прерван: broken.c, line'), broken.status);
+
+  // The benchmark's lesson: 1 000 keys.
+  await page.goto(origin + '?flags=1&play=bench.c&fast=1');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  const bench = await downloadLesson();
+  check("the 1 000-key lesson's GIF is the native one byte for byte",
+    bench.bytes.equals(nativeExport('bench', benchLesson())), `${bench.bytes.length} bytes in ${bench.saved}`);
+  const exportFigure = `the 1 000-key lesson exported in the page in ${bench.ms.toFixed(0)} ms (${bench.bytes.length} bytes)`;
+  check('the export page reports no error', errors.length === 0, errors.join('\n  '));
+
   console.log(`title screen shown ${titleAt.toFixed(0)} ms after the page began loading`);
+  console.log(exportFigure);
   if (latencies.length) {
     latencies.sort((a, b) => a - b);
     console.log(`a key's effect drawn after ${latencies[Math.floor(latencies.length / 2)].toFixed(1)} ms ` +
