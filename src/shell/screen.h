@@ -82,6 +82,10 @@ public:
     void put_glyph_coloured(std::uint8_t code, int row, int col, GridRecord record);
     void put_text_glyph(std::uint16_t colour, int col, int row);
     void put_text_blank(int row, int col) { put_text_glyph(colour_word, col, row); }
+    // Text cells top..bottom x left..right painted in the background colour
+    // and recorded as blanks: what put_text_blank of a blank does to each,
+    // as one rectangle (screen coordinates, whatever the drawing origin).
+    void blank_text_cells(int top, int left, int bottom, int right, std::uint8_t background);
     void fill_window(const WindowRecord& window);
 
     // Moves text rows top..bottom, columns left..right one row up

@@ -92,14 +92,16 @@ void clear_window_rows(ShellContext& workbench, int win, int row) {
     // The loops stay within the layer; the accessors would clip anyway.
     first = std::max(first, 0);
     last = std::min(last, layer_rows(window) - 1);
+    if (!is_grid_window(window)) {
+        // A blank text cell is all background: the rows are one rectangle.
+        screen.blank_text_cells(first, window.left, last, window.right, window_background(window));
+        return;
+    }
+    // Grid rows overlap: a blank erases only the lines its cell's glyph inked.
     const int right = std::min<int>(window.right, GRID_COLUMNS - 1);
     for (int r = first; r <= last; ++r)
-        for (int c = window.left; c <= right; ++c) {
-            if (is_grid_window(window))
-                screen.put_glyph(BLANK, r, c);
-            else
-                screen.put_text_blank(r, c);
-        }
+        for (int c = window.left; c <= right; ++c)
+            if (screen.grid_cell(r, c) != BLANK) screen.put_glyph(BLANK, r, c);
 }
 
 const TextCursor& print_text(ShellContext& workbench, int win, std::string_view text, int length,
