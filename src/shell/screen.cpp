@@ -114,6 +114,11 @@ void Screen::blank_text_cells(int top, int left, int bottom, int right, std::uin
         std::fill_n(text_.begin() + row * TEXT_COLUMNS + left, right - left + 1, BLANK);
 }
 
+void Screen::watch_text_cells(int area, int top, int left, int bottom, int right) {
+    display_.watch_area(area, 8 * left, GLYPH_LINES * top, 8 * right + 7,
+                        GLYPH_LINES * bottom + GLYPH_LINES - 1);
+}
+
 void Screen::fill_window(const WindowRecord& window) {
     const std::uint8_t previous = display_.colour();
     display_.set_colour(window_background(window));
