@@ -133,8 +133,14 @@ void Framebuffer::line_to(int x, int y) {
     pen_y_ = y;
 }
 
-// Bresenham; the far end point is drawn too.
+// Bresenham; the far end point is drawn too. A level or upright line is the
+// one-pixel rectangle those steps would plot, filled at once (frames, the
+// text cursor, the axes).
 void Framebuffer::line(int x1, int y1, int x2, int y2) {
+    if (x1 == x2 || y1 == y2) {
+        fill_rectangle(x1, y1, x2, y2);
+        return;
+    }
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int error = dx + dy;
