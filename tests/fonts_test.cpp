@@ -114,6 +114,10 @@ TEST(TextFont, MathSignsOfCodePage437SitAt0xF0) {
     EXPECT_LT(inked_lines(font[0xFD]).second, 7);
 }
 
+// Blanked text rows are painted as one background rectangle: that is what
+// writing this glyph into each of their cells gives only while it has no ink.
+TEST(TextFont, TheBlankHasNoInk) { EXPECT_FALSE(has_ink(text_font()[32])); }
+
 // ---- formula font ----------------------------------------------------------
 
 // The codes the formula font draws itself.

@@ -200,7 +200,7 @@ KeyCode FormulaEditor::next_key() {
     // A message stays until the next key.
     if (workbench_.shared.message_text != workbench_.shared.editor_hint || prompt_shown_) {
         workbench_.shared.message_text = workbench_.shared.editor_hint;
-        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, Bell::Silent);
+        print_message_line(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, Bell::Silent);
         prompt_shown_ = false;
     }
     erase_grid_cursor(workbench_, row_, col_);
@@ -489,10 +489,10 @@ FormulaEditor::Step FormulaEditor::read_stored_formula(int number) {
 void FormulaEditor::show_message_line() {
     if (workbench_.shared.message_text.empty() || workbench_.shared.message_text == workbench_.shared.editor_hint) {
         workbench_.shared.message_text = workbench_.shared.editor_hint;
-        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, 0, CENTRE, Bell::Silent);
+        print_message_line(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, Bell::Silent);
     } else {
         // A message left by the caller greets the user with the bell.
-        print_at(workbench_, workbench_.shared.message_window, workbench_.shared.message_text, 0, CENTRE, Bell::Ring);
+        print_message_line(workbench_, workbench_.shared.message_window, workbench_.shared.message_text, Bell::Ring);
     }
 }
 
@@ -502,7 +502,7 @@ void FormulaEditor::show_message(std::string_view text) {
 }
 
 void FormulaEditor::show_prompt(std::string_view text) {
-    print_at(workbench_, workbench_.shared.message_window, text, 0, CENTRE, Bell::Silent);
+    print_message_line(workbench_, workbench_.shared.message_window, text, Bell::Silent);
     prompt_shown_ = true;
 }
 

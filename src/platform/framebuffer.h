@@ -44,6 +44,18 @@ public:
     std::uint64_t revision() const { return revision_; }
 
     void clear(std::uint8_t colour = 0);
+    // A rectangle in screen coordinates (inclusive, clipped) in `colour`,
+    // leaving the drawing colour and the origin alone: what the text layer's
+    // cells cover does not move with the drawing origin.
+    void fill_screen_rectangle(int x1, int y1, int x2, int y2, std::uint8_t colour);
+
+    // Watched areas: every write that may touch one counts there, so that a
+    // module that drew something in it can tell later whether anything has
+    // drawn over it since. A write is counted by the rectangle it may reach,
+    // never less.
+    static constexpr int WATCHED_AREAS = 4;
+    void watch_area(int area, int x1, int y1, int x2, int y2);  // screen coordinates, inclusive
+    std::uint64_t writes_in(int area) const { return watched_[static_cast<std::size_t>(area)].writes; }
 
     void set_colour(std::uint8_t colour) { colour_ = colour & 15; }
     std::uint8_t colour() const { return colour_; }
@@ -70,6 +82,12 @@ public:
     // background. The same result as the adapter's two write-mode-2 writes.
     void write_glyph_byte(int byte_column, int y, std::uint8_t bits,
                           std::uint8_t foreground, std::uint8_t background);
+    // The lines of one glyph cell from pixel line `y` down: line i (of at
+    // most 32) is written as write_glyph_byte writes it when bit i of
+    // `written_lines` is set, and left as it is otherwise.
+    void write_glyph_lines(int byte_column, int y, const std::uint8_t* bits, int lines,
+                           std::uint32_t written_lines, std::uint8_t foreground,
+                           std::uint8_t background);
 
     // Moves the text rows top..bottom (14-pixel rows), columns left..right,
     // by one row up (direction > 0) or down, filling the freed row.
@@ -77,8 +95,20 @@ public:
                           std::uint8_t fill_colour);
 
 private:
+    struct WatchedArea {
+        int x1 = 1, y1 = 1, x2 = 0, y2 = 0;  // empty until watched
+        std::uint64_t writes = 0;
+    };
+    // Every write goes through here with the screen rectangle it may touch.
+    void touch(int x1, int y1, int x2, int y2) {
+        ++revision_;
+        for (WatchedArea& area : watched_)
+            if (x1 <= area.x2 && area.x1 <= x2 && y1 <= area.y2 && area.y1 <= y2) ++area.writes;
+    }
+
     std::vector<std::uint8_t> pixels_;
     std::uint64_t revision_ = 0;
+    std::array<WatchedArea, WATCHED_AREAS> watched_{};
     std::uint8_t colour_ = 15;
     int origin_x_ = 0;
     int origin_y_ = 0;

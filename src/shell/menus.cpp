@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "shell/cp866.h"
 #include "shell/keyboard.h"
@@ -26,6 +27,24 @@ void scroll_window_line(ShellContext& workbench, int win, int direction) {
                                       window_background(w));
 }
 
+namespace {
+
+// How many characters print_text draws of an item: up to its NUL.
+bool draws_something(std::string_view item) { return !item.empty() && item.front() != '\0'; }
+
+std::vector<std::string> page_items(std::span<const std::string_view> items, int count, int page,
+                                    int rows) {
+    std::vector<std::string> shown;
+    for (int row = 0; row < rows && page + row < count; ++row) shown.emplace_back(items[page + row]);
+    return shown;
+}
+
+}  // namespace
+
+// The list is drawn only when the window does not show it already, and the
+// highlight is drawn again only where it moves: a menu window that nothing
+// else has written to since menu_select last drew in it shows what the menu
+// left there (DrawnMenu).
 int menu_select(ShellContext& workbench, int win, std::span<const std::string_view> items, int count,
                 int current, MenuRedraw redraw) {
     count = std::min<int>(count, static_cast<int>(items.size()));
@@ -38,42 +57,96 @@ int menu_select(ShellContext& workbench, int win, std::span<const std::string_vi
     int page = current / rows * rows;
     int selected = current % rows;
 
-    if (redraw == MenuRedraw::Redraw) {
+    Framebuffer& display = workbench.display;
+    DrawnMenu& drawn = workbench.menus.drawn;
+    const WindowRecord window = workbench.screen.window_table[win & 0xFF];
+    // Text windows only: a grid window's list is recorded in the grid too.
+    const bool watched = window.kind == TEXT_WINDOW && columns > 0;
+    const bool same_window = watched && drawn.shown && drawn.win == static_cast<std::uint8_t>(win) &&
+                             drawn.window == window;
+    const bool list_on_screen = same_window && display.writes_in(MENU_AREA) == drawn.writes &&
+                                drawn.highlighted_row == NO_HIGHLIGHT && drawn.page == page &&
+                                drawn.items == page_items(items, count, page, rows);
+    if (!list_on_screen) {
+        drawn.shown = false;
+        if (watched) workbench.screen.watch_text_cells(MENU_AREA, window.top, window.left, window.bottom, window.right);
+    }
+    // What the window shows is known when this call draws the list, or
+    // when it is still there; with Keep and nothing known only the caller
+    // knows, and nothing is remembered.
+    const bool list_known = watched && (redraw == MenuRedraw::Redraw || list_on_screen);
+
+    // The highlight, drawn last, decides colour_word and the text cursor;
+    // an item that draws nothing would leave them to the list.
+    if (redraw == MenuRedraw::Redraw && !(list_on_screen && draws_something(items[page + selected]))) {
         clear_window_rows(workbench, win, ALL_ROWS);
         for (int row = 0; row < rows && page + row < count; ++row)
             print_text(workbench, win, items[page + row], 0, row, 0, Highlight::Off, 0);
     }
+    // The items are copied only when the page they describe changes.
+    bool items_copied = list_on_screen;
+    auto remember = [&](int highlighted_row) {
+        if (!list_known) return;
+        if (!items_copied || drawn.page != page) drawn.items = page_items(items, count, page, rows);
+        items_copied = true;
+        drawn.shown = true;
+        drawn.win = static_cast<std::uint8_t>(win);
+        drawn.window = window;
+        drawn.page = page;
+        drawn.highlighted_row = highlighted_row;
+        drawn.writes = display.writes_in(MENU_AREA);
+    };
+
+    bool highlighted = false;
+    std::uint64_t writes_after_highlight = 0;
     for (;;) {
         const std::string_view item = items[page + selected];
-        print_text(workbench, win, item, 0, selected, 0, Highlight::On, 0);
+        if (!highlighted) {
+            print_text(workbench, win, item, 0, selected, 0, Highlight::On, 0);
+            highlighted = true;
+            writes_after_highlight = display.writes_in(MENU_AREA);
+            remember(selected);
+        }
         const KeyCode key = read_key(workbench);
-        print_text(workbench, win, item, 0, selected, 0, Highlight::Off, 0);
+
+        int next_page = page, next_selected = selected, scroll = 0;
         switch (key) {
-        case KEY_ENTER:
-            return page + selected;
-        case KEY_ESC:
-            return count;
         case KEY_UP:
             if (selected > 0) {
-                --selected;
+                --next_selected;
             } else if (scrolls && page > 0) {
-                scroll_window_line(workbench, win, -1);
-                --page;
+                scroll = -1;
+                --next_page;
             }
             break;
         case KEY_DOWN:
             if (!scrolls) {
-                if (selected + 1 < count) ++selected;
+                if (selected + 1 < count) ++next_selected;
             } else if (selected + 1 < rows && page + selected + 1 < count) {
-                ++selected;
+                ++next_selected;
             } else if (page + rows < count) {
-                scroll_window_line(workbench, win, 1);
-                ++page;
+                scroll = 1;
+                ++next_page;
             }
             break;
         default:
             break;
         }
+        const bool leaves = key == KEY_ENTER || key == KEY_ESC;
+        // A key that moves nothing keeps the highlight where it is, unless
+        // something has drawn over the window meanwhile or changed its record.
+        if (!leaves && next_page == page && next_selected == selected && watched &&
+            display.writes_in(MENU_AREA) == writes_after_highlight &&
+            workbench.screen.window_table[win & 0xFF] == window)
+            continue;
+        print_text(workbench, win, item, 0, selected, 0, Highlight::Off, 0);
+        highlighted = false;
+        remember(NO_HIGHLIGHT);
+        if (key == KEY_ENTER) return page + selected;
+        if (key == KEY_ESC) return count;
+        if (scroll != 0) scroll_window_line(workbench, win, scroll);
+        page = next_page;
+        selected = next_selected;
     }
 }
 

@@ -14,6 +14,25 @@ static bool in_text_layer(int row, int col) {
     return row >= 0 && row < TEXT_ROWS && col >= 0 && col < TEXT_COLUMNS;
 }
 
+// For each glyph of a font, bit i set when its line i has ink.
+using InkLines = std::array<std::uint16_t, 256>;
+
+static InkLines ink_lines_of(const FontTable& font) {
+    InkLines ink{};
+    for (std::size_t code = 0; code < font.size(); ++code)
+        for (int line = 0; line < GLYPH_LINES; ++line)
+            if (font[code][static_cast<std::size_t>(line)] != 0)
+                ink[code] = static_cast<std::uint16_t>(ink[code] | 1u << line);
+    return ink;
+}
+
+static const InkLines& formula_ink_lines() {
+    static const InkLines ink = ink_lines_of(formula_font());
+    return ink;
+}
+
+constexpr std::uint32_t ALL_GLYPH_LINES = (1u << GLYPH_LINES) - 1;
+
 Screen::Screen(Framebuffer& display) : display_(display) {
     grid_.fill(BLANK);
     text_.fill(BLANK);
@@ -48,17 +67,12 @@ void Screen::restore_text_row(int row, const TextRow& cells) {
 // halves of the neighbouring rows that share this cell's lines stay intact.
 std::uint8_t Screen::put_glyph(std::uint8_t code, int row, int col) {
     if (!in_grid(row, col)) return code;
-    const FontTable& font = formula_font();
-    const GlyphBitmap& old_glyph = font[grid_cell(row, col)];
-    const GlyphBitmap& new_glyph = font[code];
-    const std::uint8_t foreground = colour_word_foreground(colour_word);
-    const std::uint8_t background = colour_word_background(colour_word);
-    for (int line = 0; line < GLYPH_LINES; ++line) {
-        if (old_glyph[line] == 0 && new_glyph[line] == 0) continue;
-        display_.write_glyph_byte(col, GRID_ROW_PIXELS * row + line, new_glyph[line], foreground,
-                                  background);
-    }
-    set_grid_cell(row, col, code);
+    const InkLines& ink = formula_ink_lines();
+    std::uint8_t& cell = grid_[row * GRID_COLUMNS + col];
+    display_.write_glyph_lines(col, GRID_ROW_PIXELS * row, formula_font()[code].data(), GLYPH_LINES,
+                               ink[cell] | ink[code], colour_word_foreground(colour_word),
+                               colour_word_background(colour_word));
+    cell = code;
     return code;
 }
 
@@ -82,11 +96,27 @@ void Screen::put_glyph_coloured(std::uint8_t code, int row, int col, GridRecord 
 void Screen::put_text_glyph(std::uint16_t colour, int col, int row) {
     if (!in_text_layer(row, col)) return;
     const std::uint8_t code = colour_word_character(colour);
-    const GlyphBitmap& glyph = text_font()[code];
-    for (int line = 0; line < GLYPH_LINES; ++line)
-        display_.write_glyph_byte(col, GLYPH_LINES * row + line, glyph[line],
-                                  colour_word_foreground(colour), colour_word_background(colour));
+    display_.write_glyph_lines(col, GLYPH_LINES * row, text_font()[code].data(), GLYPH_LINES,
+                               ALL_GLYPH_LINES, colour_word_foreground(colour),
+                               colour_word_background(colour));
     text_[row * TEXT_COLUMNS + col] = code == 0 ? BLANK : code;
+}
+
+void Screen::blank_text_cells(int top, int left, int bottom, int right, std::uint8_t background) {
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, TEXT_ROWS - 1);
+    right = std::min(right, TEXT_COLUMNS - 1);
+    if (top > bottom || left > right) return;
+    display_.fill_screen_rectangle(8 * left, GLYPH_LINES * top, 8 * right + 7,
+                                   GLYPH_LINES * bottom + GLYPH_LINES - 1, background);
+    for (int row = top; row <= bottom; ++row)
+        std::fill_n(text_.begin() + row * TEXT_COLUMNS + left, right - left + 1, BLANK);
+}
+
+void Screen::watch_text_cells(int area, int top, int left, int bottom, int right) {
+    display_.watch_area(area, 8 * left, GLYPH_LINES * top, 8 * right + 7,
+                        GLYPH_LINES * bottom + GLYPH_LINES - 1);
 }
 
 void Screen::fill_window(const WindowRecord& window) {
@@ -134,11 +164,20 @@ void Screen::clear_display(std::uint8_t colour) {
 void Screen::forget_text_under(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    for (int row = 0; row < TEXT_ROWS; ++row) {
-        if (GLYPH_LINES * row < y1 || GLYPH_LINES * row + 13 > y2) continue;
-        for (int col = 0; col < TEXT_COLUMNS; ++col)
-            if (8 * col >= x1 && 8 * col + 7 <= x2) text_[row * TEXT_COLUMNS + col] = BLANK;
-    }
+    // The cells wholly inside: rows from the first whose top line is at or
+    // below y1 to the last whose bottom line is at or above y2; columns alike.
+    const auto first_at_or_after = [](int pixel, int size) {
+        return pixel <= 0 ? 0 : (pixel + size - 1) / size;
+    };
+    const auto last_ending_by = [](int pixel, int size) {
+        return pixel + 1 < size ? -1 : (pixel + 1) / size - 1;
+    };
+    const int top = first_at_or_after(y1, GLYPH_LINES);
+    const int bottom = std::min(last_ending_by(y2, GLYPH_LINES), TEXT_ROWS - 1);
+    const int left = first_at_or_after(x1, 8);
+    const int right = std::min(last_ending_by(x2, 8), TEXT_COLUMNS - 1);
+    for (int row = top; row <= bottom; ++row)
+        for (int col = left; col <= right; ++col) text_[row * TEXT_COLUMNS + col] = BLANK;
 }
 
 }  // namespace workbench

@@ -20,6 +20,11 @@ inline constexpr std::uint8_t BLANK = 32;
 inline constexpr std::uint8_t TEXT_WINDOW = 0;
 inline constexpr std::uint8_t GRID_WINDOW = 1;
 
+// The framebuffer's watched areas that the shell uses: where the message line
+// and the menu list were last drawn.
+inline constexpr int MESSAGE_LINE_AREA = 0;
+inline constexpr int MENU_AREA = 1;
+
 inline constexpr int FRAME_TABLE_SIZE = 60;
 inline constexpr int WINDOW_TABLE_SIZE = 256;
 
@@ -82,6 +87,12 @@ public:
     void put_glyph_coloured(std::uint8_t code, int row, int col, GridRecord record);
     void put_text_glyph(std::uint16_t colour, int col, int row);
     void put_text_blank(int row, int col) { put_text_glyph(colour_word, col, row); }
+    // Text cells top..bottom x left..right painted in the background colour
+    // and recorded as blanks: what put_text_blank of a blank does to each,
+    // as one rectangle (screen coordinates, whatever the drawing origin).
+    void blank_text_cells(int top, int left, int bottom, int right, std::uint8_t background);
+    // Watches the pixels of text cells top..bottom x left..right as `area`.
+    void watch_text_cells(int area, int top, int left, int bottom, int right);
     void fill_window(const WindowRecord& window);
 
     // Moves text rows top..bottom, columns left..right one row up

@@ -12,6 +12,7 @@
 #include "shell/keystroke_file_state.h"
 #include "shell/line_editor_state.h"
 #include "shell/main_menu_state.h"
+#include "shell/menus_state.h"
 #include "shell/printer_state.h"
 #include "shell/screen.h"
 #include "shell/shared_values_state.h"
@@ -36,6 +37,7 @@ public:
     TextCursorState text_cursor_image;
     GridCursorState grid_cursor;
     MainMenuState main_menu;
+    MenuState menus;
     PrinterSettings printer;
     SharedValues shared;
 

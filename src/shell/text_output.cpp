@@ -92,14 +92,16 @@ void clear_window_rows(ShellContext& workbench, int win, int row) {
     // The loops stay within the layer; the accessors would clip anyway.
     first = std::max(first, 0);
     last = std::min(last, layer_rows(window) - 1);
+    if (!is_grid_window(window)) {
+        // A blank text cell is all background: the rows are one rectangle.
+        screen.blank_text_cells(first, window.left, last, window.right, window_background(window));
+        return;
+    }
+    // Grid rows overlap: a blank erases only the lines its cell's glyph inked.
     const int right = std::min<int>(window.right, GRID_COLUMNS - 1);
     for (int r = first; r <= last; ++r)
-        for (int c = window.left; c <= right; ++c) {
-            if (is_grid_window(window))
-                screen.put_glyph(BLANK, r, c);
-            else
-                screen.put_text_blank(r, c);
-        }
+        for (int c = window.left; c <= right; ++c)
+            if (screen.grid_cell(r, c) != BLANK) screen.put_glyph(BLANK, r, c);
 }
 
 const TextCursor& print_text(ShellContext& workbench, int win, std::string_view text, int length,
@@ -301,6 +303,33 @@ const TextCursor& print_at(ShellContext& workbench, int win, std::string_view te
                            Bell bell) {
     if (bell == Bell::Ring) workbench.platform.bell();
     return print_text(workbench, win, text, 0, row, col, Highlight::Off, 0);
+}
+
+const TextCursor& print_message_line(ShellContext& workbench, int win, std::string_view text,
+                                     Bell bell) {
+    Screen& screen = workbench.screen;
+    Framebuffer& display = workbench.display;
+    TextOutputState& output = workbench.text_output;
+    DrawnMessageLine& drawn = output.message_line;
+    const WindowRecord window = window_record(workbench, win);
+    if (drawn.shown && drawn.win == static_cast<std::uint8_t>(win) && drawn.window == window &&
+        drawn.text == text && display.writes_in(MESSAGE_LINE_AREA) == drawn.writes) {
+        if (bell == Bell::Ring) workbench.platform.bell();
+        screen.colour_word = drawn.colour_word;
+        output.text_cursor = drawn.text_cursor;
+        return output.text_cursor;
+    }
+    drawn.shown = false;
+    // Only a line that draws at least one character leaves colour_word as
+    // the line alone decides; grid windows record cells as well as pixels.
+    const bool kept = !is_grid_window(window) && window.top < TEXT_ROWS && window.left <= window.right &&
+                      !text.empty() && text.front() != '\0';
+    if (kept) screen.watch_text_cells(MESSAGE_LINE_AREA, window.top, window.left, window.top, window.right);
+    print_at(workbench, win, text, 0, CENTRE, bell);
+    if (kept)
+        drawn = {true, static_cast<std::uint8_t>(win), window, std::string(text), screen.colour_word,
+                 output.text_cursor, display.writes_in(MESSAGE_LINE_AREA)};
+    return output.text_cursor;
 }
 
 std::uint8_t open_message_bar(ShellContext& workbench) {

@@ -37,6 +37,11 @@ void show_real(ShellContext& workbench, int k, const double& value);
 enum class Bell : std::uint8_t { Silent = 0, Ring = 1 };
 const TextCursor& print_at(ShellContext& workbench, int win, std::string_view text, int row, int col,
                            Bell bell);
+// A tool's message line: print_at(win, text, 0, CENTRE, bell), except that a
+// text window that still shows this very line, nothing else having drawn
+// over it since, is left as it is. The bell rings either way.
+const TextCursor& print_message_line(ShellContext& workbench, int win, std::string_view text,
+                                     Bell bell);
 std::uint8_t open_message_bar(ShellContext& workbench);
 void close_message_bar(ShellContext& workbench, std::uint8_t colour);
 
