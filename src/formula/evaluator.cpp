@@ -720,6 +720,9 @@ public:
         lane_of_[variable_place] = new_lane();  // lane 0 is the argument's
         std::optional<std::uint16_t> previous;  // the lane the step before wrote
         for (int k = 0; k < count; ++k) {
+            // A step makes at most four lanes (0, two operands, its value); the
+            // bound holds them all, checked here all the same.
+            if (lane_count_ + 4 > MOST_LANES) return;
             const PreparedStep& step = code.steps[k];
             LaneStep& lane_step = steps_[step_count_++];
             lane_step = {.operation = step.operation};
@@ -748,6 +751,7 @@ public:
             lane_step.destination = static_cast<std::uint16_t>(lane_of_[step.destination]);
             previous = lane_step.destination;
         }
+        if (lane_count_ + 1 > MOST_LANES) return;
         const std::optional<std::uint16_t> result = lane_for(code.result, cells);
         if (!result) return;
         result_ = *result;
@@ -800,8 +804,9 @@ private:
         std::memcpy(&bits, &x, sizeof bits);
         return bits;
     }
-    // The argument, the previous value's 0, each cell a step reads, each it writes.
-    static constexpr int MOST_LANES = 2 + 3 * MAX_CODE_ENTRIES;
+    // The argument, the previous value's 0, each cell a step reads, each it writes,
+    // and the result's when no step writes it.
+    static constexpr int MOST_LANES = 3 + 3 * MAX_CODE_ENTRIES;
 
     std::int16_t new_lane() {
         constant_[lane_count_] = false;
