@@ -6,8 +6,10 @@
 //   dependent: each argument waits for the previous result, as in the
 //     differential-equation and limit tools, so one evaluation's whole
 //     latency is paid before the next can start.
-// After the usual table the program prints, per measurement, the time per
-// evaluation of each and the ratios.
+// Independent evaluations are also measured batched: evaluate_many at a
+// block of arguments per call, as the tools that know their arguments in
+// advance use it. After the usual table the program prints, per
+// measurement, the time per evaluation of each and the ratios.
 //
 //   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-release --target evaluator_bench
@@ -128,6 +130,10 @@ public:
         workbench::evaluate_formula(bench_, slot_, result);
         return result;
     }
+    // The evaluator at n arguments in one call; the number of failures.
+    int batched(const double* x, double* results, unsigned char* failed, int n) {
+        return workbench::evaluate_many(bench_, slot_, *x_cell_, x, results, failed, n);
+    }
     double native(double x) const { return formula_.native(x, MEAN, SIGMA); }
     double muparser(double x) {
         muparser_x_ = x;
@@ -153,8 +159,19 @@ private:
     double muparser_s_ = SIGMA;
 };
 
-// All three must give the same values before their times mean anything.
-bool agree(FormulaUnderTest& f, const std::array<double, ARGUMENT_COUNT>& arguments) {
+// The arguments of one batched call: as many as a graph has pixel columns
+// and more, over the same range as the cycle.
+constexpr int BATCH = 1024;
+std::vector<double> make_batch() {
+    std::vector<double> x(BATCH);
+    for (int k = 0; k < BATCH; ++k) x[k] = 0.5 + 2.0 * k / BATCH;
+    return x;
+}
+
+// All of them must give the same values before their times mean anything,
+// and the batched evaluator exactly what the scalar one gives.
+bool agree(FormulaUnderTest& f, const std::array<double, ARGUMENT_COUNT>& arguments,
+           const std::vector<double>& batch) {
     for (double x : arguments) {
         const double native = f.native(x);
         const double tolerance = 1e-12 * std::max(1.0, std::fabs(native));
@@ -166,11 +183,23 @@ bool agree(FormulaUnderTest& f, const std::array<double, ARGUMENT_COUNT>& argume
             return false;
         }
     }
+    std::vector<double> results(batch.size());
+    std::vector<unsigned char> failed(batch.size());
+    if (f.batched(batch.data(), results.data(), failed.data(), BATCH) != 0) return false;
+    for (int k = 0; k < BATCH; ++k) {
+        if (results[k] != f.evaluator(batch[k])) {
+            std::fprintf(stderr, "%s at x = %g: batched %.17g, scalar %.17g\n",
+                         std::string(f.formula().name).c_str(), batch[k], results[k],
+                         f.evaluator(batch[k]));
+            return false;
+        }
+    }
     return true;
 }
 
-enum class Contender { Evaluator, Native, Muparser };
-constexpr std::array<std::string_view, 3> CONTENDER_NAMES = {"evaluator", "native", "muparser"};
+enum class Contender { Evaluator, Native, Muparser, Batched };
+constexpr std::array<std::string_view, 4> CONTENDER_NAMES = {"evaluator", "native", "muparser",
+                                                             "batched"};
 
 enum class Measurement { Independent, Dependent };
 constexpr std::array<std::string_view, 2> MEASUREMENT_NAMES = {"independent", "dependent"};
@@ -194,6 +223,18 @@ void run_independent(benchmark::State& state, FormulaUnderTest& f,
     state.SetItemsProcessed(state.iterations());
 }
 
+// BATCH evaluations per iteration, one call of evaluate_many.
+void run_batched(benchmark::State& state, FormulaUnderTest& f, const std::vector<double>& batch) {
+    std::vector<double> results(batch.size());
+    std::vector<unsigned char> failed(batch.size());
+    for (auto _ : state) {
+        f.batched(batch.data(), results.data(), failed.data(), BATCH);
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * BATCH);
+}
+
 // The next argument is the next of the cycle plus 0 times the last value:
 // the same arguments, but each one waits for the previous evaluation. The
 // 0 is hidden from the compiler; the multiplication and addition it costs
@@ -214,8 +255,10 @@ void run_dependent(benchmark::State& state, FormulaUnderTest& f,
 }
 
 // The console table, then for each measurement and formula the median time
-// per evaluation of each contender and the ratios: evaluator / native,
-// muparser / evaluator.
+// per evaluation of each contender and the ratios to native and muparser.
+// The independent table has the batched evaluator (evaluate_many) and the
+// scalar one (evaluate_formula, one call per evaluation); the dependent
+// one only the scalar evaluator, the way such a tool must use it.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter()
@@ -230,25 +273,39 @@ public:
 
     void Finalize() override {
         std::FILE* out = stdout;
-        for (const Measurement measurement : {Measurement::Independent, Measurement::Dependent}) {
-            std::fprintf(out, "\n%s evaluations\n",
-                         std::string(MEASUREMENT_NAMES[static_cast<int>(measurement)]).c_str());
-            std::fprintf(out, "%-16s %12s %12s %12s %12s %12s  %s\n", "formula", "evaluator ns",
-                         "native ns", "muparser ns", "eval/native", "mup/eval",
-                         "within 3x, faster");
-            for (const Formula& formula : FORMULAS) {
-                const double ours = median(formula, Contender::Evaluator, measurement);
-                const double native = median(formula, Contender::Native, measurement);
-                const double theirs = median(formula, Contender::Muparser, measurement);
-                if (ours <= 0 || native <= 0 || theirs <= 0) continue;  // filtered out
-                std::fprintf(out, "%-16s %12.2f %12.2f %12.2f %12.2f %12.2f  %-10s %s\n",
-                             std::string(formula.name).c_str(), ours, native, theirs,
-                             ours / native, theirs / ours, ours <= 3.0 * native ? "yes" : "no",
-                             ours < theirs ? "yes" : "no");
-            }
+        std::fprintf(out, "\nindependent evaluations (batched: evaluate_many, %d arguments a call; "
+                          "scalar: evaluate_formula)\n", BATCH);
+        std::fprintf(out, "%-16s %10s %10s %10s %10s %10s %10s %10s %10s  %s\n", "formula",
+                     "batched ns", "scalar ns", "native ns", "mup ns", "bat/nat", "sca/nat",
+                     "mup/bat", "mup/sca", "target, batched: met / faster");
+        for (const Formula& formula : FORMULAS) {
+            const double batched = median(formula, Contender::Batched, Measurement::Independent) / BATCH;
+            const double scalar = median(formula, Contender::Evaluator, Measurement::Independent);
+            const double native = median(formula, Contender::Native, Measurement::Independent);
+            const double theirs = median(formula, Contender::Muparser, Measurement::Independent);
+            if (batched <= 0 || scalar <= 0 || native <= 0 || theirs <= 0) continue;  // filtered out
+            const double target = independent_target(formula);
+            std::fprintf(out, "%-16s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f  %gx: %s / %s\n",
+                         std::string(formula.name).c_str(), batched, scalar, native, theirs,
+                         batched / native, scalar / native, theirs / batched, theirs / scalar, target,
+                         batched <= target * native ? "yes" : "no",
+                         batched < theirs && scalar < theirs ? "yes" : "no");
         }
-        std::fprintf(out, "target: the evaluator within 3x the native function and faster than "
-                          "muparser\n");
+        std::fprintf(out, "\ndependent evaluations (evaluate_formula)\n");
+        std::fprintf(out, "%-16s %10s %10s %10s %10s %10s  %s\n", "formula", "scalar ns",
+                     "native ns", "mup ns", "sca/nat", "mup/sca", "within 2x / faster");
+        for (const Formula& formula : FORMULAS) {
+            const double ours = median(formula, Contender::Evaluator, Measurement::Dependent);
+            const double native = median(formula, Contender::Native, Measurement::Dependent);
+            const double theirs = median(formula, Contender::Muparser, Measurement::Dependent);
+            if (ours <= 0 || native <= 0 || theirs <= 0) continue;  // filtered out
+            std::fprintf(out, "%-16s %10.2f %10.2f %10.2f %10.2f %10.2f  %s / %s\n",
+                         std::string(formula.name).c_str(), ours, native, theirs, ours / native,
+                         theirs / ours, ours <= 2.0 * native ? "yes" : "no",
+                         ours < theirs ? "yes" : "no");
+        }
+        std::fprintf(out, "targets: batched within 3x native (the Horner polynomial 2x), dependent "
+                          "within 2x native, muparser slower than the evaluator everywhere\n");
         ConsoleReporter::Finalize();
     }
 
@@ -260,6 +317,11 @@ public:
     }
 
 private:
+    // The Horner polynomial, whose native code is the shortest of all, has the tighter target.
+    static double independent_target(const Formula& formula) {
+        return formula.name == "poly10_horner" ? 2.0 : 3.0;
+    }
+
     double median(const Formula& formula, Contender contender, Measurement measurement) const {
         const auto found = times_.find(benchmark_name(formula, contender, measurement));
         if (found == times_.end()) return 0.0;
@@ -279,11 +341,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     const std::array<double, ARGUMENT_COUNT> arguments = make_arguments();
+    const std::vector<double> batch = make_batch();
     std::vector<std::unique_ptr<FormulaUnderTest>> formulas;
     for (const Formula& formula : FORMULAS) {
         // Every formula in a slot of its own workbench, slot 0 like a tool's.
         formulas.push_back(std::make_unique<FormulaUnderTest>(formula, 0));
-        if (!agree(*formulas.back(), arguments)) return 1;
+        if (!agree(*formulas.back(), arguments, batch)) return 1;
     }
 
     for (auto& f : formulas) {
@@ -296,6 +359,11 @@ int main(int argc, char** argv) {
                 })
                 ->Unit(benchmark::kNanosecond);
         };
+        benchmark::RegisterBenchmark(
+            SummaryReporter::benchmark_name(formula.formula(), Contender::Batched,
+                                            Measurement::Independent).c_str(),
+            [&formula, &batch](benchmark::State& state) { run_batched(state, formula, batch); })
+            ->Unit(benchmark::kNanosecond);
         add(Contender::Evaluator, Measurement::Independent, run_independent<Contender::Evaluator>);
         add(Contender::Native, Measurement::Independent, run_independent<Contender::Native>);
         add(Contender::Muparser, Measurement::Independent, run_independent<Contender::Muparser>);

@@ -362,9 +362,10 @@ TEST_F(PreparedCodeTest, GivesWhatTheCodeEntriesGive) {
 
 TEST_F(PreparedCodeTest, ConstantPartsAreWorkedOutOnce) {
     compile("(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))");
-    // 2*P and its root go; the code entries stay as compiled.
+    // 2*P and its root go (12 entries, 10 steps), and two pairs, (X-M)^2 and
+    // 2*S^2, run as one step each; the code entries stay as compiled.
     EXPECT_EQ(record().code_count, 12);
-    EXPECT_EQ(prepared().count, 10);
+    EXPECT_EQ(prepared().count, 8);
     compile("X*(2*3+1)");
     EXPECT_EQ(prepared().count, 1);
     set("X", 2.0);
@@ -443,6 +444,101 @@ TEST_F(PreparedCodeTest, SlotsKeepTheirOwnFoldedValues) {
     EXPECT_EQ(result, 12.0);
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_EQ(result, 13.0);
+}
+
+// --- Pairs of steps run as one ---------------------------------------------
+
+// Every pair the prepared code joins: a first operation (on the previous
+// step's value, here SIN(X) or SIN(X)*Y, and Y, or on two cells) and a second
+// one (with Z, or alone). `steps` is what the prepared code must come to.
+struct PairFormula {
+    std::string text;
+    int steps;
+};
+
+std::vector<PairFormula> pair_formulas() {
+    const std::vector<std::pair<std::string, int>> firsts = {
+        {"SIN(X)*Y", 2}, {"Y*SIN(X)", 2}, {"SIN(X)+Y", 2}, {"Y+SIN(X)", 2},
+        {"SIN(X)-Y", 2}, {"Y-SIN(X)", 2}, {"Y^(2)", 1},    {"(SIN(X)*Y)^(2)", 3},
+    };
+    const std::vector<std::pair<std::string, std::string>> seconds = {
+        {"(", ")+Z"}, {"Z+(", ")"}, {"(", ")-Z"}, {"Z-(", ")"}, {"(", ")*Z"}, {"Z*(", ")"},
+    };
+    std::vector<PairFormula> formulas;
+    for (const auto& [first, steps] : firsts)
+        for (const auto& [before, after] : seconds) formulas.push_back({before + first + after, steps});
+    for (const std::string cells : {"X+Y", "X-Y", "X*Y"})
+        for (const std::string& text : {"(" + cells + ")^(2)", "SQR(" + cells + ")", "-(" + cells + ")"})
+            formulas.push_back({text, 1});
+    return formulas;
+}
+
+// The values the pairs meet: signs, zeros, and magnitudes whose squares,
+// sums and products overflow, so that either operation of a pair fails.
+constexpr double PAIR_VALUES[] = {-1e308, -1e200, -3.0, -0.0, 0.0, 0.5, 2.0, 1e154, 1e200, 1e308};
+
+// Each pair against its code entries, run one after the other: the value,
+// the failure and every cell to the last bit, from the same state.
+TEST_F(PreparedCodeTest, PairsGiveWhatTheCodeEntriesGiveFailuresIncluded) {
+    for (const PairFormula& formula : pair_formulas()) {
+        compile(formula.text);
+        ASSERT_TRUE(prepared().ready) << formula.text;
+        EXPECT_EQ(prepared().count, formula.steps) << formula.text;
+        int failures = 0;
+        for (const double x : PAIR_VALUES)
+            for (const double y : PAIR_VALUES)
+                for (const double z : PAIR_VALUES) {
+                    set_if_named("X", x);
+                    set_if_named("Y", y);
+                    set_if_named("Z", z);
+                    const FormulaEngineState start = bench.engine;
+                    const Outcome joined = outcome();
+                    const FormulaEngineState after_joined = bench.engine;
+                    bench.engine = start;
+                    const Outcome plain = outcome_of_code_entries();
+                    const std::string what = formula.text + " at X = " + std::to_string(x) +
+                                             ", Y = " + std::to_string(y) + ", Z = " + std::to_string(z);
+                    expect_same(joined, plain, what);
+                    failures += plain.returned;
+                    for (int c = 0; c < ENGINE_CELL_COUNT; ++c)
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(after_joined.cells[c]),
+                                  std::bit_cast<std::uint64_t>(bench.engine.cells[c]))
+                            << what << ": cell " << c;
+                }
+        EXPECT_GT(failures, 0) << formula.text;  // the values do reach the failures
+    }
+}
+
+// When the second operation of a pair fails, its cell holds the first's
+// value, as when the two ran one after the other.
+TEST_F(PreparedCodeTest, APairWhoseSecondFailsLeavesTheFirstsValue) {
+    compile("Y^(2)+Z");
+    ASSERT_EQ(prepared().count, 1);
+    set("Y", 1e154);
+    set("Z", 1e308);
+    const Outcome got = outcome();
+    EXPECT_EQ(got.returned, 1);
+    EXPECT_EQ(got.value, NO_VALUE);
+    EXPECT_EQ(got.status, EngineStatus::EvaluationFailed);
+    EXPECT_EQ(bench.engine.cells[prepared().result], 1e154 * 1e154);
+    // A first operation that fails stores nothing.
+    set("Y", 1e200);
+    set("Z", 1.0);
+    bench.engine.cells[prepared().result] = 5.0;
+    EXPECT_EQ(outcome().returned, 1);
+    EXPECT_EQ(bench.engine.cells[prepared().result], 5.0);
+}
+
+// A step that reads the first's cell itself, not its value passed on, is not
+// joined with it: the joined step does not store the first's value.
+TEST_F(PreparedCodeTest, AStepReadingTheFirstsCellIsNotJoined) {
+    compile("(X+1)*(X+1)*Y");
+    ASSERT_TRUE(prepared().ready);
+    for (const double x : {-2.0, 0.5, 3.0, 1e200}) {
+        set("X", x);
+        set("Y", 1.5);
+        expect_same(outcome(), outcome_of_code_entries(), "(X+1)*(X+1)*Y at " + std::to_string(x));
+    }
 }
 
 // --- Many arguments at once ------------------------------------------------
@@ -526,6 +622,19 @@ TEST_F(ManyArgumentsTest, GiveWhatOneEvaluationAfterAnotherGives) {
     }
 }
 
+// The pairs over blocks of arguments, with the other operands at values
+// that make either operation of a pair fail somewhere in the sweep.
+TEST_F(ManyArgumentsTest, PairsGiveWhatOneEvaluationAfterAnotherGives) {
+    for (const PairFormula& formula : pair_formulas()) {
+        compile(formula.text);
+        for (const double other : {-3.0, 0.5, 1e154, 1e308}) {
+            set_if_named("Y", other);
+            set_if_named("Z", -other);
+            expect_as_one_by_one(formula.text + " with " + std::to_string(other), "X", sweep());
+        }
+    }
+}
+
 // The ways that run one argument at a time, and the edges of the blocks.
 TEST_F(ManyArgumentsTest, FallBacksAndOddCounts) {
     // Too many folded values for the prepared code.
@@ -545,7 +654,7 @@ TEST_F(ManyArgumentsTest, FallBacksAndOddCounts) {
     set("X", 0.0);
     expect_as_one_by_one("Y+1/0", "X", {1.0, 2.0});
     compile("X*X+1");
-    for (const int n : {1, 63, 64, 65, 129}) {
+    for (const int n : {1, 63, 64, 65, 127, 128, 129, 255, 256, 257}) {
         std::vector<double> x;
         for (int i = 0; i < n; ++i) x.push_back(i - 30.5);
         expect_as_one_by_one("X*X+1", "X", x);

@@ -183,6 +183,101 @@ constexpr std::uint8_t operation(std::uint8_t special, Operands operands) {
     return static_cast<std::uint8_t>(special + static_cast<int>(operands));
 }
 
+// --- Pairs of steps run as one ---------------------------------------------
+//
+// The commonest chains (a Horner step: multiply, then add; x^2 + c; the
+// (x - m)^2 of a density) cost two dispatches and a store that the second
+// step overwrites at once. prepare_code joins such a pair into one step
+// when the second takes the first's value as the previous one and both
+// write the same cell, so the one store left leaves the cells as the two
+// did. Each second operation gives a value that is not finite whenever the
+// first's value is not (+, -, *, a square, a root, a change of sign), so
+// the one test of the pair's value fails exactly where one of the two
+// would; when the second fails, the first's value is stored as the first
+// step would have stored it (keep_first_of_pair).
+
+// A pair with a cell operand each: v := first(previous, A), then second(v, B),
+// with A the cell `first` and B the cell `second`.
+enum class PairFirst : std::uint8_t {
+    PreviousTimesA, ATimesPrevious, PreviousPlusA, APlusPrevious, PreviousMinusA, AMinusPrevious,
+    ASquared, PreviousSquared,  // the latter reads no A (`first` is the previous one's cell)
+};
+constexpr int PAIR_FIRSTS = 8;
+enum class PairSecond : std::uint8_t { PlusB, BPlus, MinusB, BMinus, TimesB, BTimes };
+constexpr int PAIR_SECONDS = 6;
+
+// Two cells, then one operand: v := first(A, B), then second(v).
+enum class CellsFirst : std::uint8_t { APlusB, AMinusB, ATimesB };
+constexpr int CELLS_FIRSTS = 3;
+enum class CellsSecond : std::uint8_t { Squared, Root, Negated };
+constexpr int CELLS_SECONDS = 3;
+
+constexpr std::uint8_t PAIR = WHOLE_POWER + 2;
+constexpr std::uint8_t CELLS_PAIR = PAIR + PAIR_FIRSTS * PAIR_SECONDS;
+constexpr int OPERATION_COUNT = CELLS_PAIR + CELLS_FIRSTS * CELLS_SECONDS;
+static_assert(OPERATION_COUNT <= 256, "an operation fits a byte");
+
+constexpr std::uint8_t pair_operation(PairFirst first, PairSecond second) {
+    return static_cast<std::uint8_t>(PAIR + static_cast<int>(first) * PAIR_SECONDS +
+                                     static_cast<int>(second));
+}
+constexpr std::uint8_t cells_pair_operation(CellsFirst first, CellsSecond second) {
+    return static_cast<std::uint8_t>(CELLS_PAIR + static_cast<int>(first) * CELLS_SECONDS +
+                                     static_cast<int>(second));
+}
+
+// Every pair operation, for the switches: X(first, second).
+#define WORKBENCH_PAIR_SECONDS(X, F) X(F, PlusB) X(F, BPlus) X(F, MinusB) X(F, BMinus) X(F, TimesB) X(F, BTimes)
+#define WORKBENCH_PAIRS(X)                                                                       \
+    WORKBENCH_PAIR_SECONDS(X, PreviousTimesA) WORKBENCH_PAIR_SECONDS(X, ATimesPrevious)          \
+    WORKBENCH_PAIR_SECONDS(X, PreviousPlusA) WORKBENCH_PAIR_SECONDS(X, APlusPrevious)            \
+    WORKBENCH_PAIR_SECONDS(X, PreviousMinusA) WORKBENCH_PAIR_SECONDS(X, AMinusPrevious)          \
+    WORKBENCH_PAIR_SECONDS(X, ASquared) WORKBENCH_PAIR_SECONDS(X, PreviousSquared)
+#define WORKBENCH_CELLS_SECONDS(X, F) X(F, Squared) X(F, Root) X(F, Negated)
+#define WORKBENCH_CELLS_PAIRS(X)                                                                 \
+    WORKBENCH_CELLS_SECONDS(X, APlusB) WORKBENCH_CELLS_SECONDS(X, AMinusB)                       \
+    WORKBENCH_CELLS_SECONDS(X, ATimesB)
+
+template <PairFirst first>
+[[gnu::always_inline]] inline double pair_first(double previous, double a) {
+    using enum PairFirst;
+    if constexpr (first == PreviousTimesA) return previous * a;
+    else if constexpr (first == ATimesPrevious) return a * previous;
+    else if constexpr (first == PreviousPlusA) return previous + a;
+    else if constexpr (first == APlusPrevious) return a + previous;
+    else if constexpr (first == PreviousMinusA) return previous - a;
+    else if constexpr (first == AMinusPrevious) return a - previous;
+    else if constexpr (first == ASquared) return a * a;
+    else return previous * previous;
+}
+
+template <PairSecond second>
+[[gnu::always_inline]] inline double pair_second(double v, double b) {
+    using enum PairSecond;
+    if constexpr (second == PlusB) return v + b;
+    else if constexpr (second == BPlus) return b + v;
+    else if constexpr (second == MinusB) return v - b;
+    else if constexpr (second == BMinus) return b - v;
+    else if constexpr (second == TimesB) return v * b;
+    else return b * v;
+}
+
+template <CellsFirst first>
+[[gnu::always_inline]] inline double cells_first(double a, double b) {
+    using enum CellsFirst;
+    if constexpr (first == APlusB) return a + b;
+    else if constexpr (first == AMinusB) return a - b;
+    else return a * b;
+}
+
+template <CellsSecond second>
+[[gnu::always_inline]] inline double cells_second(double v) {
+    using enum CellsSecond;
+    if constexpr (second == Squared) return v * v;
+    else if constexpr (second == Root) return std::sqrt(v);  // NaN below 0, as prim_sqrt
+    else return -v;
+}
+
 struct StepInput {
     const PreparedStep& step;
     const double* cells;
@@ -271,9 +366,54 @@ inline int whole_exponent_of(const PreparedStep& step) {
         return signed_whole_power(first_operand<Cells>(in), whole_exponent_of(in.step));
     case operation(WHOLE_POWER, PreviousFirst):
         return signed_whole_power(first_operand<PreviousFirst>(in), whole_exponent_of(in.step));
+#define WORKBENCH_PAIR_CASE(F, S)                                                           \
+    case pair_operation(PairFirst::F, PairSecond::S):                                       \
+        return pair_second<PairSecond::S>(                                                  \
+            pair_first<PairFirst::F>(in.previous, in.cells[in.step.first]), in.cells[in.step.second]);
+        WORKBENCH_PAIRS(WORKBENCH_PAIR_CASE)
+#undef WORKBENCH_PAIR_CASE
+#define WORKBENCH_CELLS_PAIR_CASE(F, S)                                                     \
+    case cells_pair_operation(CellsFirst::F, CellsSecond::S):                               \
+        return cells_second<CellsSecond::S>(                                                \
+            cells_first<CellsFirst::F>(in.cells[in.step.first], in.cells[in.step.second]));
+        WORKBENCH_CELLS_PAIRS(WORKBENCH_CELLS_PAIR_CASE)
+#undef WORKBENCH_CELLS_PAIR_CASE
     default: break;
     }
     return FAILED;  // not an operation: cannot come from prepare_code
+}
+
+// The value of a pair's first operation alone.
+double first_of_pair(const PreparedStep& step, const double* cells, double previous) {
+    const double a = cells[step.first];
+    const double b = cells[step.second];
+    if (step.operation >= CELLS_PAIR) {
+        switch (static_cast<CellsFirst>((step.operation - CELLS_PAIR) / CELLS_SECONDS)) {
+        case CellsFirst::APlusB: return cells_first<CellsFirst::APlusB>(a, b);
+        case CellsFirst::AMinusB: return cells_first<CellsFirst::AMinusB>(a, b);
+        case CellsFirst::ATimesB: return cells_first<CellsFirst::ATimesB>(a, b);
+        }
+        return FAILED;
+    }
+    switch (static_cast<PairFirst>((step.operation - PAIR) / PAIR_SECONDS)) {
+    case PairFirst::PreviousTimesA: return pair_first<PairFirst::PreviousTimesA>(previous, a);
+    case PairFirst::ATimesPrevious: return pair_first<PairFirst::ATimesPrevious>(previous, a);
+    case PairFirst::PreviousPlusA: return pair_first<PairFirst::PreviousPlusA>(previous, a);
+    case PairFirst::APlusPrevious: return pair_first<PairFirst::APlusPrevious>(previous, a);
+    case PairFirst::PreviousMinusA: return pair_first<PairFirst::PreviousMinusA>(previous, a);
+    case PairFirst::AMinusPrevious: return pair_first<PairFirst::AMinusPrevious>(previous, a);
+    case PairFirst::ASquared: return pair_first<PairFirst::ASquared>(previous, a);
+    case PairFirst::PreviousSquared: return pair_first<PairFirst::PreviousSquared>(previous, a);
+    }
+    return FAILED;
+}
+
+// After a step failed: a pair whose second operation failed leaves the
+// first's value in the cell, as the two steps one after the other would.
+[[gnu::cold]] void keep_first_of_pair(const PreparedStep& step, double* cells, double previous) {
+    if (step.operation < PAIR || step.operation >= OPERATION_COUNT) return;
+    const double value = first_of_pair(step, cells, previous);
+    if (std::isfinite(value)) cells[step.destination] = value;
 }
 
 // Runs the prepared steps; false as soon as one fails. `value` receives the
@@ -289,8 +429,10 @@ inline int whole_exponent_of(const PreparedStep& step) {
     double previous = 0.0;
     for (; step != end; ++step) {
         const double result = run_prepared_step({*step, cells, previous, evaluator});
-        if (!std::isfinite(result)) [[unlikely]]
+        if (!std::isfinite(result)) [[unlikely]] {
+            keep_first_of_pair(*step, cells, previous);
             return false;
+        }
         cells[step->destination] = result;
         previous = result;
     }
@@ -303,6 +445,94 @@ inline int whole_exponent_of(const PreparedStep& step) {
 inline bool built_ins_as_given(const double* cells) {
     return cells[variable_cell(VARIABLE_PI).address()] == BUILT_IN_PI &&
            cells[variable_cell(VARIABLE_E).address()] == BUILT_IN_E;
+}
+
+// The primitive of a plain step, with its operand form.
+struct PlainStep {
+    Primitive primitive;
+    Operands operands;
+};
+std::optional<PlainStep> plain_step(const PreparedStep& step) {
+    if (step.operation >= SQUARE) return std::nullopt;
+    return PlainStep{static_cast<Primitive>(step.operation / OPERAND_FORMS),
+                     static_cast<Operands>(step.operation % OPERAND_FORMS)};
+}
+
+// The pair operation that does `one` and then `two`, with its cells, when
+// the two can run as one step (see "Pairs of steps run as one").
+std::optional<PreparedStep> joined(const PreparedStep& one, const PreparedStep& two) {
+    if (one.destination != two.destination) return std::nullopt;
+    using enum Operands;
+    const std::optional<PlainStep> first = plain_step(one);
+    const std::optional<PlainStep> second = plain_step(two);
+    PreparedStep step{.destination = two.destination};
+
+    // Two cells, then an operation of the first's value alone.
+    if (first && first->operands == Cells) {
+        std::optional<CellsFirst> f;
+        if (first->primitive == prim_add) f = CellsFirst::APlusB;
+        if (first->primitive == prim_sub) f = CellsFirst::AMinusB;
+        if (first->primitive == prim_mul) f = CellsFirst::ATimesB;
+        std::optional<CellsSecond> g;
+        if (two.operation == operation(SQUARE, PreviousFirst)) g = CellsSecond::Squared;
+        if (two.operation == operation(prim_sqrt, PreviousFirst)) g = CellsSecond::Root;
+        if (two.operation == operation(prim_negate, PreviousFirst)) g = CellsSecond::Negated;
+        if (f && g) {
+            step.operation = cells_pair_operation(*f, *g);
+            step.first = one.first;
+            step.second = one.second;
+            return step;
+        }
+    }
+
+    // One cell each.
+    std::optional<PairFirst> f;
+    if (one.operation == operation(SQUARE, Cells)) {
+        f = PairFirst::ASquared;
+        step.first = one.first;
+    } else if (one.operation == operation(SQUARE, PreviousFirst)) {
+        f = PairFirst::PreviousSquared;
+        step.first = one.first;  // not read
+    } else if (first && first->operands != Cells) {
+        const bool previous_first = first->operands == PreviousFirst;
+        step.first = previous_first ? one.second : one.first;
+        if (first->primitive == prim_mul)
+            f = previous_first ? PairFirst::PreviousTimesA : PairFirst::ATimesPrevious;
+        if (first->primitive == prim_add)
+            f = previous_first ? PairFirst::PreviousPlusA : PairFirst::APlusPrevious;
+        if (first->primitive == prim_sub)
+            f = previous_first ? PairFirst::PreviousMinusA : PairFirst::AMinusPrevious;
+    }
+    if (!f || !second || second->operands == Cells) return std::nullopt;
+    const bool previous_first = second->operands == PreviousFirst;
+    step.second = previous_first ? two.second : two.first;
+    // B is read after the first operation has written the cell, whose store is left out.
+    if (step.second == one.destination) return std::nullopt;
+    std::optional<PairSecond> g;
+    if (second->primitive == prim_add) g = previous_first ? PairSecond::PlusB : PairSecond::BPlus;
+    if (second->primitive == prim_sub) g = previous_first ? PairSecond::MinusB : PairSecond::BMinus;
+    if (second->primitive == prim_mul) g = previous_first ? PairSecond::TimesB : PairSecond::BTimes;
+    if (!g) return std::nullopt;
+    step.operation = pair_operation(*f, *g);
+    return step;
+}
+
+// Joins pairs from the start on: a step joined with the one before is not
+// joined again.
+void join_pairs(PreparedCode& code) {
+    const int count = std::min<int>(code.count, MAX_CODE_ENTRIES);
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        if (k + 1 < count) {
+            if (const std::optional<PreparedStep> pair = joined(code.steps[k], code.steps[k + 1])) {
+                code.steps[kept++] = *pair;
+                ++k;
+                continue;
+            }
+        }
+        code.steps[kept++] = code.steps[k];
+    }
+    code.count = static_cast<std::uint8_t>(kept);
 }
 
 // Makes the prepared code of one slot. Constant values are followed through
@@ -366,6 +596,7 @@ public:
         const std::optional<std::uint16_t> result = place(record_.result);
         if (!result || (code_.count > 0 && *result != previous)) return {};
         code_.result = *result;
+        join_pairs(code_);
         code_.ready = true;
         return code_;
     }
@@ -414,8 +645,7 @@ private:
 // straight to the loop. The prepared code gives the same values and the
 // same failures as the code entries; these run when it could not be made,
 // or when it holds values worked out from a "P" or "E" that has changed.
-inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
-                    double& result) {
+inline Evaluation evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
     const FormulaRecord& record = engine.slot(slot);
     const PreparedCode& code = record.prepared;
     double* const cells = engine.cells.data();
@@ -430,13 +660,11 @@ inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int s
         value = cells[record.result.address()];
     }
     if (good) [[likely]] {
-        result = value;
         engine.engine_status = EngineStatus::Ok;
-        return 0;
+        return {value, 0};
     }
-    result = NO_VALUE;
     engine.engine_status = EngineStatus::EvaluationFailed;
-    return 1;
+    return {NO_VALUE, 1};
 }
 
 
@@ -450,7 +678,9 @@ inline int evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int s
 // a failure is only noted per element, and the steps after it work on its
 // NaN or infinity harmlessly (no exception is trapped).
 
-constexpr int BLOCK = 64;
+// Long enough that a step's dispatch is paid for many times over, short
+// enough that a formula's lanes stay in the first-level cache.
+constexpr int BLOCK = 128;
 
 // One prepared step over lanes: arrays of BLOCK values, one per cell that
 // the step reads or writes.
@@ -459,6 +689,7 @@ struct LaneStep {
     std::int16_t exponent = 0;   // WHOLE_POWER's
     std::uint16_t a = 0;         // lanes
     std::uint16_t b = 0;
+    std::uint16_t previous = 0;  // a pair's: the lane of the step before
     std::uint16_t destination = 0;
 };
 
@@ -482,27 +713,45 @@ public:
             if (step.operation == operation(prim_gamma, Operands::Cells) ||
                 step.operation == operation(prim_gamma, Operands::PreviousFirst))
                 return;  // the gamma cache keeps to the order of single evaluations
-            if (step.destination == variable_place) return;
+            if (step.operation >= OPERATION_COUNT) return;
+            if (step.destination >= ENGINE_CELL_COUNT || step.destination == variable_place) return;
             written_later_[step.destination] = true;
         }
-        lane_of_[variable_place] = new_lane();
-        constants_.push_back({});  // lane 0 is the argument's
+        lane_of_[variable_place] = new_lane();  // lane 0 is the argument's
+        std::optional<std::uint16_t> previous;  // the lane the step before wrote
         for (int k = 0; k < count; ++k) {
+            // A step makes at most four lanes (0, two operands, its value); the
+            // bound holds them all, checked here all the same.
+            if (lane_count_ + 4 > MOST_LANES) return;
             const PreparedStep& step = code.steps[k];
-            LaneStep lane_step{.operation = step.operation};
-            const bool special = step.operation >= SQUARE;
+            LaneStep& lane_step = steps_[step_count_++];
+            lane_step = {.operation = step.operation};
+            const bool pair = step.operation >= PAIR;
             const bool one_operand =
-                special || primitive_info(static_cast<Primitive>(step.operation / OPERAND_FORMS)).operands == 1;
+                !pair && (step.operation >= SQUARE ||
+                          primitive_info(static_cast<Primitive>(step.operation / OPERAND_FORMS)).operands == 1);
             const std::optional<std::uint16_t> a = lane_for(step.first, cells);
             const std::optional<std::uint16_t> b = one_operand ? a : lane_for(step.second, cells);
             if (!a || !b) return;
             lane_step.a = *a;
             lane_step.b = *b;
-            if (step.operation >= WHOLE_POWER) lane_step.exponent = whole_exponent_of(step);
-            if (lane_of_[step.destination] == NO_LANE) lane_of_[step.destination] = new_lane();
+            if (pair) {
+                if (!previous) {  // run_prepared starts from 0 (and a pair that reads it cannot come first)
+                    const std::int16_t zero = new_lane();
+                    set_constant(zero, 0.0);
+                    previous = static_cast<std::uint16_t>(zero);
+                }
+                lane_step.previous = *previous;
+            }
+            if (step.operation >= WHOLE_POWER && !pair) lane_step.exponent = whole_exponent_of(step);
+            // Every step writes a lane of its own, never one it reads (as x := x * c
+            // would): the compiler vectorises a loop only where it finds that its
+            // arrays do not overlap.
+            lane_of_[step.destination] = new_lane();
             lane_step.destination = static_cast<std::uint16_t>(lane_of_[step.destination]);
-            steps_.push_back(lane_step);
+            previous = lane_step.destination;
         }
+        if (lane_count_ + 1 > MOST_LANES) return;
         const std::optional<std::uint16_t> result = lane_for(code.result, cells);
         if (!result) return;
         result_ = *result;
@@ -511,41 +760,62 @@ public:
 
     bool ready() const { return ready_; }
 
-    // results and failed for m <= BLOCK arguments.
+    // results and failed for m <= BLOCK arguments. Whole blocks are worked
+    // on: the lanes past m repeat the last argument, so that they hold
+    // ordinary values, and are not looked at.
     void run(const double* arguments, double* results, unsigned char* failed, int m,
              EvaluatorState& evaluator) {
         if (lanes_.empty()) {
             lanes_.resize(static_cast<std::size_t>(lane_count_) * BLOCK);
-            for (std::size_t lane = 1; lane < constants_.size(); ++lane)
-                if (constants_[lane]) std::fill_n(lane_data(static_cast<int>(lane)), BLOCK, *constants_[lane]);
+            for (int lane = 1; lane < lane_count_; ++lane)
+                if (constant_[lane]) std::fill_n(lane_data(lane), BLOCK, constant_value_[lane]);
         }
-        std::copy_n(arguments, m, lane_data(0));
-        std::array<unsigned char, BLOCK> bad{};
-        for (const LaneStep& step : steps_) {
-            run_lane_step(step, m, evaluator);
-            const double* value = lane_data(step.destination);
-            for (int i = 0; i < m; ++i) bad[i] |= !finite_bits(value[i]);
-        }
+        double* argument = lane_data(0);
+        std::copy_n(arguments, m, argument);
+        std::fill(argument + m, argument + BLOCK, arguments[m - 1]);
+        // Each element's sum of v - v over its steps' values v: 0 while all
+        // are finite, NaN from the first that is not on.
+        std::fill(failures_.begin(), failures_.end(), 0.0);
+        for (int k = 0; k < step_count_; ++k) run_lane_step(steps_[k], evaluator);
         const double* value = lane_data(result_);
+        std::copy_n(value, m, results);
+        // Failures are rare: one look at the whole block (the bits of +0 are
+        // all 0), and element by element only where one failed.
+        std::uint64_t any = 0;
+        for (int i = 0; i < m; ++i) any |= bits_of(failures_[i]);
+        if (any == 0) {
+            std::fill_n(failed, m, 0);
+            return;
+        }
         for (int i = 0; i < m; ++i) {
-            failed[i] = bad[i];
-            results[i] = bad[i] ? NO_VALUE : value[i];
+            const bool bad = failures_[i] != 0.0;  // NaN is unequal to everything
+            failed[i] = bad;
+            if (bad) results[i] = NO_VALUE;
         }
     }
 
 private:
     static constexpr std::int16_t NO_LANE = -1;
 
-    // The bits by memcpy, which every standard library has (the browser's
-    // lacks std::bit_cast), and which compiles to one move.
-    static bool finite_bits(double x) {
-        constexpr std::uint64_t EXPONENT = 0x7FF0000000000000;
+    // By memcpy, which every standard library has (the browser's lacks
+    // std::bit_cast), and which compiles to a plain load.
+    static std::uint64_t bits_of(double x) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &x, sizeof bits);
-        return (bits & EXPONENT) != EXPONENT;
+        return bits;
     }
+    // The argument, the previous value's 0, each cell a step reads, each it writes,
+    // and the result's when no step writes it.
+    static constexpr int MOST_LANES = 3 + 3 * MAX_CODE_ENTRIES;
 
-    std::int16_t new_lane() { return static_cast<std::int16_t>(lane_count_++); }
+    std::int16_t new_lane() {
+        constant_[lane_count_] = false;
+        return static_cast<std::int16_t>(lane_count_++);
+    }
+    void set_constant(int lane, double value) {
+        constant_[lane] = true;
+        constant_value_[lane] = value;
+    }
     double* lane_data(int lane) { return lanes_.data() + static_cast<std::size_t>(lane) * BLOCK; }
 
     // The lane a step reads a cell from: the lane of a cell written before,
@@ -556,64 +826,103 @@ private:
         if (lane_of_[place] != NO_LANE) return static_cast<std::uint16_t>(lane_of_[place]);
         if (written_later_[place]) return std::nullopt;
         lane_of_[place] = new_lane();
-        constants_.resize(static_cast<std::size_t>(lane_count_));
-        constants_.back() = cells[place];
+        set_constant(lane_of_[place], cells[place]);
         return static_cast<std::uint16_t>(lane_of_[place]);
     }
 
-    template <Primitive primitive>
-    void run_lanes(const LaneStep& step, int m, EvaluatorState& evaluator) {
-        const double* a = lane_data(step.a);
-        const double* b = lane_data(step.b);
+    // destination[i] := value(i) over the block, and its failure noted.
+    template <class Value>
+    [[gnu::always_inline]] void over_block(const LaneStep& step, Value value) {
         double* d = lane_data(step.destination);
-        for (int i = 0; i < m; ++i) d[i] = primitive_value(primitive, a[i], b[i], evaluator);
+        double* bad = failures_.data();
+        for (int i = 0; i < BLOCK; ++i) {
+            const double v = value(i);
+            d[i] = v;
+            bad[i] += v - v;
+        }
     }
 
-    void run_lane_step(const LaneStep& step, int m, EvaluatorState& evaluator) {
+    template <Primitive primitive>
+    void run_lanes(const LaneStep& step, EvaluatorState& evaluator) {
+        const double* a = lane_data(step.a);
+        const double* b = lane_data(step.b);
+        over_block(step, [&](int i) { return primitive_value(primitive, a[i], b[i], evaluator); });
+    }
+
+    template <PairFirst first, PairSecond second>
+    void run_pair_lanes(const LaneStep& step) {
+        const double* p = lane_data(step.previous);
+        const double* a = lane_data(step.a);
+        const double* b = lane_data(step.b);
+        over_block(step, [&](int i) { return pair_second<second>(pair_first<first>(p[i], a[i]), b[i]); });
+    }
+
+    template <CellsFirst first, CellsSecond second>
+    void run_cells_pair_lanes(const LaneStep& step) {
+        const double* a = lane_data(step.a);
+        const double* b = lane_data(step.b);
+        over_block(step, [&](int i) { return cells_second<second>(cells_first<first>(a[i], b[i])); });
+    }
+
+    void run_lane_step(const LaneStep& step, EvaluatorState& evaluator) {
+        if (step.operation >= PAIR) {
+            switch (step.operation) {
+#define WORKBENCH_PAIR_CASE(F, S)                                                                  \
+    case pair_operation(PairFirst::F, PairSecond::S): return run_pair_lanes<PairFirst::F, PairSecond::S>(step);
+                WORKBENCH_PAIRS(WORKBENCH_PAIR_CASE)
+#undef WORKBENCH_PAIR_CASE
+#define WORKBENCH_CELLS_PAIR_CASE(F, S)                                                            \
+    case cells_pair_operation(CellsFirst::F, CellsSecond::S):                                      \
+        return run_cells_pair_lanes<CellsFirst::F, CellsSecond::S>(step);
+                WORKBENCH_CELLS_PAIRS(WORKBENCH_CELLS_PAIR_CASE)
+#undef WORKBENCH_CELLS_PAIR_CASE
+            default: break;  // refused by the constructor
+            }
+            return over_block(step, [](int) { return FAILED; });
+        }
         if (step.operation >= SQUARE) {
             const double* a = lane_data(step.a);
-            double* d = lane_data(step.destination);
-            if (step.operation < WHOLE_POWER) {
-                for (int i = 0; i < m; ++i) d[i] = a[i] * a[i];
-            } else {
-                const int n = step.exponent;
-                for (int i = 0; i < m; ++i) d[i] = signed_whole_power(a[i], n);
-            }
-            return;
+            if (step.operation < WHOLE_POWER) return over_block(step, [&](int i) { return a[i] * a[i]; });
+            const int n = step.exponent;
+            return over_block(step, [&](int i) { return signed_whole_power(a[i], n); });
         }
         switch (static_cast<Primitive>(step.operation / OPERAND_FORMS)) {
-        case prim_add: return run_lanes<prim_add>(step, m, evaluator);
-        case prim_sub: return run_lanes<prim_sub>(step, m, evaluator);
-        case prim_mul: return run_lanes<prim_mul>(step, m, evaluator);
-        case prim_div: return run_lanes<prim_div>(step, m, evaluator);
-        case prim_negate: return run_lanes<prim_negate>(step, m, evaluator);
-        case prim_abs: return run_lanes<prim_abs>(step, m, evaluator);
-        case prim_pow: return run_lanes<prim_pow>(step, m, evaluator);
-        case prim_sqrt: return run_lanes<prim_sqrt>(step, m, evaluator);
-        case prim_exp: return run_lanes<prim_exp>(step, m, evaluator);
-        case prim_ln: return run_lanes<prim_ln>(step, m, evaluator);
-        case prim_log_base: return run_lanes<prim_log_base>(step, m, evaluator);
-        case prim_odd_root: return run_lanes<prim_odd_root>(step, m, evaluator);
-        case prim_sin: return run_lanes<prim_sin>(step, m, evaluator);
-        case prim_cos: return run_lanes<prim_cos>(step, m, evaluator);
-        case prim_tan: return run_lanes<prim_tan>(step, m, evaluator);
-        case prim_ctg: return run_lanes<prim_ctg>(step, m, evaluator);
-        case prim_asin: return run_lanes<prim_asin>(step, m, evaluator);
-        case prim_acos: return run_lanes<prim_acos>(step, m, evaluator);
-        case prim_atan: return run_lanes<prim_atan>(step, m, evaluator);
-        case prim_arcctg: return run_lanes<prim_arcctg>(step, m, evaluator);
+        case prim_add: return run_lanes<prim_add>(step, evaluator);
+        case prim_sub: return run_lanes<prim_sub>(step, evaluator);
+        case prim_mul: return run_lanes<prim_mul>(step, evaluator);
+        case prim_div: return run_lanes<prim_div>(step, evaluator);
+        case prim_negate: return run_lanes<prim_negate>(step, evaluator);
+        case prim_abs: return run_lanes<prim_abs>(step, evaluator);
+        case prim_pow: return run_lanes<prim_pow>(step, evaluator);
+        case prim_sqrt: return run_lanes<prim_sqrt>(step, evaluator);
+        case prim_exp: return run_lanes<prim_exp>(step, evaluator);
+        case prim_ln: return run_lanes<prim_ln>(step, evaluator);
+        case prim_log_base: return run_lanes<prim_log_base>(step, evaluator);
+        case prim_odd_root: return run_lanes<prim_odd_root>(step, evaluator);
+        case prim_sin: return run_lanes<prim_sin>(step, evaluator);
+        case prim_cos: return run_lanes<prim_cos>(step, evaluator);
+        case prim_tan: return run_lanes<prim_tan>(step, evaluator);
+        case prim_ctg: return run_lanes<prim_ctg>(step, evaluator);
+        case prim_asin: return run_lanes<prim_asin>(step, evaluator);
+        case prim_acos: return run_lanes<prim_acos>(step, evaluator);
+        case prim_atan: return run_lanes<prim_atan>(step, evaluator);
+        case prim_arcctg: return run_lanes<prim_arcctg>(step, evaluator);
         case prim_gamma: break;  // refused by the constructor
         }
-        std::fill_n(lane_data(step.destination), m, FAILED);
+        over_block(step, [](int) { return FAILED; });
     }
 
     bool ready_ = false;
     int lane_count_ = 0;
+    int step_count_ = 0;
     std::uint16_t result_ = 0;
     std::array<std::int16_t, ENGINE_CELL_COUNT> lane_of_{};
     std::array<bool, ENGINE_CELL_COUNT> written_later_{};
-    std::vector<std::optional<double>> constants_;  // by lane; empty for written lanes
-    std::vector<LaneStep> steps_;
+    // By lane, set as lanes are made (so not cleared here): a lane's unchanging value, if it has one.
+    std::array<bool, MOST_LANES> constant_;
+    std::array<double, MOST_LANES> constant_value_;
+    std::array<LaneStep, MAX_CODE_ENTRIES> steps_;
+    std::array<double, BLOCK> failures_{};
     std::vector<double> lanes_;
 };
 
@@ -637,14 +946,15 @@ int evaluate_all(FormulaEngineState& engine, EvaluatorState& evaluator, int slot
         while (from > 0 && failed[from]) --from;
         for (int i = from; i < n; ++i) {
             variable = arguments[i];
-            double again = NO_VALUE;
-            evaluate(engine, evaluator, slot, again);
+            evaluate(engine, evaluator, slot);
         }
         return failures;
     }
     for (int i = 0; i < n; ++i) {
         variable = arguments[i];
-        failed[i] = static_cast<unsigned char>(evaluate(engine, evaluator, slot, results[i]));
+        const Evaluation evaluation = evaluate(engine, evaluator, slot);
+        results[i] = evaluation.value;
+        failed[i] = static_cast<unsigned char>(evaluation.failed);
         failures += failed[i];
     }
     return failures;
@@ -657,12 +967,12 @@ void prepare_code(FormulaEngineState& engine, int slot) {
     record.prepared = Preparation(engine, slot).run();
 }
 
-int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& result) {
-    return evaluate(engine, evaluator, slot, result);
+Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
+    return evaluate(engine, evaluator, slot);
 }
 
-int evaluate_formula(EngineContext& workbench, int slot, double& result) {
-    return evaluate(workbench.engine, workbench.evaluator, slot, result);
+Evaluation evaluate_slot(EngineContext& workbench, int slot) {
+    return evaluate(workbench.engine, workbench.evaluator, slot);
 }
 
 int evaluate_many_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,

@@ -12,13 +12,35 @@ class EngineContext;
 // tables, plot rows and results.
 inline constexpr double NO_VALUE = 123456789.0;
 
+// What one evaluation gives: the value, or NO_VALUE with `failed` 1. Returned
+// in registers, so that a caller inlining evaluate_formula waits for the
+// value itself rather than for a trip through memory (as a limit or a
+// Runge-Kutta step, whose next argument depends on it, must).
+struct Evaluation {
+    double value;
+    int failed;
+};
+
+// Runs the slot's code on an engine and evaluator state of their own
+// (engine_status is set there); a slot that is not compiled fails.
+Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot);
+Evaluation evaluate_slot(EngineContext& workbench, int slot);
+
 // Runs the slot's code: 0 with the value in `result`, or 1 with NO_VALUE
 // there when a primitive fails (a domain error or a result that is not finite).
-int evaluate_formula(EngineContext& workbench, int slot, double& result);
+inline int evaluate_formula(EngineContext& workbench, int slot, double& result) {
+    const Evaluation evaluation = evaluate_slot(workbench, slot);
+    result = evaluation.value;
+    return evaluation.failed;
+}
 
-// The same on an engine and evaluator state of their own (engine_status is
-// set there); a slot that is not compiled fails.
-int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot, double& result);
+// The same on an engine and evaluator state of their own.
+inline int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
+                         double& result) {
+    const Evaluation evaluation = evaluate_slot(engine, evaluator, slot);
+    result = evaluation.value;
+    return evaluation.failed;
+}
 
 // The slot at n arguments in turn: variable := arguments[i], then results[i]
 // and failed[i] (1, with NO_VALUE in results[i], where the evaluation fails)
