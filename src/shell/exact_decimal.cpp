@@ -1,6 +1,7 @@
 #include "shell/exact_decimal.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -393,6 +394,22 @@ double decimal_to_double(std::string_view text) {
         exponent += negative ? -written : written;
     }
     if (digits.empty()) return 0.0;
+#if FLT_EVAL_METHOD == 0
+    // Most numbers typed are short: up to 15 digits are an exact double, and
+    // so is each power of ten up to 10^22, so one multiplication or division,
+    // rounded once to even, gives the correctly rounded value without the big
+    // integers below. (Only where doubles are computed in double precision:
+    // wider intermediates would round twice.)
+    if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
+        static constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::uint64_t whole = 0;
+        for (const char c : digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        const auto value = static_cast<double>(whole);
+        return exponent >= 0 ? value * POWERS_OF_TEN[exponent] : value / POWERS_OF_TEN[-exponent];
+    }
+#endif
     // Digits dropped beyond the limit only matter to break a tie.
     if (dropped_non_zero) {
         digits += '1';
