@@ -29,16 +29,23 @@
 
 namespace workbench::fuzzing {
 
-inline constexpr std::size_t MAX_LINES = 64;
+// An input is short: at most MAX_LINES lines (the rest is not read) and at
+// most MAX_INPUT_BYTES bytes (the fuzzer's length limit). Every line goes
+// into every slot, so an input costs its lines times the slots; libFuzzer
+// combines short inputs across the corpus and mutates them best. Each seed
+// keeps within both.
+inline constexpr std::size_t MAX_LINES = 8;
+inline constexpr std::size_t MAX_INPUT_BYTES = 320;
 
 class CompilerChecker {
 public:
     CompilerChecker() : CompilerChecker(blank()) {}
 
-    // "" when everything held, otherwise what did not.
-    [[gnu::flatten]] std::string run(std::string_view input) {
+    // "" when everything held, otherwise what did not. A test may read more
+    // lines than an input of the fuzzer has.
+    [[gnu::flatten]] std::string run(std::string_view input, std::size_t max_lines = MAX_LINES) {
         std::size_t lines = 0;
-        while (lines++ < MAX_LINES) {
+        while (lines++ < max_lines) {
             const std::size_t end = std::min(input.find('\n'), input.size());
             const std::string_view line = input.substr(0, end);
             for (int slot = 0; slot < FORMULA_SLOTS; ++slot) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -418,19 +420,44 @@ std::string file_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string two_letter_seed(int part) { return "two_letter_names_" + std::to_string(part) + ".txt"; }
+
+const std::filesystem::path SEED_CORPUS =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/compiler";
+
 // Each seed file goes through the fuzzer's own checks: every line into every
 // slot of a fresh engine, twice, with the engine's tables and the slots
-// compiled earlier checked after each compilation.
+// compiled earlier checked after each compilation. A seed is a whole input:
+// the fuzzer would cut a longer one at its length limit, and not read lines
+// past its last.
 TEST(CompilerCorpus, EverySeedCompilesAndKeepsTheEngineSound) {
-    const auto corpus =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/compiler";
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    for (const auto& entry : std::filesystem::directory_iterator(SEED_CORPUS)) {
+        const std::string seed = file_bytes(entry.path());
+        EXPECT_LE(seed.size(), fuzzing::MAX_INPUT_BYTES) << entry.path();
+        EXPECT_LE(static_cast<std::size_t>(std::count(seed.begin(), seed.end(), '\n')) + 1,
+                  fuzzing::MAX_LINES)
+            << entry.path();
         auto checker = std::make_unique<fuzzing::CompilerChecker>();
-        EXPECT_EQ(checker->run(file_bytes(entry.path())), "") << entry.path();
+        EXPECT_EQ(checker->run(seed), "") << entry.path();
         ++files;
     }
-    EXPECT_GT(files, 0) << "no seed files in " << corpus;
+    EXPECT_GT(files, 0) << "no seed files in " << SEED_CORPUS;
+}
+
+// One input of the fuzzer cannot fill the variable table: a line brings at
+// most five new names. The seeds of two-letter names, one after another into
+// one engine, fill it; the checks hold all the way, and the names past the
+// last entry find no room.
+TEST(CompilerCorpus, TwoLetterNamesFillTheVariableTableUnderTheChecks) {
+    std::string names;
+    for (int part = 1; std::filesystem::exists(SEED_CORPUS / two_letter_seed(part)); ++part)
+        names += (part > 1 ? "\n" : "") + file_bytes(SEED_CORPUS / two_letter_seed(part));
+    ASSERT_FALSE(names.empty());
+    auto checker = std::make_unique<fuzzing::CompilerChecker>();
+    EXPECT_EQ(checker->run(names, std::numeric_limits<std::size_t>::max()), "");
+    EXPECT_EQ(checker->engine().variables.count, VARIABLE_TABLE_SIZE);
+    EXPECT_EQ(checker->engine().engine_status, EngineStatus::OutOfMemory);
 }
 
 // Each checker starts from a fresh engine, whatever the ones before it compiled.
