@@ -247,6 +247,9 @@ struct LookupIndexes {
     std::uint8_t free_constants_from = 0;  // no cell below it is free
 };
 
+inline constexpr std::size_t INDEX_SPACE = 4096;
+static_assert(sizeof(LookupIndexes) <= INDEX_SPACE);
+
 struct FormulaEngineState {
     std::array<FormulaRecord, FORMULA_SLOTS> slots{};
     VariableTable variables;
@@ -266,6 +269,11 @@ struct FormulaEngineState {
     // them 2.5 KB along, and the evaluator's benchmark ran its ten-term
     // polynomial a fifth slower.
     LookupIndexes indexes;
+    // The indexes and this take 4 KB, so that what follows the engine also
+    // keeps its place within a 4 KB page: moved 2.5 KB along, it ran the
+    // benchmark's normal density and polynomials a fifth slower again (a
+    // store and a later load 4 KB apart are taken for the same address).
+    std::array<std::uint8_t, INDEX_SPACE - sizeof(LookupIndexes)> index_padding{};
 
     double& value(Cell cell) { return cells[cell.address()]; }
     double value(Cell cell) const { return cells[cell.address()]; }
