@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,6 +328,25 @@ TEST_F(CompilerTest, OneFormulaKeepsItsOwnConstants) {
     EXPECT_EQ(engine().constants.count, 0);  // none of it is compiled any more
 }
 
+// Cells given back leave the pool's lookup, and only they: the values still
+// in use are found in their cells, and the first free cell is taken again.
+TEST_F(CompilerTest, PoolFindsOnlyTheCellsInUseAfterCellsAreGivenBack) {
+    ASSERT_EQ(compile(sum_of_numbers(1, 40), 0), EngineStatus::Ok);  // K0..K39
+    ASSERT_EQ(compile(sum_of_numbers(41, 40), SCRATCH_SLOT), EngineStatus::Ok);
+    ASSERT_EQ(engine().constants.count, 40);
+    ASSERT_EQ(compile(sum_of_numbers(1, 40), 1), EngineStatus::Ok);
+    EXPECT_EQ(engine().constants.count, 40);
+    EXPECT_EQ(disassemble_code(engine(), 1), disassemble_code(engine(), 0));
+    // 41 went back with the scratch slot: it is taken anew, in the first free cell.
+    ASSERT_EQ(compile("41", 2), EngineStatus::Ok);
+    EXPECT_EQ(result_text(2), "K40(41)");
+    // A failed compilation's cells are free again for the next one.
+    EXPECT_EQ(compile("X*50+", 3), EngineStatus::SyntaxError);
+    ASSERT_EQ(compile("60", 3), EngineStatus::Ok);
+    EXPECT_EQ(result_text(3), "K41(60)");
+    EXPECT_EQ(engine().constants.count, 42);
+}
+
 // --- The variable table ----------------------------------------------------
 
 TEST_F(CompilerTest, BuiltInConstantsAreStoredAsGiven) {
@@ -373,6 +394,25 @@ TEST_F(CompilerTest, VariableTableIsSharedAndNeverEmptied) {
     EXPECT_EQ(record(2).code[0].operand1, record(0).code[0].operand1);
 }
 
+// Every kind of name the compiler reads is found at its own entry, and a
+// text that is no name at none.
+TEST_F(CompilerTest, EveryNameIsFoundAtItsOwnEntry) {
+    for (const std::string_view text : {"X", "X1", "\x83", "\xD2" "7", "AB", "BA", "Z\xD4", "XY+YX"})
+        ASSERT_EQ(compile(text, SCRATCH_SLOT), EngineStatus::Ok) << text;
+    const VariableTable& table = engine().variables;
+    ASSERT_EQ(table.count, BUILT_IN_VARIABLES + 9);
+    // Through the compiler's index and through the table itself.
+    for (int i = 0; i < table.count; ++i) {
+        EXPECT_EQ(find_variable(engine(), table.entries[i].name_text()), i) << i;
+        EXPECT_EQ(find_variable(table, table.entries[i].name_text()), i) << i;
+    }
+    using namespace std::string_view_literals;
+    for (const std::string_view text : {""sv, "x"sv, "ABC"sv, "1"sv, "X "sv, "A\0"sv, "Q"sv}) {
+        EXPECT_FALSE(find_variable(engine(), text).has_value()) << text;
+        EXPECT_FALSE(find_variable(table, text).has_value()) << text;
+    }
+}
+
 // --- The fuzzer's seeds -------------------------------------------------------
 
 std::string file_bytes(const std::filesystem::path& path) {
@@ -380,19 +420,55 @@ std::string file_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string two_letter_seed(int part) { return "two_letter_names_" + std::to_string(part) + ".txt"; }
+
+const std::filesystem::path SEED_CORPUS =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/compiler";
+
 // Each seed file goes through the fuzzer's own checks: every line into every
 // slot of a fresh engine, twice, with the engine's tables and the slots
-// compiled earlier checked after each compilation.
+// compiled earlier checked after each compilation. A seed is a whole input:
+// the fuzzer would cut a longer one at its length limit, and not read lines
+// past its last.
 TEST(CompilerCorpus, EverySeedCompilesAndKeepsTheEngineSound) {
-    const auto corpus =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/compiler";
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    for (const auto& entry : std::filesystem::directory_iterator(SEED_CORPUS)) {
+        const std::string seed = file_bytes(entry.path());
+        EXPECT_LE(seed.size(), fuzzing::MAX_INPUT_BYTES) << entry.path();
+        EXPECT_LE(static_cast<std::size_t>(std::count(seed.begin(), seed.end(), '\n')) + 1,
+                  fuzzing::MAX_LINES)
+            << entry.path();
         auto checker = std::make_unique<fuzzing::CompilerChecker>();
-        EXPECT_EQ(checker->run(file_bytes(entry.path())), "") << entry.path();
+        EXPECT_EQ(checker->run(seed), "") << entry.path();
         ++files;
     }
-    EXPECT_GT(files, 0) << "no seed files in " << corpus;
+    EXPECT_GT(files, 0) << "no seed files in " << SEED_CORPUS;
+}
+
+// One input of the fuzzer cannot fill the variable table: a line brings at
+// most five new names. The seeds of two-letter names, one after another into
+// one engine, fill it; the checks hold all the way, and the names past the
+// last entry find no room.
+TEST(CompilerCorpus, TwoLetterNamesFillTheVariableTableUnderTheChecks) {
+    std::string names;
+    for (int part = 1; std::filesystem::exists(SEED_CORPUS / two_letter_seed(part)); ++part)
+        names += (part > 1 ? "\n" : "") + file_bytes(SEED_CORPUS / two_letter_seed(part));
+    ASSERT_FALSE(names.empty());
+    auto checker = std::make_unique<fuzzing::CompilerChecker>();
+    EXPECT_EQ(checker->run(names, std::numeric_limits<std::size_t>::max()), "");
+    EXPECT_EQ(checker->engine().variables.count, VARIABLE_TABLE_SIZE);
+    EXPECT_EQ(checker->engine().engine_status, EngineStatus::OutOfMemory);
+}
+
+// Each checker starts from a fresh engine, whatever the ones before it compiled.
+TEST(CompilerCorpus, EachCheckerStartsFromAFreshEngine) {
+    auto first = std::make_unique<fuzzing::CompilerChecker>();
+    ASSERT_EQ(first->run("X+1\nY*2"), "");
+    ASSERT_GT(first->engine().constants.count, 0);
+    auto second = std::make_unique<fuzzing::CompilerChecker>();
+    EXPECT_EQ(second->engine().variables.count, BUILT_IN_VARIABLES);
+    EXPECT_EQ(second->engine().constants.count, 0);
+    EXPECT_EQ(second->run("X+1"), "");
 }
 
 }  // namespace

@@ -135,6 +135,33 @@ TEST(ExactDecimal, ReadingIsCorrectlyRounded) {
     EXPECT_EQ(decimal_to_double(long_tie), 9007199254740994.0);
 }
 
+// Up to 15 digits scaled by at most 10^22 take one rounded multiplication or
+// division; one digit or one power more takes the big integers. Both sides of
+// each edge read as the compiler reads the same literal.
+TEST(ExactDecimal, ShortNumbersAreCorrectlyRoundedOnBothSidesOfTheShortCut) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
+        {"999999999999999e22", 999999999999999e22},
+        {"999999999999999e23", 999999999999999e23},
+        {"999999999999999e-22", 999999999999999e-22},
+        {"999999999999999e-23", 999999999999999e-23},
+        {"1e22", 1e22},
+        {"1e-22", 1e-22},
+        {"1e-23", 1e-23},
+        {"0.000000000000000000000123456789012345", 0.000000000000000000000123456789012345},
+        {"4.35", 4.35},
+        {"2.0", 2.0},
+        {"8.98846567431158e307", 8.98846567431158e307},
+        {"3.0e-10", 3.0e-10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bits_of(decimal_to_double(c.text)), bits_of(c.value)) << c.text;
+}
+
 // The workbench's own notation over the exact conversions.
 TEST(ExactDecimal, WorkbenchNotationIsTheSameInEveryBuild) {
     EXPECT_EQ(real_to_text(0.1 + 0.2), "0.3");
@@ -187,6 +214,16 @@ TEST(ExactDecimal, AgreesWithTheStandardLibrary) {
         if (parsed.ec == std::errc()) {
             ASSERT_EQ(bits_of(decimal_to_double(text)), bits_of(theirs)) << text;
         }
+    }
+    // Short numbers as they are typed, most of them within the short cut.
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = std::to_string(random() % 10'000'000'000'000'000u);
+        text.resize(1 + random() % text.size());
+        if (random() % 2) text.insert(random() % (text.size() + 1), ".");
+        if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        double theirs = 0;
+        std::from_chars(text.data(), text.data() + text.size(), theirs);
+        ASSERT_EQ(bits_of(decimal_to_double(text)), bits_of(theirs)) << text;
     }
 }
 #endif

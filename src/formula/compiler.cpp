@@ -1,7 +1,10 @@
 #include "formula/compiler.h"
 
+#include <algorithm>
 #include <array>
-#include <string>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "formula/evaluator.h"
@@ -43,14 +46,117 @@ constexpr bool is_letter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || is_greek_letter(c);
 }
 
-// The operator table index of a character, or -1.
-constexpr int operator_index(unsigned char c) {
+// The operator table index of every character, or -1: looked up for each
+// character the compiler reads.
+constexpr std::array<std::int8_t, 256> OPERATOR_OF_CHARACTER = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
     for (int i = 1; i < static_cast<int>(OPERATORS.size()); ++i)
-        if (static_cast<unsigned char>(OPERATORS[i].text) == c) return i;
+        table[static_cast<unsigned char>(OPERATORS[i].text)] = static_cast<std::int8_t>(i);
+    return table;
+}();
+
+constexpr int operator_index(unsigned char c) { return OPERATOR_OF_CHARACTER[c]; }
+
+constexpr EngineStatus CONTINUE = EngineStatus::Ok;
+
+// The characters of a number as the compiler keeps them (blanks left out),
+// up to the first one too many.
+class NumberText {
+public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    char back() const { return characters_[size_ - 1]; }
+    std::string_view text() const { return {characters_.data(), size_}; }
+    void add(char c) { characters_[size_++] = c; }
+
+private:
+    std::array<char, MAX_NUMBER_LENGTH + 1> characters_{};
+    std::size_t size_ = 0;
+};
+
+// Every function name has three letters, so an operand without a "(" three
+// places on is no function, which one test tells.
+constexpr std::size_t FUNCTION_NAME_LENGTH = 3;
+static_assert(std::all_of(FUNCTIONS.begin() + 1, FUNCTIONS.end(), [](const FunctionEntry& function) {
+    return function.name.size() == FUNCTION_NAME_LENGTH;
+}));
+
+// --- The constant pool's index ----------------------------------------------
+//
+// LookupIndexes::constant_of_value holds each cell in use at the first
+// empty place from its value's home on; equal values (0 and -0 too) have one
+// home. Only these functions change in_use, so the index always holds
+// exactly the cells in use.
+
+std::size_t value_home(double value) {
+    // memcpy, not std::bit_cast: the browser's standard library lacks it.
+    std::uint64_t bits = 0;
+    if (value != 0.0) std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - CONSTANT_INDEX_BITS));
+}
+
+constexpr std::size_t next_place(std::size_t place) { return (place + 1) % CONSTANT_INDEX_SIZE; }
+
+// The cell in use that holds `value`, or -1. A NaN, equal to nothing, is
+// never found, as no comparison finds it.
+int find_constant(const FormulaEngineState& engine, double value) {
+    const auto& places = engine.indexes.constant_of_value;
+    for (std::size_t place = value_home(value); places[place] != 0; place = next_place(place)) {
+        const int cell = places[place] - 1;
+        if (engine.value(Cell::constant(cell)) == value) return cell;
+    }
     return -1;
 }
 
-constexpr EngineStatus CONTINUE = EngineStatus::Ok;
+// The first free cell, or -1.
+int first_free_constant(const FormulaEngineState& engine) {
+    for (int i = engine.indexes.free_constants_from; i < CONSTANT_POOL_SIZE; ++i)
+        if (!engine.constants.in_use[i]) return i;
+    return -1;
+}
+
+// Takes `cell`, the first free one, for `value`.
+void take_constant(FormulaEngineState& engine, int cell, double value) {
+    ConstantPool& pool = engine.constants;
+    LookupIndexes& indexes = engine.indexes;
+    pool.in_use[cell] = true;
+    ++pool.count;
+    indexes.free_constants_from = static_cast<std::uint8_t>(cell + 1);
+    engine.value(Cell::constant(cell)) = value;
+    std::size_t place = value_home(value);
+    while (indexes.constant_of_value[place] != 0) place = next_place(place);
+    indexes.constant_of_value[place] = static_cast<std::uint8_t>(cell + 1);
+}
+
+// Gives a cell in use back. Its value stays readable until the cell is
+// taken again. The places after it that belong nearer their home move up,
+// so that every search still meets no empty place before its cell.
+void free_constant(FormulaEngineState& engine, int cell) {
+    ConstantPool& pool = engine.constants;
+    LookupIndexes& indexes = engine.indexes;
+    auto& places = indexes.constant_of_value;
+    pool.in_use[cell] = false;
+    --pool.count;
+    indexes.free_constants_from =
+        static_cast<std::uint8_t>(std::min<int>(indexes.free_constants_from, cell));
+    std::size_t hole = value_home(engine.value(Cell::constant(cell)));
+    while (places[hole] != cell + 1) {
+        if (places[hole] == 0) return;  // not in the index: nothing to move
+        hole = next_place(hole);
+    }
+    for (std::size_t place = next_place(hole); places[place] != 0; place = next_place(place)) {
+        const std::size_t home = value_home(engine.value(Cell::constant(places[place] - 1)));
+        // The entry may fill the hole unless its home lies after the hole,
+        // up to its own place (going round the end).
+        const bool home_after_hole =
+            hole <= place ? (home > hole && home <= place) : (home > hole || home <= place);
+        if (home_after_hole) continue;
+        places[hole] = places[place];
+        hole = place;
+    }
+    places[hole] = 0;
+}
 
 // What the user is told for each status that has a message.
 struct EngineMessage {
@@ -68,6 +174,22 @@ constexpr std::array<EngineMessage, 8> ENGINE_MESSAGES{{
     {EngineStatus::LongNumber, "Слишком длинное число"_cp866},
 }};
 
+// What a compilation makes of a slot's record; the prepared code is made
+// from it afterwards, in the record.
+struct CompiledCode {
+    std::uint8_t variable_count = 0;
+    std::array<std::uint16_t, MAX_FORMULA_VARIABLES> variables{};
+    std::uint8_t code_count = 0;
+    std::array<CodeEntry, MAX_CODE_ENTRIES> code{};
+    Cell result;
+};
+
+// Copied into each compilation rather than value-initialized there: the
+// members of the code entries and stack entries have initializers, so
+// value-initializing sets them one by one, where a copy is one block.
+constexpr CompiledCode NO_CODE{};
+constexpr std::array<StackEntry, PARSE_STACK_SIZE> EMPTY_STACK{};
+
 class Compilation {
 public:
     Compilation(FormulaEngineState& engine, std::string_view text, int slot)
@@ -82,8 +204,10 @@ public:
     }
 
     // The constants this compilation took from the free cells.
-    const std::array<bool, CONSTANT_POOL_SIZE>& newly_taken() const { return newly_taken_; }
-    const FormulaRecord& record() const { return record_; }
+    std::span<const std::uint8_t> newly_taken() const {
+        return std::span(newly_taken_).first(static_cast<std::size_t>(newly_taken_count_));
+    }
+    const CompiledCode& code() const { return code_; }
 
 private:
     StackEntry& top() { return stack_[depth_ - 1]; }
@@ -158,22 +282,23 @@ private:
     EngineStatus read_operand() {
         if (is_operand(top())) return EngineStatus::SyntaxError;  // two operands in a row
 
-        for (int i = 1; i < static_cast<int>(FUNCTIONS.size()); ++i) {
-            const std::string_view name = FUNCTIONS[i].name;
-            if (text_.substr(p_, name.size()) == name && p_ + name.size() < text_.size() &&
-                text_[p_ + name.size()] == '(') {
-                p_ += name.size();
-                return push({EntryType::Function, static_cast<std::uint8_t>(i), {}});
+        if (p_ + FUNCTION_NAME_LENGTH < text_.size() && text_[p_ + FUNCTION_NAME_LENGTH] == '(') {
+            const std::string_view name = text_.substr(p_, FUNCTION_NAME_LENGTH);
+            for (int i = 1; i < static_cast<int>(FUNCTIONS.size()); ++i) {
+                if (FUNCTIONS[i].name == name) {
+                    p_ += FUNCTION_NAME_LENGTH;
+                    return push({EntryType::Function, static_cast<std::uint8_t>(i), {}});
+                }
             }
         }
 
-        std::string number;
+        NumberText number;
         std::size_t length = 0;
         if (const EngineStatus status = scan_number(number, length); status != CONTINUE)
             return status;
-        if (!number.empty() && number != ".") {
+        if (!number.empty() && number.text() != ".") {
             Cell cell;
-            if (const EngineStatus status = constant_cell(text_to_real(number), cell);
+            if (const EngineStatus status = constant_cell(text_to_real(number.text()), cell);
                 status != CONTINUE)
                 return status;
             p_ += length;
@@ -185,7 +310,7 @@ private:
 
     // The number at p: the characters kept go to `number`, `length` is how
     // far p moves (the blanks skipped count there).
-    EngineStatus scan_number(std::string& number, std::size_t& length) const {
+    EngineStatus scan_number(NumberText& number, std::size_t& length) const {
         bool seen_point = false;
         bool seen_exponent = false;
         int exponent_digits = 0;
@@ -193,7 +318,6 @@ private:
         for (; i < text_.size(); ++i) {
             const auto c = static_cast<unsigned char>(text_[i]);
             if (c == ' ') continue;
-            const bool exponent_sign = (c == '+' || c == '-') && !number.empty() && number.back() == 'E';
             if (is_digit(c)) {
                 if (seen_exponent && ++exponent_digits > MAX_EXPONENT_DIGITS)
                     return EngineStatus::LongNumber;
@@ -202,10 +326,10 @@ private:
             } else if (c == 'E' && !seen_exponent && !number.empty() && i + 1 < text_.size()) {
                 // Not at the very end, where it can only be the constant e.
                 seen_exponent = true;
-            } else if (!exponent_sign) {
-                break;
+            } else if (!((c == '+' || c == '-') && !number.empty() && number.back() == 'E')) {
+                break;  // of the other characters, only the exponent's sign goes on
             }
-            number += static_cast<char>(c);
+            number.add(static_cast<char>(c));
             if (number.size() > MAX_NUMBER_LENGTH) return EngineStatus::LongNumber;
         }
         length = i - p_;
@@ -234,7 +358,7 @@ private:
         if (!is_operand(top())) return EngineStatus::SyntaxError;
         if (const EngineStatus status = reduce_to_parenthesis(); status != CONTINUE) return status;
         if (below_top().index != BOTTOM_MARK) return EngineStatus::Parentheses;  // a "(" left open
-        record_.result = top().cell;
+        code_.result = top().cell;
         return EngineStatus::Ok;
     }
 
@@ -273,9 +397,9 @@ private:
             if (temporaries_ == TEMPORARY_CELLS) return EngineStatus::TooComplex;
             destination = Cell::temporary(temporaries_++);
         }
-        if (record_.code_count == MAX_CODE_ENTRIES) return EngineStatus::TooComplex;
+        if (code_.code_count == MAX_CODE_ENTRIES) return EngineStatus::TooComplex;
 
-        CodeEntry& entry = record_.code[record_.code_count++];
+        CodeEntry& entry = code_.code[code_.code_count++];
         entry.destination = destination;
         if (one_operand) {
             entry.primitive = FUNCTIONS[pending.type == EntryType::Function ? pending.index : 0].primitive;
@@ -295,32 +419,22 @@ private:
     // The pool cell of a value: an equal one if the pool has it, else a
     // free cell, reclaiming those no compiled slot uses when there is none.
     EngineStatus constant_cell(double value, Cell& cell) {
-        ConstantPool& pool = engine_.constants;
-        for (int i = CONSTANT_POOL_SIZE - 1; i >= 0; --i) {
-            if (pool.in_use[i] && engine_.value(Cell::constant(i)) == value) {
-                used_[i] = true;
-                cell = Cell::constant(i);
-                return CONTINUE;
-            }
+        if (const int found = find_constant(engine_, value); found >= 0) {
+            used_[found] = true;
+            cell = Cell::constant(found);
+            return CONTINUE;
         }
-        int free = first_free_constant();
+        int free = first_free_constant(engine_);
         if (free < 0) {
             reclaim_constants();
-            free = first_free_constant();
+            free = first_free_constant(engine_);
             if (free < 0) return EngineStatus::OutOfMemory;
         }
-        pool.in_use[free] = true;
-        ++pool.count;
-        used_[free] = newly_taken_[free] = true;
+        take_constant(engine_, free, value);
+        used_[free] = true;
+        newly_taken_[newly_taken_count_++] = static_cast<std::uint8_t>(free);
         cell = Cell::constant(free);
-        engine_.value(cell) = value;
         return CONTINUE;
-    }
-
-    int first_free_constant() const {
-        for (int i = 0; i < CONSTANT_POOL_SIZE; ++i)
-            if (!engine_.constants.in_use[i]) return i;
-        return -1;
     }
 
     // Frees every cell that neither this compilation nor the code of another
@@ -340,18 +454,12 @@ private:
             }
             mark(other.result);
         }
-        ConstantPool& pool = engine_.constants;
-        for (int i = 0; i < CONSTANT_POOL_SIZE; ++i) {
-            if (pool.in_use[i] && !keep[i]) {
-                pool.in_use[i] = false;
-                --pool.count;
-            }
-        }
+        for (int i = 0; i < CONSTANT_POOL_SIZE; ++i)
+            if (engine_.constants.in_use[i] && !keep[i]) free_constant(engine_, i);
     }
 
     EngineStatus variable(std::string_view name, Cell& cell) {
-        VariableTable& table = engine_.variables;
-        int index = find_variable(table, name).value_or(-1);
+        int index = find_variable(engine_, name).value_or(-1);
         if (index >= 0 && index < BUILT_IN_VARIABLES) {
             cell = variable_cell(index);  // "P" or "E": a constant, not a variable of the formula
             return CONTINUE;
@@ -360,18 +468,15 @@ private:
             // The table holds every name the translator writes, so only
             // texts with names of two letters can fill it; it is never
             // emptied, since earlier slots still refer to its entries.
-            if (table.count == VARIABLE_TABLE_SIZE) return EngineStatus::OutOfMemory;
-            index = table.count++;
-            VariableEntry& entry = table.entries[index];
-            entry.name_length = static_cast<std::uint8_t>(name.size());
-            entry.name = {name[0], name.size() > 1 ? name[1] : '\0'};
+            index = add_variable(engine_, name);
+            if (index < 0) return EngineStatus::OutOfMemory;
         }
         bool listed = false;
-        for (int k = 0; k < record_.variable_count; ++k)
-            if (record_.variables[k] == index) listed = true;
+        for (int k = 0; k < code_.variable_count; ++k)
+            if (code_.variables[k] == index) listed = true;
         if (!listed) {
-            if (record_.variable_count == MAX_FORMULA_VARIABLES) return EngineStatus::TooManyVariables;
-            record_.variables[record_.variable_count++] = static_cast<std::uint16_t>(index);
+            if (code_.variable_count == MAX_FORMULA_VARIABLES) return EngineStatus::TooManyVariables;
+            code_.variables[code_.variable_count++] = static_cast<std::uint16_t>(index);
         }
         cell = variable_cell(index);
         return CONTINUE;
@@ -382,12 +487,15 @@ private:
     int slot_;
     std::size_t p_ = 0;
 
-    FormulaRecord record_{};
-    std::array<StackEntry, PARSE_STACK_SIZE> stack_{};  // entry 0: the bottom mark
+    CompiledCode code_ = NO_CODE;
+    std::array<StackEntry, PARSE_STACK_SIZE> stack_ = EMPTY_STACK;  // entry 0: the bottom mark
     int depth_ = 1;
     int temporaries_ = 0;
     std::array<bool, CONSTANT_POOL_SIZE> used_{};         // looked up by this compilation
-    std::array<bool, CONSTANT_POOL_SIZE> newly_taken_{};  // of those, taken from the free cells
+    // Of those, the ones taken from the free cells: at most all of them,
+    // since a cell once taken stays in use to the end of the compilation.
+    std::array<std::uint8_t, CONSTANT_POOL_SIZE> newly_taken_{};
+    int newly_taken_count_ = 0;
 };
 
 }  // namespace
@@ -399,20 +507,20 @@ EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view li
     engine.engine_status = status;
     target.compiled = false;
     if (status == EngineStatus::Ok) {
-        target = compilation.record();
+        const CompiledCode& code = compilation.code();
+        target.variable_count = code.variable_count;
+        target.variables = code.variables;
+        target.code_count = code.code_count;
+        target.code = code.code;
+        target.result = code.result;
         target.compiled = true;
         prepare_code(engine, slot);
     }
     // The scratch slot's constants and those of a failed compilation go
     // back at once, so they do not pile up; the infinity sign stops before.
     if (status != EngineStatus::Infinity && (slot == SCRATCH_SLOT || status != EngineStatus::Ok)) {
-        ConstantPool& pool = engine.constants;
-        for (int i = 0; i < CONSTANT_POOL_SIZE; ++i) {
-            if (compilation.newly_taken()[i] && pool.in_use[i]) {
-                pool.in_use[i] = false;
-                --pool.count;
-            }
-        }
+        for (const std::uint8_t cell : compilation.newly_taken())
+            if (engine.constants.in_use[cell]) free_constant(engine, cell);
     }
     return status;
 }

@@ -539,21 +539,22 @@ void join_pairs(PreparedCode& code) {
 // the temporaries as the code runs; an entry all of whose operands are known
 // is worked out now and its destination remembered as that value; a value
 // read by a step that is kept goes into one of the slot's folded cells.
+// The code is made in place, in the record's prepared code, which starts empty.
 class Preparation {
 public:
     Preparation(FormulaEngineState& engine, int slot)
-        : engine_(engine), record_(engine.slot(slot)),
+        : engine_(engine), record_(engine.slot(slot)), code_(engine.slot(slot).prepared),
           first_folded_(FIRST_FOLDED_CELL + slot * FOLDED_CELLS_PER_SLOT),
           built_ins_as_given_(built_ins_as_given(engine.cells.data())) {}
 
-    // Not ready when something does not fit; the code entries then run as they are.
-    PreparedCode run() {
+    // False when something does not fit; the code entries then run as they are.
+    bool run() {
         int previous = -1;  // the place the last step writes
         const int count = std::min<int>(record_.code_count, MAX_CODE_ENTRIES);
         for (int i = 0; i < count; ++i) {
             const CodeEntry& entry = record_.code[i];
             if (entry.primitive >= PRIMITIVE_COUNT || entry.destination.kind() != CellKind::Temporary)
-                return {};
+                return false;
             const bool one_operand = primitive_info(entry.primitive).operands == 1;
             const Known a = known(entry.operand1);
             const Known b = one_operand ? Known{0.0, false} : known(entry.operand2);
@@ -571,7 +572,7 @@ public:
             const std::optional<std::uint16_t> second =
                 one_operand ? std::optional<std::uint16_t>(entry.operand2.address())
                             : place(entry.operand2);
-            if (!first || !second) return {};
+            if (!first || !second) return false;
             destination.reset();
             PreparedStep& step = code_.steps[code_.count++];
             step.first = *first;
@@ -594,11 +595,11 @@ public:
             previous = step.destination;
         }
         const std::optional<std::uint16_t> result = place(record_.result);
-        if (!result || (code_.count > 0 && *result != previous)) return {};
+        if (!result || (code_.count > 0 && *result != previous)) return false;
         code_.result = *result;
         join_pairs(code_);
         code_.ready = true;
-        return code_;
+        return true;
     }
 
 private:
@@ -634,11 +635,11 @@ private:
 
     FormulaEngineState& engine_;
     const FormulaRecord& record_;
+    PreparedCode& code_;
     const int first_folded_;
     const bool built_ins_as_given_;
     std::array<std::optional<double>, TEMPORARY_CELLS> folded_{};  // by temporary
     int folded_count_ = 0;
-    PreparedCode code_{};
 };
 
 // Both entry points run the same inline body, so a tool's call goes
@@ -962,9 +963,14 @@ int evaluate_all(FormulaEngineState& engine, EvaluatorState& evaluator, int slot
 
 }  // namespace
 
+// Copied, not value-initialized: the steps' members have initializers, so
+// value-initializing sets them one by one, where a copy is one block.
+constexpr PreparedCode NO_PREPARED_CODE{};
+
 void prepare_code(FormulaEngineState& engine, int slot) {
-    FormulaRecord& record = engine.slot(slot);
-    record.prepared = Preparation(engine, slot).run();
+    PreparedCode& prepared = engine.slot(slot).prepared;
+    prepared = NO_PREPARED_CODE;
+    if (!Preparation(engine, slot).run()) prepared = NO_PREPARED_CODE;
 }
 
 Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "formula/primitives.h"
+#include "shell/glyph_codes.h"
 
 namespace workbench {
 
@@ -169,6 +170,40 @@ struct VariableEntry {
     }
 };
 
+// Every name the compiler reads (a letter, then nothing, a digit or a
+// second letter) has a place of its own in LookupIndexes::variable_of_name.
+inline constexpr int NAME_SECONDS = 1 + 10 + NAME_LETTERS;
+inline constexpr int NAME_KEYS = NAME_LETTERS * NAME_SECONDS;
+
+// 0..25 for A..Z, 26..28 for the Greek letters, -1 for anything else.
+constexpr int name_letter_number(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    switch (c) {
+    case GREEK_GAMMA: return 26;
+    case GREEK_LAMBDA: return 27;
+    case GREEK_SIGMA: return 28;
+    default: return -1;
+    }
+}
+
+// The place of a name in LookupIndexes::variable_of_name; -1 for a text that
+// the compiler never reads as a name, which the table therefore never holds.
+constexpr int name_key(std::string_view name) {
+    if (name.empty() || name.size() > 2) return -1;
+    const int letter = name_letter_number(static_cast<unsigned char>(name[0]));
+    if (letter < 0) return -1;
+    int second = 0;
+    if (name.size() == 2) {
+        const auto c = static_cast<unsigned char>(name[1]);
+        if (c >= '0' && c <= '9') second = 1 + (c - '0');
+        else if (const int other = name_letter_number(c); other >= 0) second = 11 + other;
+        else return -1;
+    }
+    return letter * NAME_SECONDS + second;
+}
+
+inline constexpr std::uint16_t NO_VARIABLE = 0xFFFF;
+
 // Shared by all slots; entries are added on first use and never removed.
 // The values live in FormulaEngineState::cells (see variable_cell).
 struct VariableTable {
@@ -188,6 +223,33 @@ struct ConstantPool {
     std::array<bool, CONSTANT_POOL_SIZE> in_use{};
 };
 
+// The index of the constant pool by value has this many places, a power of
+// two well above the pool's size, so that a search probes one or two.
+inline constexpr int CONSTANT_INDEX_BITS = 8;
+inline constexpr int CONSTANT_INDEX_SIZE = 1 << CONSTANT_INDEX_BITS;
+static_assert(CONSTANT_INDEX_SIZE >= 2 * CONSTANT_POOL_SIZE);
+
+// Kept beside the variable table and the constant pool, so that the
+// compiler finds a name or a number, and takes a free cell, without a pass
+// over them. Written only together with them: by add_variable, and by the
+// compiler's functions that take and free pool cells.
+struct LookupIndexes {
+    // The entry of each name, or NO_VARIABLE.
+    std::array<std::uint16_t, NAME_KEYS> variable_of_name = [] {
+        std::array<std::uint16_t, NAME_KEYS> index{};
+        index.fill(NO_VARIABLE);
+        index[static_cast<std::size_t>(name_key("P"))] = VARIABLE_PI;
+        index[static_cast<std::size_t>(name_key("E"))] = VARIABLE_E;
+        return index;
+    }();
+    // The cells in use, open-addressed by value: cell + 1, 0 for an empty place.
+    std::array<std::uint8_t, CONSTANT_INDEX_SIZE> constant_of_value{};
+    std::uint8_t free_constants_from = 0;  // no cell below it is free
+};
+
+inline constexpr std::size_t INDEX_SPACE = 4096;
+static_assert(sizeof(LookupIndexes) <= INDEX_SPACE);
+
 struct FormulaEngineState {
     std::array<FormulaRecord, FORMULA_SLOTS> slots{};
     VariableTable variables;
@@ -202,6 +264,16 @@ struct FormulaEngineState {
         return values;
     }();
     EngineStatus engine_status = EngineStatus::Ok;
+    // After the cells, so that the slots' code and the cells keep the places
+    // they had before the indexes came: ahead of the cells, the indexes moved
+    // them 2.5 KB along, and the evaluator's benchmark ran its ten-term
+    // polynomial a fifth slower.
+    LookupIndexes indexes;
+    // The indexes and this take 4 KB, so that what follows the engine also
+    // keeps its place within a 4 KB page: moved 2.5 KB along, it ran the
+    // benchmark's normal density and polynomials a fifth slower again (a
+    // store and a later load 4 KB apart are taken for the same address).
+    std::array<std::uint8_t, INDEX_SPACE - sizeof(LookupIndexes)> index_padding{};
 
     double& value(Cell cell) { return cells[cell.address()]; }
     double value(Cell cell) const { return cells[cell.address()]; }
@@ -221,8 +293,7 @@ inline double& variable_value(FormulaEngineState& engine, int index) {
 }
 
 // The VariableTable index of a name of one or two bytes, if it is there.
-// Names are compared byte by byte: the table is searched for every name the
-// compiler reads, and a string comparison per entry is what costs most there.
+// (The compiler, which looks up every name it reads, uses the engine's index.)
 inline std::optional<int> find_variable(const VariableTable& table, std::string_view name) {
     if (name.empty() || name.size() > 2) return std::nullopt;
     const char first = name[0];
@@ -234,6 +305,29 @@ inline std::optional<int> find_variable(const VariableTable& table, std::string_
             return i;
     }
     return std::nullopt;
+}
+
+// The same through the engine's index of names.
+inline std::optional<int> find_variable(const FormulaEngineState& engine, std::string_view name) {
+    const int key = name_key(name);
+    if (key < 0) return std::nullopt;
+    const std::uint16_t index = engine.indexes.variable_of_name[static_cast<std::size_t>(key)];
+    if (index == NO_VARIABLE) return std::nullopt;
+    return index;
+}
+
+// Adds a name that the table does not hold yet and that has a name_key,
+// and gives its index; -1 when the table is full.
+inline int add_variable(FormulaEngineState& engine, std::string_view name) {
+    VariableTable& table = engine.variables;
+    const int key = name_key(name);
+    if (key < 0 || table.count == VARIABLE_TABLE_SIZE) return -1;
+    const int index = table.count++;
+    VariableEntry& entry = table.entries[static_cast<std::size_t>(index)];
+    entry.name_length = static_cast<std::uint8_t>(name.size());
+    entry.name = {name[0], name.size() > 1 ? name[1] : '\0'};
+    engine.indexes.variable_of_name[static_cast<std::size_t>(key)] = static_cast<std::uint16_t>(index);
+    return index;
 }
 
 }  // namespace workbench

@@ -1,8 +1,10 @@
 #include "shell/exact_decimal.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace workbench {
@@ -348,7 +350,76 @@ std::string shortest_decimal_text(double value) {
     return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
+#if FLT_EVAL_METHOD == 0
+namespace {
+
+// Most numbers typed are short: up to 15 digits are an exact double, and so
+// is each power of ten up to 10^22, so one multiplication or division, rounded
+// once to even, gives the correctly rounded value; so does a larger power
+// when the digits times its excess over 10^22 still have at most 15 digits.
+// Nothing for any other text, which the big integers read. (Only where
+// doubles are computed in double precision: wider intermediates would round
+// twice.)
+std::optional<double> short_decimal_to_double(std::string_view text) {
+    static constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int MAX_DIGITS = 15;
+    constexpr int MAX_POWER = 22;
+    std::uint64_t whole = 0;
+    int digits = 0;  // from the first non-zero digit on
+    int exponent = 0;
+    bool seen_point = false;
+    bool seen_digit = false;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !seen_point) {
+            seen_point = true;
+            continue;
+        }
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+        if (digit > 9) break;
+        seen_digit = true;
+        if (seen_point) --exponent;
+        if (digits == 0 && digit == 0) continue;
+        if (++digits > MAX_DIGITS) return std::nullopt;
+        whole = whole * 10 + digit;
+    }
+    if (!seen_digit || digits == 0) return std::nullopt;
+    if (i < text.size()) {
+        if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
+        ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        if (i == text.size()) return std::nullopt;
+        int written = 0;
+        for (; i < text.size(); ++i) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+            if (digit > 9 || written > 2 * MAX_POWER) return std::nullopt;
+            written = written * 10 + static_cast<int>(digit);
+        }
+        exponent += negative ? -written : written;
+    }
+    if (exponent < -MAX_POWER) return std::nullopt;
+    if (exponent > MAX_POWER) {
+        // Digits times 10^(exponent - 22), exactly, while it keeps to 15 digits.
+        const int excess = exponent - MAX_POWER;
+        if (digits + excess > MAX_DIGITS) return std::nullopt;
+        for (int k = 0; k < excess; ++k) whole *= 10;
+        exponent = MAX_POWER;
+    }
+    const auto value = static_cast<double>(whole);
+    return exponent >= 0 ? value * POWERS_OF_TEN[exponent] : value / POWERS_OF_TEN[-exponent];
+}
+
+}  // namespace
+#endif
+
 double decimal_to_double(std::string_view text) {
+#if FLT_EVAL_METHOD == 0
+    if (const std::optional<double> value = short_decimal_to_double(text)) return *value;
+#endif
     // The digits without the point, and the power of ten they are scaled by.
     constexpr std::size_t MAX_DIGITS = 800;  // more than any double needs to tell two apart
     constexpr long EXPONENT_LIMIT = 100000;
