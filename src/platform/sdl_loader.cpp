@@ -16,7 +16,55 @@ namespace {
 constexpr const char* MODULE_NAME = "workbench-sdl.so";
 constexpr const char* ENTRY_NAME = "workbench_make_sdl_platform";
 
-using MakePlatform = Platform* (*)(const SdlOptions&, std::string&);
+using MakePlatform = WindowPlatform* (*)(const SdlOptions&, std::string&);
+
+// The module's platform, seen through one that ends the program here when
+// the window was closed: the end is thrown by the program's own code, never
+// out of the module, whose C++ runtime may be another copy than ours.
+class ClosablePlatform final : public Platform {
+public:
+    explicit ClosablePlatform(std::unique_ptr<WindowPlatform> window) : window_(std::move(window)) {}
+
+    void attach_display(const Framebuffer& screen) override {
+        Platform::attach_display(screen);
+        window_->attach_display(screen);
+    }
+    void enter_graphics_mode() override {
+        window_->enter_graphics_mode();
+        end_if_closed();
+    }
+    void restore_video_mode() override { window_->restore_video_mode(); }
+    int read_key_byte() override { return after(window_->read_key_byte()); }
+    bool key_available() override { return after(window_->key_available()); }
+    std::uint32_t time_of_day_ms() override { return after(window_->time_of_day_ms()); }
+    void idle() override {
+        window_->idle();
+        end_if_closed();
+    }
+    void idle_for(std::uint32_t ms) override {
+        window_->idle_for(ms);
+        end_if_closed();
+    }
+    void bell() override {
+        window_->bell();
+        end_if_closed();
+    }
+    FileHandle open_file(const char* name, const char* mode) override {
+        return window_->open_file(name, mode);
+    }
+
+private:
+    template <typename T>
+    T after(T value) {
+        end_if_closed();
+        return value;
+    }
+    void end_if_closed() {
+        if (window_->window_closed()) throw ProgramEnd{};
+    }
+
+    std::unique_ptr<WindowPlatform> window_;
+};
 
 // The module beside the program, else wherever the loader finds it.
 void* open_module(std::string& failure) {
@@ -49,7 +97,9 @@ std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::stri
         error = std::string(MODULE_NAME) + " is not the window front end (no " + ENTRY_NAME + ")";
         return nullptr;
     }
-    return std::unique_ptr<Platform>(make(options, error));
+    std::unique_ptr<WindowPlatform> window(make(options, error));
+    if (!window) return nullptr;
+    return std::make_unique<ClosablePlatform>(std::move(window));
 }
 
 }  // namespace workbench

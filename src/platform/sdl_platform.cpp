@@ -118,7 +118,7 @@ struct SdlDestroyer {
 
 enum class Audio { NotOpened, Open, Unavailable };
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public WindowPlatform {
 public:
     SdlPlatform() : colours_(argb_palette()) {}
     ~SdlPlatform() override;
@@ -133,6 +133,7 @@ public:
     std::uint32_t time_of_day_ms() override;
     void idle() override;
     void bell() override;
+    bool window_closed() const override { return closed_; }
 
 private:
     void show();
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<SDL_Texture, SdlDestroyer> texture_;
     const std::array<std::uint32_t, 16> colours_;
     bool shown_ = false;
+    bool closed_ = false;  // the user closed the window; the program ends
     bool redraw_needed_ = false;
     std::uint64_t last_present_ms_ = 0;
 
@@ -241,7 +243,8 @@ void SdlPlatform::pump_events() {
 void SdlPlatform::handle_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        throw ProgramEnd{};
+        closed_ = true;
+        break;
     case SDL_KEYDOWN:
         last_key_modifiers_ = event.key.keysym.mod;
         take_key_down(event.key.keysym);
@@ -298,7 +301,7 @@ int SdlPlatform::read_key_byte() {
         if (!shown_) show();
         pump_events();
         present();
-        while (key_bytes_.empty()) {
+        while (key_bytes_.empty() && !closed_) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, KEY_WAIT_TIMEOUT_MS)) {
                 handle_event(event);
@@ -307,6 +310,7 @@ int SdlPlatform::read_key_byte() {
             if (redraw_needed_) present();
         }
     }
+    if (key_bytes_.empty()) return 0;  // closed: the program looks and ends
     const int byte = key_bytes_.front();
     key_bytes_.pop_front();
     return byte;
@@ -366,17 +370,19 @@ void SdlPlatform::bell() {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error) {
-    auto platform = std::make_unique<SdlPlatform>();
-    if (!platform->open(options, error)) return nullptr;
-    return platform;
-}
-
 }  // namespace workbench
 
 // The one symbol of the loadable front end (sdl_loader.cpp opens it), so
-// that a run without a window never loads SDL and its libraries.
-extern "C" [[gnu::visibility("default")]] workbench::Platform* workbench_make_sdl_platform(
-    const workbench::SdlOptions& options, std::string& error) {
-    return workbench::make_sdl_platform(options, error).release();
+// that a run without a window never loads SDL and its libraries. Nothing is
+// thrown out of here: null with `error` set when there is no window.
+extern "C" [[gnu::visibility("default")]] workbench::WindowPlatform* workbench_make_sdl_platform(
+    const workbench::SdlOptions& options, std::string& error) noexcept {
+    try {
+        auto platform = std::make_unique<workbench::SdlPlatform>();
+        if (!platform->open(options, error)) return nullptr;
+        return platform.release();
+    } catch (...) {
+        error = "out of memory";
+        return nullptr;
+    }
 }

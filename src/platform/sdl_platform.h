@@ -14,6 +14,14 @@ struct SdlOptions {
 };
 
 // Opens the desktop window; on failure returns nullptr and sets `error` to one line.
+// What the window's module hands the program: a platform that never throws
+// out of the module (the program may carry its own copy of the C++ runtime),
+// and says instead that the window was closed.
+class WindowPlatform : public Platform {
+public:
+    virtual bool window_closed() const = 0;
+};
+
 std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error);
 
 }  // namespace workbench
