@@ -177,6 +177,13 @@ void finish_recording(ShellContext& workbench) {
     state.file.reset();
 }
 
+std::optional<std::uint32_t> ms_until_due_key(ShellContext& workbench) {
+    const KeystrokeState& state = workbench.keystrokes;
+    if (!playing_back(workbench) || state.pending == 0) return std::nullopt;
+    const std::uint16_t elapsed = elapsed_ms(workbench);
+    return elapsed < state.due_delay ? static_cast<std::uint32_t>(state.due_delay - elapsed) : 0u;
+}
+
 int next_key_byte(ShellContext& workbench, int mode) {
     KeystrokeState& state = workbench.keystrokes;
     const bool query = mode == 1;

@@ -26,6 +26,10 @@ int next_key_byte(ShellContext& workbench, int mode);
 void record_key(ShellContext& workbench, int code);
 
 bool playing_back(const ShellContext& workbench);
+// How long until the key that the playback has read becomes due; nothing
+// when no key is waiting for its pause (live keys, or none read yet). A wait
+// with a virtual clock jumps that far instead of ticking.
+std::optional<std::uint32_t> ms_until_due_key(ShellContext& workbench);
 
 // Closes a recording that the program leaves without its end record (a
 // closed window, an internal error), so that the file plays back.

@@ -80,8 +80,13 @@ void title_wait(ShellContext& workbench) {
             return;
         }
         const std::uint32_t now = workbench.platform.time_of_day_ms();
-        if ((now + DAY_MS - start) % DAY_MS >= TITLE_WAIT_MS) return;
-        workbench.platform.idle();
+        const std::uint32_t waited = (now + DAY_MS - start) % DAY_MS;
+        if (waited >= TITLE_WAIT_MS) return;
+        // To the end of the title's time, or sooner when the played key is
+        // due: a virtual clock jumps there, a real one idles and looks again.
+        std::uint32_t wait = TITLE_WAIT_MS - waited;
+        if (const std::optional<std::uint32_t> due = ms_until_due_key(workbench)) wait = std::min(wait, *due);
+        workbench.platform.idle_for(wait);
     }
 }
 
