@@ -27,6 +27,7 @@
 #include "shell/text_output.h"
 #include "tools/numeric/runge_kutta.h"
 #include "tools/plot_table.h"
+#include "tools/table_count.h"
 #include "tools/tool_context.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
@@ -178,14 +179,7 @@ enum class Next : std::uint8_t { Continue, Again, EndTool };
 
 // The number of equations, asked until it is 1, 2 or 3; nothing on Esc.
 std::optional<int> ask_count(ToolContext& workbench) {
-    for (;;) {
-        double typed = 0;
-        if (input_formula(workbench, COUNT_WINDOW, InputMode::Integer, FieldExit::DialogField, MenuWindow::None,
-                          SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
-            return std::nullopt;
-        const double n = std::trunc(typed);
-        if (n >= 1 && n <= MAX_EQUATIONS) return static_cast<int>(n);
-    }
+    return ask_whole_number(workbench, COUNT_WINDOW, 1, MAX_EQUATIONS);
 }
 
 // Whether equation i names only t and the unknowns of a system of n

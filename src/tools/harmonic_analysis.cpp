@@ -26,6 +26,7 @@
 #include "tools/numeric/fourier.h"
 #include "tools/plot_table.h"
 #include "tools/slot_function.h"
+#include "tools/table_count.h"
 #include "tools/tool_context.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
@@ -233,18 +234,9 @@ constexpr std::uint8_t AMPLITUDE_COLOUR = 12;
 constexpr std::uint8_t SUM_COLOUR = 12;
 constexpr std::uint8_t SAMPLE_COLOUR = 14;
 
-bool valid_count(int n) { return n >= MIN_INTERVALS && n <= MAX_INTERVALS; }
+constexpr TableCount INTERVALS{COUNT_WINDOW, MIN_INTERVALS, MAX_INTERVALS};
 
 TableShape table_shape(int limit) { return {TABLE_ROWS, TABLE_COLUMNS, limit, ArgumentSpacing::Equal}; }
-
-// A whole number typed into a field, truncated toward zero; Esc: nothing.
-std::optional<double> input_count(ToolContext& workbench, int win) {
-    double typed = 0;
-    if (input_formula(workbench, win, InputMode::Integer, FieldExit::DialogField, MenuWindow::None,
-                      SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
-        return std::nullopt;
-    return std::trunc(typed);
-}
 
 bool input_number(ToolContext& workbench, int win, double& value) {
     return input_formula(workbench, win, InputMode::ConstantExpression, FieldExit::DialogField,
@@ -357,34 +349,13 @@ bool expand_and_show(ToolContext& workbench, int n) {
         list_harmonic(workbench, k, series->harmonics[static_cast<std::size_t>(k)]);
     draw_spectra(workbench, *series);
 
-    int m = 0;
-    for (;;) {
-        const std::optional<double> typed = input_count(workbench, SUMMED_WINDOW);
-        if (!typed) return true;
-        if (*typed >= 0 && *typed <= highest) {
-            m = static_cast<int>(*typed);
-            break;
-        }
-    }
-    draw_sum(workbench, *series, m, x, y);
+    const std::optional<int> m = ask_whole_number(workbench, SUMMED_WINDOW, 0, highest);
+    if (!m) return true;
+    draw_sum(workbench, *series, *m, x, y);
     return true;
 }
 
 // ---- The two ways ----
-
-// The number of intervals, asked until the table can hold it, and the
-// table mode that goes with it. Esc: nothing.
-std::optional<TableMode> ask_count(ToolContext& workbench, int& n) {
-    for (;;) {
-        const std::optional<double> c = input_count(workbench, COUNT_WINDOW);
-        if (!c) return std::nullopt;
-        if (valid_count(n) && *c == n) return TableMode::Edit;
-        if (!(*c >= MIN_INTERVALS && *c <= MAX_INTERVALS)) continue;
-        n = static_cast<int>(*c);
-        current_tool_byte(workbench) = static_cast<std::uint8_t>(n);
-        return TableMode::New;
-    }
-}
 
 // A cell the rebuild could not read back has no value to expand.
 bool table_has_values(const ToolContext& workbench, int n) {
@@ -397,7 +368,7 @@ bool table_has_values(const ToolContext& workbench, int n) {
 
 void tabulated_way(ToolContext& workbench, int& n) {
     for (;;) {
-        const std::optional<TableMode> mode = ask_count(workbench, n);
+        const std::optional<TableMode> mode = ask_table_count(workbench, INTERVALS, n);
         if (!mode) return;
         // The formula way writes its samples into the entries: the table is
         // read back from its cells before it is edited.
@@ -418,17 +389,11 @@ void sampled_way(ToolContext& workbench, double& x) {
             if (!input_number(workbench, LOWER_END, a)) return;
             if (!input_number(workbench, UPPER_END, b)) return;
         } while (!(a < b));
-        int k = 0;
-        for (;;) {
-            const std::optional<double> typed = input_count(workbench, SAMPLED_HARMONICS_WINDOW);
-            if (!typed) return;
-            if (*typed >= MIN_SAMPLED_HARMONICS && *typed <= MAX_SAMPLED_HARMONICS) {
-                k = static_cast<int>(*typed);
-                break;
-            }
-        }
+        const std::optional<int> k =
+            ask_whole_number(workbench, SAMPLED_HARMONICS_WINDOW, MIN_SAMPLED_HARMONICS, MAX_SAMPLED_HARMONICS);
+        if (!k) return;
         // The formula's other variables keep the values they have.
-        const int n = 2 * k;
+        const int n = 2 * *k;
         const std::optional<numeric::Samples> samples =
             numeric::sample_function(slot_many_function(workbench, FORMULA_SLOT, x), a, b, n);
         if (samples) {
@@ -453,8 +418,7 @@ void harmonic_analysis_tool(ToolContext& workbench) {
     clear_lists(workbench);
     // Only a count the table holds is a kept table: the visited byte of a
     // first visit is 1, and a table of one interval is none.
-    int n = current_tool_byte(workbench);
-    if (!valid_count(n)) n = 0;
+    int n = kept_table_count(workbench, INTERVALS);
     double& x = variable_value_address(workbench, 'x');
     enter_number_table(workbench, table_shape(0), TableMode::Rebuild);
 

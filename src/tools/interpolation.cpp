@@ -19,6 +19,7 @@
 #include "shell/text_output.h"
 #include "tools/number_table.h"
 #include "tools/numeric/newton_interpolation.h"
+#include "tools/table_count.h"
 #include "tools/tool_context.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
@@ -196,7 +197,7 @@ constexpr auto COEFFICIENT_LINE = describe_window_block(
 
 constexpr std::string_view INVALID_DATA = "Недопустимые данные"_cp866;
 
-bool valid_count(int points) { return points >= MIN_POINTS && points <= MAX_POINTS; }
+constexpr TableCount POINTS{COUNT_WINDOW, MIN_POINTS, MAX_POINTS};
 
 TableShape table_shape(int points) { return {TABLE_ROWS, TABLE_COLUMNS, points, ArgumentSpacing::Equal}; }
 
@@ -204,30 +205,6 @@ void lay_out_cells(ToolContext& workbench) {
     for (int row = 0; row < TABLE_ROWS; ++row)
         set_table_row_windows(workbench, FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, row);
     workbench.cell_windows[THIRD_ROW][0] = THIRD_ROW_FIRST_CELL;
-}
-
-// A whole number from a digits-only field; false on Esc.
-bool input_count(ToolContext& workbench, int win, double& value) {
-    double typed = 0;
-    if (input_formula(workbench, win, InputMode::Integer, FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
-                      {&typed, nullptr}) == KEY_ESC)
-        return false;
-    value = std::trunc(typed);
-    return true;
-}
-
-// The number of points, asked until it is one the tool takes; the table
-// mode that goes with it. Esc: nothing.
-std::optional<TableMode> ask_count(ToolContext& workbench, int& points) {
-    for (;;) {
-        double c = 0;
-        if (!input_count(workbench, COUNT_WINDOW, c)) return std::nullopt;
-        if (valid_count(points) && c == points) return TableMode::Edit;
-        if (!(c >= MIN_POINTS && c <= MAX_POINTS)) continue;
-        points = static_cast<int>(c);
-        current_tool_byte(workbench) = static_cast<std::uint8_t>(points);
-        return TableMode::New;
-    }
 }
 
 // The place of line i of the coefficient table.
@@ -272,11 +249,9 @@ void interpolate(ToolContext& workbench, int points) {
         show_real(workbench, LINE_TERM, (*terms)[i]);
     }
 
-    double m = 0;
-    do {
-        if (!input_count(workbench, TERMS_WINDOW, m)) return;
-    } while (!(m >= 1 && m <= points));
-    const std::optional<double> value = numeric::newton_partial_sum(*terms, static_cast<int>(m));
+    const std::optional<int> m = ask_whole_number(workbench, TERMS_WINDOW, 1, points);
+    if (!m) return;
+    const std::optional<double> value = numeric::newton_partial_sum(*terms, *m);
     if (!value) {
         workbench.shared.message_text = INVALID_DATA;
         return;
@@ -291,11 +266,10 @@ void interpolation_tool(ToolContext& workbench) {
     lay_out_cells(workbench);
     // Only a count the tool takes is a kept table: the visited byte of a
     // first visit is 1, which is no table of points.
-    int points = current_tool_byte(workbench);
-    if (!valid_count(points)) points = 0;
+    int points = kept_table_count(workbench, POINTS);
     if (points != 0) enter_number_table(workbench, table_shape(points), TableMode::Rebuild);
     for (;;) {
-        const std::optional<TableMode> mode = ask_count(workbench, points);
+        const std::optional<TableMode> mode = ask_table_count(workbench, POINTS, points);
         if (!mode) return;
         if (enter_number_table(workbench, table_shape(points), *mode) == KEY_ESC) continue;
         interpolate(workbench, points);

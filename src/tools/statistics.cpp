@@ -19,6 +19,7 @@
 #include "tools/number_table.h"
 #include "tools/numeric/statistics.h"
 #include "tools/plot_table.h"
+#include "tools/table_count.h"
 #include "tools/tool_context.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
@@ -175,11 +176,9 @@ void draw_screen_frame(ToolContext& workbench, int frame) {
 // table mode that goes with it. Esc: nothing.
 std::optional<TableMode> ask_count(ToolContext& workbench, int& borders) {
     for (;;) {
-        double typed = 0;
-        if (input_formula(workbench, COUNT, InputMode::Integer, FieldExit::DialogField, MenuWindow::None,
-                          SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
-            return std::nullopt;
-        const double intervals = std::trunc(typed);
+        const std::optional<double> typed = input_whole_number(workbench, COUNT);
+        if (!typed) return std::nullopt;
+        const double intervals = *typed;
         if (valid_borders(borders) && intervals == borders - 1) return TableMode::Edit;
         if (!(intervals >= MIN_BORDERS - 1 && intervals <= MAX_BORDERS - 1)) continue;
         borders = static_cast<int>(intervals) + 1;

@@ -10,6 +10,22 @@
 
 namespace workbench {
 
+std::optional<double> input_whole_number(ToolContext& workbench, int window) {
+    double typed = 0;
+    if (input_formula(workbench, window, InputMode::Integer, FieldExit::DialogField, MenuWindow::None,
+                      SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
+        return std::nullopt;
+    return std::trunc(typed);
+}
+
+std::optional<int> ask_whole_number(ToolContext& workbench, int window, int smallest, int largest) {
+    for (;;) {
+        const std::optional<double> typed = input_whole_number(workbench, window);
+        if (!typed) return std::nullopt;
+        if (*typed >= smallest && *typed <= largest) return static_cast<int>(*typed);
+    }
+}
+
 int kept_table_count(ToolContext& workbench, const TableCount& count) {
     const int kept = current_tool_byte(workbench);
     return count.takes(kept) ? kept : 0;
@@ -17,11 +33,9 @@ int kept_table_count(ToolContext& workbench, const TableCount& count) {
 
 std::optional<TableMode> ask_table_count(ToolContext& workbench, const TableCount& count, int& n) {
     for (;;) {
-        double typed = 0;
-        if (input_formula(workbench, count.window, InputMode::Integer, FieldExit::DialogField,
-                          MenuWindow::None, SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
-            return std::nullopt;
-        const double c = std::trunc(typed);
+        const std::optional<double> typed = input_whole_number(workbench, count.window);
+        if (!typed) return std::nullopt;
+        const double c = *typed;
         if (n != 0 && c == n) return TableMode::Edit;
         if (!(c >= count.smallest && c <= count.largest)) continue;
         if (count.refusal) {

@@ -1,5 +1,5 @@
-// The size of a table tool's table: the count the tool keeps in its own
-// byte between visits, and the question that changes it.
+// The tools' whole-number questions: a count in a range, and the size of a
+// table tool's table, which the tool keeps in its own byte between visits.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,12 @@
 namespace workbench {
 
 class ToolContext;
+
+// A whole number typed into a digits-only field, truncated toward zero; Esc: nothing.
+std::optional<double> input_whole_number(ToolContext& workbench, int window);
+
+// Asked until it lies in [smallest, largest]; Esc: nothing.
+std::optional<int> ask_whole_number(ToolContext& workbench, int window, int smallest, int largest);
 
 struct TableCount {
     int window = 0;    // where the count is typed (digits only)
