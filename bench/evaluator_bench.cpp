@@ -109,7 +109,11 @@ std::array<double, ARGUMENT_COUNT> make_arguments() {
     return x;
 }
 
-constexpr bool WITH_EXPRTK = WORKBENCH_EXPRTK + 0 != 0;
+#if WORKBENCH_EXPRTK
+constexpr bool WITH_EXPRTK = true;
+#else
+constexpr bool WITH_EXPRTK = false;
+#endif
 
 // One formula in the workbench's evaluator, in muparser and in ExprTk.
 class FormulaUnderTest {
