@@ -76,24 +76,240 @@ protected:
     }
 };
 
-TEST_F(FormulaLineTest, Scratch) {
-    for (const char* text : {"x^2+1", "sqrt(x)", "(x-1)/(x+2)", "sin(pi/6)", "2^10+sqrt(16)/4", "|-3|",
-                             "1/(1+1/2)", "e^2", "1/2/3", "sqrt(1/x)", "(a/b)^2", "|a/b|", "sin(x)^2",
-                             "x^(n+1)", "2x3", "ctg(x)", "c tg(x)", "x1^2+x2"}) {
-        const LineDrawing d = draw_formula_line(text, shape(LARGE));
-        std::printf("%s -> %s\n", text, readable(d.message).c_str());
-        if (d.drawn()) {
-            std::printf("%s", picture_of(d.cells).c_str());
-            const WindowRecord& w = window(LARGE);
-            for (int r = 0; r < 9; ++r)
-                for (int c = 0; c < 30; ++c)
-                    bench.screen.set_grid_cell(w.top + r, w.left + c, static_cast<std::uint8_t>(d.cells[r][c]));
-            int first = 0;
-            while (d.cells[first].find_first_not_of(' ') == std::string::npos) ++first;
-            const FormulaReading reading = read_formula(bench.screen.grid(), w, static_cast<std::uint8_t>(w.top + first));
-            std::printf("reads %s %s\n", reading.linear_text.c_str(), readable(reading.message).c_str());
-        }
+// Puts drawn cells into the window, as the keys would leave them.
+void put_cells(Screen& screen, const WindowRecord& window, const std::vector<std::string>& cells) {
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        for (std::size_t c = 0; c < cells[r].size(); ++c)
+            screen.set_grid_cell(window.top + static_cast<int>(r), window.left + static_cast<int>(c),
+                                 static_cast<std::uint8_t>(cells[r][c]));
+}
+
+// What the translator reads in the window, from its first non-empty row.
+FormulaReading read_window(const Screen& screen, const WindowRecord& window) {
+    int first = window.top;
+    for (bool blank = true; blank && first <= window.bottom;) {
+        for (int c = window.left; c <= window.right; ++c) blank &= screen.grid_cell(first, c) == BLANK;
+        if (blank) ++first;
     }
+    return read_formula(screen.grid(), window, static_cast<std::uint8_t>(first));
+}
+
+struct DrawingCase {
+    const char* text;
+    std::vector<std::string_view> picture;  // the window's rows from its top
+    const char* reads;                      // the translator's linear text
+    int win = LARGE;
+    InputMode mode = InputMode::Formula;
+};
+
+void PrintTo(const DrawingCase& c, std::ostream* out) { *out << c.text; }
+
+std::string joined(const std::vector<std::string_view>& lines, int rows) {
+    std::string out;
+    for (std::string_view line : lines) out += std::string(line) + '\n';
+    for (int r = static_cast<int>(lines.size()); r < rows; ++r) out += '\n';
+    return out;
+}
+
+// The large window's base line is its row 4, where the editor starts.
+const DrawingCase DRAWINGS[] = {
+    {"x^2+1", {"", "", "", " ²", "x +1"}, "X^(2)+1"},
+    {"x²-2x", {"", "", "", " ²", "x -2x"}, "X^(2)-2*X"},
+    {"2^3^2", {"", "", "  ²", " ³", "2"}, "2^(3^(2))"},
+    {"x^-1", {"", "", "", " -¹", "x"}, "X^(-1)"},
+    {"x^(n+1)", {"", "", "", " n+¹", "x"}, "X^(N+1)"},
+    {"e^x", {"", "", "", " x", "e"}, "EXP(X)"},
+    {"exp(x/2)", {"", " x", " _", " ²", "e"}, "EXP((X)/(2))"},
+    // An exponent on a parenthesis: level with a tall one's top.
+    {"(x+1)^2", {"", "", "", "     ²", "(x+1)"}, "(X+1)^(2)"},
+    {"(a/b)^2", {"", "", "", "⎛a⎞²", "⎜_⎟", "⎝b⎠"}, "((A)/(B))^(2)"},
+    {"(x-1)/(x+2)", {"", "", "", "x-1", "___", "x+2"}, "(X-1)/(X+2)"},
+    {"1/2+x", {"", "", "", "1", "_+x", "2"}, "(1)/(2)+X"},
+    // A fraction in a fraction: the outer bar two cells wider than the
+    // inner one in its first column, so that it is read as the outer bar.
+    {"(1/2)/3", {"", " 1", " _", " 2", "___", " 3"}, "((1)/(2))/(3)"},
+    {"1/(1+1/2)", {"", "", "", " 1", "___", "  1", "1+_", "  2"}, "(1)/(1+(1)/(2))"},
+    {"sqrt(x)", {"", "", "", " ┌_", "√╵x"}, "SQR(X)"},
+    {"√(x+1)", {"", "", "", " ┌___", "√╵x+1"}, "SQR(X+1)"},
+    // A root over a fraction: the stroke as tall as the numerator.
+    {"sqrt(1/x)", {"", "", " ┌_", " ╎1", "√╵_", "  x"}, "SQR((1)/(X))"},
+    {"sqrt(x^2+1)", {"", "", " ┌____", " ╎ ²", "√╵x +1"}, "SQR(X^(2)+1)"},
+    {"|-3|", {"", "", "", "", "|-3|"}, "ABS(-3)"},
+    {"abs(x-1)", {"", "", "", "", "|x-1|"}, "ABS(X-1)"},
+    // A modulus of a fraction: the bars as tall as the fraction.
+    {"|a/b|", {"", "", "", "|a|", "|_|", "|b|"}, "ABS((A)/(B))"},
+    {"sin(pi/6)", {"", "", "", "   ⎛π⎞", "sin⎜_⎟", "   ⎝6⎠"}, "SIN(((P)/(6)))"},
+    {"sin(x)^2", {"", "", "", "   ²", "sin (x)"}, "SIN((X))^2"},
+    {"tan(x)+cot(x)", {"", "", "", "", "tg(x)+ctg(x)"}, "TAN((X))+CTG((X))"},
+    {"asin(x)*arccos(x)", {"", "", "", "", "arcsin(x)×arccos(x)"}, "ASN((X))*ACS((X))"},
+    {"atan(1)-arcctg(1)", {"", "", "", "", "arctg(1)-arcctg(1)"}, "ATN((1))-ACT((1))"},
+    {"log(x)+ln(2)+lg(x)", {"", "", "", "", "ln(x)+ln(2)+lg(x)"}, "LOG((X))+LOG((2))+(10)&((X))"},
+    // Juxtaposed where that reads back; a cross where letters would spell
+    // a name, and between numbers.
+    {"2x y", {"", "", "", "", "2xy"}, "2*X*Y"},
+    {"c*t g", {"", "", "", "", "c×t×g"}, "C*T*G"},
+    {"x sin(x)", {"", "", "", "", "xsin(x)"}, "X*SIN((X))"},
+    {"2 3", {"", "", "", "", "2×3"}, "2*3"},
+    {"2pi r", {"", "", "", "", "2πr"}, "2*P*R"},
+    {"3.5+2,25", {"", "", "", "", "3,5+2,25"}, "3.5+2.25"},
+    {"x1 + x2", {"", "", "", "", "x +x", " ¹  ²"}, "X1+X2"},
+    {"6:3", {"", "", "", "6", "_", "3"}, "(6)/(3)"},
+    // Too low for a bar: division on the line, the divisor in parentheses
+    // where it is more than one operand, a cross after it.
+    {"1/2", {"1/2"}, "1/(2)", ONE_ROW},
+    {"(x+1)/(2x)*y", {"(x+1)/(2x)×y"}, "(X+1)/((2*X))*Y", ONE_ROW},
+    {"1/2/3", {"1/2/3"}, "1/(2)/(3)", ONE_ROW},
+    {"a/b^2", {"   ²", "a/b"}, "A/(B^(2))", TWO_ROWS},
+    {"2,5", {"", "", "", "", "2,5"}, "2.5", LARGE, InputMode::Decimal},
+    {"12", {"", "", "", "", "12"}, "12", LARGE, InputMode::Integer},
+    {"-", {"", "", "", "", "-"}, "-", LARGE, InputMode::Sign},
+    {"pi/4+e", {"", "", "", "π", "_+e", "4"}, "(P)/(4)+E", LARGE, InputMode::ConstantExpression},
+};
+
+class DrawingTest : public FormulaLineTest, public ::testing::WithParamInterface<DrawingCase> {};
+
+TEST_P(DrawingTest, DrawsReadsAndTypes) {
+    const DrawingCase& c = GetParam();
+    const WindowRecord& w = window(c.win);
+    const DrawingWindow target = shape(c.win, c.mode);
+    const LineDrawing drawing = draw_formula_line(c.text, target);
+    ASSERT_TRUE(drawing.drawn()) << readable(drawing.message);
+    EXPECT_EQ(picture_of(drawing.cells), joined(c.picture, target.rows));
+
+    // The translator reads it back.
+    put_cells(bench.screen, w, drawing.cells);
+    const FormulaReading reading = read_window(bench.screen, w);
+    EXPECT_EQ(reading.status, TRANSLATED) << readable(reading.message);
+    EXPECT_EQ(reading.linear_text, c.reads);
+
+    // The keys draw the same cells with the editor into a window that held
+    // something else, and leave the cursor after the formula.
+    testing::draw_picture(bench.screen, w, "9999\n9999\n9999");
+    bench.editor.editor_cursor_row = static_cast<std::uint8_t>(w.top);
+    bench.editor.editor_cursor_col = static_cast<std::uint8_t>(w.left + 2);
+    const std::optional<std::vector<KeyCode>> keys =
+        keys_for_drawing(drawing.cells, target, {0, 2}, {drawing.cursor_row, drawing.cursor_col});
+    ASSERT_TRUE(keys);
+    for (KeyCode key : *keys) platform.type_key(key);
+    // Where the cursor is left: a character the mode takes shows it.
+    const char marker = c.mode == InputMode::Sign ? '+' : c.mode == InputMode::Formula ? 'q' : '7';
+    platform.type_key(marker);
+    EXPECT_THROW(edit_formula(bench, w, c.mode, FieldExit::BorderStops, MenuWindow::None), ProgramEnd);
+    std::vector<std::string> expected = drawing.cells;
+    expected[drawing.cursor_row][drawing.cursor_col] = marker;
+    EXPECT_EQ(testing::window_picture(bench.screen, w), picture_of(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingTest, ::testing::ValuesIn(DRAWINGS));
+
+
+struct FailureCase {
+    const char* text;
+    const char* message;  // as the message line shows it
+    int win = LARGE;
+    InputMode mode = InputMode::Formula;
+    int position = -1;    // the character it names, from 0
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.text; }
+
+const FailureCase FAILURES[] = {
+    {"2**3", "Пропущено число или буква (позиция 3)", LARGE, InputMode::Formula, 2},
+    {"(x+1", "Нет закрывающей скобки (позиция 1)", LARGE, InputMode::Formula, 0},
+    {"x+1)", "Лишняя закрывающая скобка (позиция 4)", LARGE, InputMode::Formula, 3},
+    {"foo(x)", "Неизвестная функция foo (позиция 1)", LARGE, InputMode::Formula, 0},
+    {"2*sin x", "Нужна скобка после sin (позиция 3)", LARGE, InputMode::Formula, 2},
+    {"x+", "Пропущено число или буква (позиция 3)", LARGE, InputMode::Formula, 2},
+    {"()", "Пропущено число или буква (позиция 2)", LARGE, InputMode::Formula, 1},
+    {"|x", "Нет второй черты модуля (позиция 1)", LARGE, InputMode::Formula, 0},
+    {"||x|-1|", "Модуль внутри модуля не нарисовать (позиция 2)", LARGE, InputMode::Formula, 1},
+    {"1,2,3", "Лишняя запятая (позиция 4)", LARGE, InputMode::Formula, 3},
+    {"2p", "Буква p - это пи: пишите pi (позиция 2)", LARGE, InputMode::Formula, 1},
+    {"gamma(x)", "Гамма-функцию здесь не нарисовать (позиция 1)", LARGE, InputMode::Formula, 0},
+    {"x#2", "Недопустимый символ (позиция 2)", LARGE, InputMode::Formula, 1},
+    {"  ", "Нет формулы!", LARGE, InputMode::Formula, -1},
+    {"1+2+3+4+5+6+7+8+9+10+11+12+13+14", "Формула не помещается в окне"},
+    {"x^2", "Формула не помещается в окне", ONE_ROW},
+    {"sqrt(2)", "Формула не помещается в окне", ONE_ROW},
+    {"1234567", "Формула не помещается в окне", NARROW},
+    // The input mode decides, as for typed keys.
+    {"2x", "Недопустимый символ (позиция 2)", LARGE, InputMode::ConstantExpression, 1},
+    {"1/2", "Недопустимый символ (позиция 2)", LARGE, InputMode::Decimal, 1},
+    {"1.5", "Недопустимый символ (позиция 2)", LARGE, InputMode::Integer, 1},
+    {"1/0", "Недопустимый символ (позиция 1)", LARGE, InputMode::Sign, 0},
+    {"inf", "Недопустимый символ (позиция 1)"},  // outside the limit tool
+};
+
+class FailureTest : public FormulaLineTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, NamesWhatAndWhere) {
+    const FailureCase& c = GetParam();
+    const LineDrawing drawing = draw_formula_line(c.text, shape(c.win, c.mode));
+    EXPECT_FALSE(drawing.drawn());
+    EXPECT_EQ(readable(drawing.message), c.message);
+    EXPECT_EQ(drawing.position, c.position);
+    EXPECT_TRUE(drawing.cells.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(FAILURES));
+
+TEST_F(FormulaLineTest, InfinityOnlyWhereTheWindowTakesIt) {
+    DrawingWindow limit = shape(LARGE);
+    limit.infinity_allowed = true;
+    for (const char* text : {"inf", "∞"}) {
+        const LineDrawing drawing = draw_formula_line(text, limit);
+        ASSERT_TRUE(drawing.drawn()) << text;
+        EXPECT_EQ(picture_of(drawing.cells), "\n\n\n\n∞\n\n\n\n\n");
+    }
+    limit.mode = InputMode::Integer;  // the limit tool's "~" key works in every mode
+    EXPECT_TRUE(draw_formula_line("~", limit).drawn());
+}
+
+// A dialog field is left by typing into its last column: a drawing keeps
+// clear of it, and its keys never go there.
+TEST_F(FormulaLineTest, ADialogFieldsLastColumnStaysFree) {
+    DrawingWindow field = shape(NARROW);
+    EXPECT_TRUE(draw_formula_line("12345x", field).drawn());
+    field.dialog_field = true;
+    EXPECT_FALSE(draw_formula_line("12345x", field).drawn());
+    const LineDrawing drawing = draw_formula_line("1234x", field);
+    ASSERT_TRUE(drawing.drawn());
+    EXPECT_EQ(drawing.cursor_col, 4);
+
+    const WindowRecord& w = window(NARROW);
+    const auto keys = keys_for_drawing(drawing.cells, field, {3, 0}, {drawing.cursor_row, drawing.cursor_col});
+    ASSERT_TRUE(keys);
+    for (KeyCode key : *keys) platform.type_key(key);
+    bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
+    EXPECT_THROW(edit_formula(bench, w, InputMode::Formula, FieldExit::DialogField, MenuWindow::None), ProgramEnd);
+    EXPECT_EQ(testing::window_picture(bench.screen, w), "\n\n\n1234x\n\n\n\n");
+}
+
+// Cells the editor cannot draw get no keys.
+TEST_F(FormulaLineTest, CellsTheEditorCannotDrawGetNoKeys) {
+    const DrawingWindow target = shape(NARROW);
+    const auto cells = [](std::vector<std::string> rows) {
+        rows.resize(7);
+        for (std::string& row : rows) row.resize(6, ' ');
+        return rows;
+    };
+    const std::string tall_top = {static_cast<char>(LPAREN_TOP)};
+    const std::string tall_middle = {static_cast<char>(LPAREN_MIDDLE)};
+    const std::string tall_bottom = {static_cast<char>(LPAREN_BOTTOM)};
+    const std::string tick_and_stroke = {static_cast<char>(ROOT_TICK), static_cast<char>(ROOT_STROKE_BOTTOM)};
+    const std::string corner = {' ', static_cast<char>(ROOT_CORNER), '_'};
+    // A tall parenthesis is typed at its bottom and made taller with Tab,
+    // which the editor offers only below the window's third row.
+    EXPECT_TRUE(keys_for_drawing(cells({"", tall_top, tall_middle, tall_bottom}), target, {}, {}));
+    EXPECT_FALSE(keys_for_drawing(cells({tall_top, tall_middle, tall_bottom}), target, {}, {}));
+    EXPECT_FALSE(keys_for_drawing(cells({"", tall_middle, tall_bottom}), target, {}, {}));  // no top
+    // A root sign: its corner needs the row above, its radicand a column.
+    EXPECT_TRUE(keys_for_drawing(cells({corner, tick_and_stroke + "x"}), target, {}, {}));
+    EXPECT_FALSE(keys_for_drawing(cells({tick_and_stroke + "x"}), target, {}, {}));
+    EXPECT_FALSE(keys_for_drawing(cells({"    " + corner.substr(0, 2), "    " + tick_and_stroke}), target, {}, {}));
+    // Glyphs no key types.
+    EXPECT_FALSE(keys_for_drawing(cells({"", "", "", {static_cast<char>(GREEK_GAMMA)}}), target, {}, {}));
+    EXPECT_FALSE(keys_for_drawing(cells({"", "", "", "~"}), target, {}, {}));
 }
 
 }  // namespace
