@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -237,7 +239,7 @@ const FailureCase FAILURES[] = {
     {"1/2", "Недопустимый символ (позиция 2)", LARGE, InputMode::Decimal, 1},
     {"1.5", "Недопустимый символ (позиция 2)", LARGE, InputMode::Integer, 1},
     {"1/0", "Недопустимый символ (позиция 1)", LARGE, InputMode::Sign, 0},
-    {"inf", "Недопустимый символ (позиция 1)"},  // outside the limit tool
+    {"inf", "Недопустимый символ (позиция 1)", LARGE, InputMode::Formula, 0},  // outside the limit tool
 };
 
 class FailureTest : public FormulaLineTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -310,6 +312,180 @@ TEST_F(FormulaLineTest, CellsTheEditorCannotDrawGetNoKeys) {
     // Glyphs no key types.
     EXPECT_FALSE(keys_for_drawing(cells({"", "", "", {static_cast<char>(GREEK_GAMMA)}}), target, {}, {}));
     EXPECT_FALSE(keys_for_drawing(cells({"", "", "", "~"}), target, {}, {}));
+}
+
+
+// ---- The round trip: the translator's own text, drawn, read again ----
+
+// A linear text of the translator as a pupil would type it on one line;
+// nothing for what the line has no spelling of (a logarithm to a base other
+// than 10, an odd root, the gamma function, the Greek letters).
+std::optional<std::string> typed_line(std::string_view linear) {
+    static constexpr std::pair<std::string_view, std::string_view> NAMES[] = {
+        {"SIN(", "sin("}, {"COS(", "cos("}, {"TAN(", "tan("}, {"CTG(", "cot("},   {"ATN(", "atan("},
+        {"ACT(", "acot("}, {"ACS(", "acos("}, {"ASN(", "asin("}, {"LOG(", "log("}, {"EXP(", "exp("},
+        {"ABS(", "abs("}, {"SQR(", "sqrt("}, {"(10)&(", "lg("},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < linear.size();) {
+        bool named = false;
+        for (const auto& [from, to] : NAMES)
+            if (linear.substr(i).starts_with(from)) {
+                out += to;
+                i += from.size();
+                named = true;
+                break;
+            }
+        if (named) continue;
+        const char c = linear[i++];
+        if (c == 'P') out += "pi";
+        else if (c == 'E') out += "e";
+        else if (c == '~') out += "inf";
+        else if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
+        else if (c == '&' || c == '$' || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+        else out += c;
+    }
+    return out;
+}
+
+// Compiles both texts into one engine and evaluates them at sample points:
+// where one fails the other must, elsewhere they must agree. Empty when
+// they do; what went wrong otherwise.
+std::string value_difference(std::string_view expected, std::string_view actual) {
+    auto engine = std::make_unique<FormulaEngineState>();
+    EvaluatorState evaluator;
+    if (compile_linear_text(*engine, expected, 0) != EngineStatus::Ok) return "the original does not compile";
+    if (compile_linear_text(*engine, actual, 1) != EngineStatus::Ok) return "the reading does not compile";
+    constexpr double SAMPLES[] = {0.5, -1.25, 2.0, 3.0, 0.0, -0.75, 1.0, 7.5};
+    constexpr int COUNT = static_cast<int>(std::size(SAMPLES));
+    for (int k = 0; k < COUNT; ++k) {
+        for (int i = 0; i < engine->variables.count; ++i)
+            variable_value(*engine, i) = SAMPLES[(3 * i + k) % COUNT];
+        const Evaluation a = evaluate_slot(*engine, evaluator, 0);
+        const Evaluation b = evaluate_slot(*engine, evaluator, 1);
+        if (a.failed != b.failed) return "one fails, the other not, at sample " + std::to_string(k);
+        if (!a.failed && std::abs(a.value - b.value) > 1e-9 * std::max(1.0, std::abs(a.value)))
+            return "values " + std::to_string(a.value) + " and " + std::to_string(b.value) +
+                   " at sample " + std::to_string(k);
+    }
+    return {};
+}
+
+class RoundTripTest : public FormulaLineTest {
+protected:
+    // Draws `typed` into the huge window and reads it back; the reading's
+    // linear text, or nothing when the drawing failed with `message`.
+    std::optional<std::string> drawn_and_read(const std::string& typed, std::string& message) {
+        const WindowRecord& w = window(HUGE);
+        const LineDrawing drawing = draw_formula_line(typed, shape(HUGE));
+        if (!drawing.drawn()) {
+            message = readable(drawing.message);
+            return std::nullopt;
+        }
+        put_cells(bench.screen, w, drawing.cells);
+        const FormulaReading reading = read_window(bench.screen, w);
+        if (reading.status != TRANSLATED) {
+            message = "read as: " + readable(reading.message) + " after " + reading.linear_text;
+            return std::nullopt;
+        }
+        return reading.linear_text;
+    }
+
+    // The whole trip for one linear text that the compiler takes.
+    void check(std::string_view linear) {
+        SCOPED_TRACE(std::string(linear));
+        const std::optional<std::string> typed = typed_line(linear);
+        ASSERT_TRUE(typed);
+        std::string message;
+        const std::optional<std::string> read = drawn_and_read(*typed, message);
+        ASSERT_TRUE(read) << *typed << ": " << message;
+        EXPECT_EQ(value_difference(linear, *read), "") << *typed << " read as " << *read;
+    }
+};
+
+TEST_F(RoundTripTest, TableOfFormulas) {
+    for (const char* linear : {
+             "X^(2)+1", "SIN((X))^2", "(X+1)/(X-1)", "SQR((1)/(X))", "ABS(X-1)/(2)", "EXP((X)/(2))",
+             "2^(X+1)*3", "(X^(2)-1)/(X^(2)+1)", "SQR(X^(2)+Y^(2))", "((1)/(2))/(3)", "(1)/((2)/(3))",
+             "-X^(2)", "(-X)^(2)", "X^(-1)", "2^(3^(2))", "(2^(3))^(2)", "SIN((X))*COS((X))",
+             "TAN((X))+CTG((X))", "ATN((X))-ACT((X))", "ASN((X/4))+ACS((X/4))", "LOG((X))*(10)&((X))",
+             "ABS(SIN((X)))", "SIN((X^(2)))", "SIN(X)^(2)", "P*X1+E*X2", "X/(Y)*Z", "X/(Y*Z)",
+             "1-(X-1)", "X*(Y+Z)", "(X+Y)*(X-Y)", "SQR(ABS(X))", "ABS((X)/(Y))+1", "(A+B)/(C)/(D)",
+             "2*X*Y^(3)", "X^(Y^(Z))", "(X^(Y))^(Z)", "EXP(X)^(2)", "(SQR(X))^(3)", "SQR(SQR(X)+1)", "3.25*X-0.5",
+             "(1)/(X+(1)/(X+(1)/(X)))", "ABS(X)^(2)", "(X-1)^(2)/(4)",
+         })
+        check(linear);
+}
+
+// Random formulas in the translator's own language, built with a fixed seed.
+class FormulaMaker {
+public:
+    std::string make(int depth) {
+        if (depth == 0 || pick(4) == 0) return leaf();
+        static constexpr const char* UNARY[] = {"SIN(", "COS(", "SQR(", "ABS(", "EXP(", "LOG(", "ATN(", "TAN("};
+        switch (pick(8)) {
+        case 0: return std::string(UNARY[pick(8)]) + make(depth - 1) + ")";
+        case 1: return make(depth - 1) + "+" + make(depth - 1);
+        case 2: return make(depth - 1) + "-(" + make(depth - 1) + ")";
+        case 3: return "(" + make(depth - 1) + ")*(" + make(depth - 1) + ")";
+        case 4: return "(" + make(depth - 1) + ")/(" + make(depth - 1) + ")";
+        case 5: return "(" + make(depth - 1) + ")^(" + make(depth - 1) + ")";
+        case 6: return "-(" + make(depth - 1) + ")";
+        default: return make(depth - 1) + "*" + leaf();
+        }
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+    std::string leaf() {
+        static constexpr const char* LEAVES[] = {"X", "Y", "2", "3.5", "P", "E", "X1", "10", "A", "T", "G"};
+        return LEAVES[pick(11)];
+    }
+    std::mt19937 random_{26};
+};
+
+TEST_F(RoundTripTest, RandomFormulas) {
+    FormulaMaker maker;
+    int drawn = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string linear = maker.make(4);
+        const std::optional<std::string> typed = typed_line(linear);
+        ASSERT_TRUE(typed);
+        std::string message;
+        const std::optional<std::string> read = drawn_and_read(*typed, message);
+        if (!read) {
+            // Too big for the window, or a modulus in a modulus (a bar
+            // the translator would take for the closing one), are the only
+            // reasons left not to draw it.
+            EXPECT_TRUE(message == "Формула не помещается в окне" ||
+                        message.starts_with("Модуль внутри модуля не нарисовать"))
+                << linear << " typed as " << *typed << ": " << message;
+            continue;
+        }
+        ++drawn;
+        if (compile_linear_text(bench.engine, linear, 0) != EngineStatus::Ok) continue;
+        EXPECT_EQ(value_difference(linear, *read), "") << linear << " typed as " << *typed << " read as " << *read;
+    }
+    EXPECT_GT(drawn, 300);
+}
+
+// Every seed of the translator's fuzzer that reads and compiles, drawn back
+// from its reading, reads again as code of the same values.
+TEST_F(RoundTripTest, TranslatorSeeds) {
+    const auto corpus = std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/translator";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        const FormulaReading reading = fuzzing::read_drawn_formula(fuzzing::decode_drawn_formula(bytes, BLANK));
+        if (reading.status != TRANSLATED) continue;
+        auto engine = std::make_unique<FormulaEngineState>();
+        if (compile_linear_text(*engine, reading.linear_text, 0) != EngineStatus::Ok) continue;
+        if (!typed_line(reading.linear_text)) continue;
+        check(reading.linear_text);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
