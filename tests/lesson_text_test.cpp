@@ -116,6 +116,7 @@ TEST(LessonText, AMalformedLessonIsRefusedWithItsLineAndReason) {
         {HEAD + "текст:\n", 3, "ничего нет"},
         {HEAD + "текст: 2−1\n", 3, "символа «−» нет"},
         {HEAD + "текст: √\n", 3, "символа «√» нет"},       // the caption key
+        {HEAD + "текст: ⁿ\n", 3, "символа «ⁿ» нет"},       // 252: a key left out of recordings
         {HEAD + "подпись: " + std::string(75, 'a') + "\n", 3, "длиннее 74"},
         {HEAD + "подпись: \xFF\xFE\n", 3, "UTF-8"},
         {HEAD + "нажать Enter\n", 3, "строка без «:»"},
@@ -144,6 +145,8 @@ TEST(LessonText, CrLfLinesAndYoAreAccepted) {
     // The screen has no ё: the caption shows е.
     EXPECT_EQ(lesson.events[0].caption, "\x85\xAB\xAA\xA0 \xA5\xE9\xA5");
     EXPECT_EQ(lesson.events[1].key, KEY_ENTER);
+    // In a caption the keystroke file's own codes are characters like any other.
+    EXPECT_EQ(parsed(HEAD + "подпись: √ⁿ\nклавиши: Enter\n").events[0].caption, "\xFB\xFC");
 }
 
 // The program itself, as the build and a teacher run it.

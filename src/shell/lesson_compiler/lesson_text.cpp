@@ -85,7 +85,7 @@ std::string single_spaced(std::string_view text) {
 }
 
 // Decodes UTF-8 into CP866; on failure says why.
-bool to_cp866(std::string_view text, std::string& out, std::string& reason) {
+bool to_cp866(std::string_view text, std::string& out, std::string& reason, bool typed) {
     out.clear();
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -124,8 +124,10 @@ bool to_cp866(std::string_view text, std::string& out, std::string& reason) {
         if (code == U'Ё') code = U'Е';
         const int byte = code < 32 || code == 127 ? -1 : cp866_from_code_point(code);
         // 251, 252 and 255 are the keystroke file's own codes (caption,
-        // unrecorded key, end): typed, they would not be keys.
-        if (byte < 0 || byte == KEY_PHRASE || byte == KEY_UNRECORDED || byte == KEY_END_RECORD) {
+        // unrecorded key, end): typed, they would not be keys. In a caption
+        // they are counted characters like any other.
+        const bool file_code = byte == KEY_PHRASE || byte == KEY_UNRECORDED || byte == KEY_END_RECORD;
+        if (byte < 0 || (typed && file_code)) {
             reason = "символа «" + std::string(character) + "» нет на экране рабочего места";
             return false;
         }
@@ -285,7 +287,7 @@ private:
         }
         if (name == "подпись") {
             std::string caption;
-            if (!to_cp866(value, caption, reason_)) return false;
+            if (!to_cp866(value, caption, reason_, false)) return false;
             if (caption.empty()) {
                 reason_ = "пустая подпись";
                 return false;
@@ -300,7 +302,7 @@ private:
         }
         if (name == "текст") {
             std::string typed;
-            if (!to_cp866(value, typed, reason_)) return false;
+            if (!to_cp866(value, typed, reason_, true)) return false;
             if (typed.empty()) {
                 reason_ = "после «текст:» ничего нет (пробел — клавиша Space)";
                 return false;
