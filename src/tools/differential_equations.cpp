@@ -122,7 +122,24 @@ static_assert(described_frame(ODE_SCREEN, INITIAL_VALUE_FRAMES[2]).colour == 12)
 // visit; the table is blanked.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {1, 0, TABLE_WINDOW};
 
-constexpr ToolLayout LAYOUT{ODE_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW};
+constexpr WindowName WINDOW_NAMES[] = {
+    {COUNT_WINDOW, 1, "count"},
+    {KEY_HELP_WINDOW, 2, "key help"},
+    {TABLE_WINDOW, 1, "table"},
+    {EQUATION_WINDOWS[0], 1, "equation", 0},
+    {EQUATION_WINDOWS[1], 1, "equation", 1},
+    {EQUATION_WINDOWS[2], 1, "equation", 2},
+    {INITIAL_VALUE_WINDOWS[0], 1, "initial value", 0},
+    {INITIAL_VALUE_WINDOWS[1], 1, "initial value", 1},
+    {INITIAL_VALUE_WINDOWS[2], 1, "initial value", 2},
+    {MESSAGE_WINDOW, 1, "message"},
+    {START_WINDOW, 1, "start"},
+    {END_WINDOW, 1, "end"},
+    {ACCURACY_WINDOW, 1, "accuracy"},
+};
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{ODE_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW}.named(WINDOW_NAMES);
 
 // ---- The table's rows: one grid row of 31 columns, a cell for t and one
 // for each unknown, between full-height rules. ----
