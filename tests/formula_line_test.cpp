@@ -488,5 +488,44 @@ TEST_F(RoundTripTest, TranslatorSeeds) {
     EXPECT_GT(checked, 0);
 }
 
+
+// ---- Ctrl+V in the editor ----
+
+TEST_F(FormulaLineTest, CtrlVDrawsThePastedLineInPlaceOfTheWindowsContents) {
+    const WindowRecord& w = window(LARGE);
+    testing::draw_picture(bench.screen, w, "\n\nold\nformula");
+    platform.pasted_text = "x^2+1";
+    platform.type({KEY_CTRL_V});
+    platform.type_text("+y");  // the editor stays, with its cursor after the formula
+    EXPECT_THROW(edit_formula(bench, w, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None), ProgramEnd);
+    EXPECT_EQ(testing::window_picture(bench.screen, w), "\n\n\n ²\nx +1+y\n\n\n\n\n");
+    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(platform.bells, 0);
+}
+
+TEST_F(FormulaLineTest, ALineThatCannotBeDrawnIsNamedAndTheWindowStays) {
+    const WindowRecord& w = window(LARGE);
+    for (const char* text : {"2**3", "(x+1", "foo(x)", "1+2+3+4+5+6+7+8+9+10+11+12+13+14"}) {
+        SCOPED_TRACE(text);
+        testing::draw_picture(bench.screen, w, "\n\n\n\n1+1");
+        const std::string before = testing::window_picture(bench.screen, w);
+        platform.pasted_text = text;
+        platform.type({KEY_CTRL_V});
+        bench.shared.message_text = {};  // no message of the last round greets this one
+        const int bells = platform.bells;
+        EXPECT_THROW(edit_formula(bench, w, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None), ProgramEnd);
+        EXPECT_EQ(testing::window_picture(bench.screen, w), before);
+        EXPECT_EQ(readable(message_line()), readable(draw_formula_line(text, shape(LARGE)).message));
+        EXPECT_EQ(platform.bells, bells + 1);
+    }
+}
+
+TEST_F(FormulaLineTest, CtrlVWithoutATextDoesNothing) {
+    const WindowRecord& w = window(LARGE);
+    platform.type({'x', KEY_CTRL_V, 'y'});
+    EXPECT_THROW(edit_formula(bench, w, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None), ProgramEnd);
+    EXPECT_EQ(testing::window_picture(bench.screen, w), "\n\n\n\nxy\n\n\n\n\n");
+}
+
 }  // namespace
 }  // namespace workbench
