@@ -121,6 +121,15 @@ TEST(LinearSystem, LargeNumbersStillGiveEveryAnswer) {
     EXPECT_EQ(result(run, 1), "|x = 1|²");
 }
 
+TEST(LinearSystem, ASmallDeterminantOfAUniqueSolutionIsNotShownAsZero) {
+    // 0,001 x1 = 1, 0,001 x2 = 1: both pivots pass, the determinant is 10⁻⁶.
+    const WorkbenchRun run = run_tool("systems-small-determinant",
+                                      system_of_two("0,001", "0", "1", "0", "0,001", "1"));
+    EXPECT_EQ(determinant(run), "0,000001");
+    EXPECT_EQ(result(run, 0), "|x = 1000|¹");
+    EXPECT_EQ(result(run, 1), "|x = 1000|²");
+}
+
 TEST(LinearSystem, ThreeUnknownsAreTypedRowByRow) {
     // x1 + x2 + x3 = 6, 2 x2 + 5 x3 = -4, 2 x1 + 5 x2 - x3 = 27: along the
     // first equation, back along the second, along the third.

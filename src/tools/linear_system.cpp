@@ -231,7 +231,9 @@ void solve_and_show(ToolContext& workbench, int n) {
         workbench.shared.message_text = SINGULAR;
         return;
     }
-    show_real_at(workbench, DETERMINANT_WINDOW, determinant);
+    // A system with a unique solution has a determinant other than 0, and
+    // shows it so however small it is.
+    show_real_at(workbench, DETERMINANT_WINDOW, determinant, BelowStep::KeepsItsDigits);
     for (int i = 0; i < n; ++i) show_unknown(workbench, i, matrix[i][n], determinant);
 }
 
