@@ -112,6 +112,13 @@ TEST(Statistics, TheCharacteristicsOfASmallTable) {
     EXPECT_GT(pixels_of_colour(run, HISTOGRAM_COLOUR), 100);  // the histogram is drawn
 }
 
+TEST(Statistics, FarFromZeroTheSameShapeGivesTheSameMoments) {
+    // The small table moved to 9000: A_s and E_s as there.
+    const WorkbenchRun run = run_tool("statistics-far-from-zero",
+                                      sample_table({"9000", "9001", "9002", "9003"}, ONE_TWO_ONE));
+    EXPECT_EQ(characteristics(run), "9001,5|0,5|0,7071|0,0079|0|-1");
+}
+
 TEST(Statistics, TheTableRunsOnIntoTheNextColumnPair) {
     // Seven borders: the sixth and seventh stand at the head of the second pair.
     const WorkbenchRun run = run_tool(

@@ -224,12 +224,12 @@ bool show_sample(ToolContext& workbench, const GroupedData& data) {
     draw_screen_frame(workbench, HISTOGRAM_FRAME);
 
     // No total (or a negative frequency) is no sample: not even a histogram.
-    const std::optional<numeric::RawMoments> moments = numeric::raw_moments(data.sample());
+    const std::optional<numeric::SampleMoments> moments = numeric::sample_moments(data.sample());
     if (!moments) return false;
     if (!build_histogram_plot(workbench, data)) return false;
     plot_table(workbench, HISTOGRAM_FRAME, 1, PLOT_COLUMNS, AxisLabels::Shown);
 
-    show_result(workbench, MEAN, moments->about_origin[0]);
+    show_result(workbench, MEAN, moments->mean);
     show_result(workbench, VARIANCE, numeric::sample_variance(*moments));
     const std::optional<numeric::SampleCharacteristics> c = numeric::sample_characteristics(*moments);
     if (!c) return false;
