@@ -253,6 +253,26 @@ TEST(Statistics, EachLawsDrawnDensityGivesItsChiSquare) {
     }
 }
 
+TEST(Statistics, GammaAndWeibullLawsCountTheirDensityAtZero) {
+    // With m = 1 and b = a = 1 both are the exponential law, whose first
+    // class starts at 0: the same chi-square. With b = 0,9 the Weibull
+    // density has a pole at 0; its classes still get their probabilities
+    // (70,0400 from scipy.stats' distribution function).
+    const TypedKeys sample = sample_table({"0", "1", "2", "3", "4", "5"}, {"10", "30", "30", "20", "10"});
+    const WorkbenchRun exponential = run_tool("statistics-exponential-at-zero", {sample, law(2), "1", KEY_ENTER});
+    const WorkbenchRun gamma =
+        run_tool("statistics-gamma-at-zero", {sample, law(4), "1", KEY_ENTER, "1", KEY_ENTER});
+    const WorkbenchRun weibull =
+        run_tool("statistics-weibull-at-zero", {sample, law(5), "1", KEY_ENTER, "1", KEY_ENTER});
+    const WorkbenchRun pole =
+        run_tool("statistics-weibull-pole", {sample, law(5), "0,9", KEY_ENTER, "2", KEY_ENTER});
+    EXPECT_EQ(chi_square(exponential), "258,2867");
+    EXPECT_EQ(chi_square(gamma), chi_square(exponential));
+    EXPECT_EQ(chi_square(weibull), chi_square(exponential));
+    EXPECT_EQ(chi_square(pole), "70,04");
+    EXPECT_EQ(message_line(pole), HINT);
+}
+
 TEST(Statistics, AUniformLawInsideTheFirstClassLeavesTheOthersNothing) {
     // a = 0,2, b = 0,8: the first class expects all 6, each later one
     // 0,001 for its 1: (4 - 6)^2 / 6 + 2 * 0,999^2 / 0,001.

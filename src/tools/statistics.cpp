@@ -17,6 +17,7 @@
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
 #include "tools/number_table.h"
+#include "tools/numeric/find_limit.h"
 #include "tools/numeric/statistics.h"
 #include "tools/plot_table.h"
 #include "tools/table_count.h"
@@ -256,7 +257,8 @@ bool build_histogram_plot(ToolContext& workbench, const GroupedData& data, const
         if (!law_density) continue;
         const std::optional<double> value = (*law_density)(x);
         if (!value) return false;
-        density.values[k] = *value;
+        // A pole (the gamma and Weibull laws at 0) is not drawn.
+        density.values[k] = std::isfinite(*value) ? *value : numeric::NO_VALUE;
     }
     plot.rows[1].style = PlotStyle::Staircase;
     plot.rows[1].colour = 14;
