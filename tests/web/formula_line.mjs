@@ -38,7 +38,7 @@ function check(what, ok, detail = '') {
 
 const site = path.join(work, 'site');
 fs.mkdirSync(site);
-for (const file of ['index.html', 'page.js', 'page.css', 'formula-line.js', 'workbench.js', 'workbench.wasm'])
+for (const file of ['index.html', 'page.js', 'page.css', 'offline.js', 'file-budget.js', 'share.js', 'formula-line.js', 'workbench.js', 'workbench.wasm'])
   fs.copyFileSync(path.join(pageDir, file), path.join(site, file));
 
 // The answer window of the tool: grid rows 41 and 42, columns 14..34.
