@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -535,19 +536,23 @@ TEST_F(KeystrokePlayerTest, ACaptionIsShownEvenForAQuery) {
     EXPECT_EQ(session.platform.clock_ms, 81u * 4 + 1000);
 }
 
-TEST_F(KeystrokePlayerTest, ARecordingWithoutItsEndRecordEndsTheProgram) {
-    const std::pair<std::string, std::vector<KeyCode>> cases[] = {
-        {START + "'a',0,0,", {'a'}},
-        {START + "'a',0,0,'b',5,", {'a'}},   // cut inside a record
-        {START + "'a',0,0,0,", {'a'}},
-        {START + "'\xFB',0,0,9,'a',", {}},  // cut inside a caption
-        {"", {}},
-        {"no start element at all, 'a',0,0,", {}},
-        {"\xFD", {}},
-        {START + "just words", {}},
-        {START + "'a',0,0, 'b' ; 7 ,x 0 ,", {'a', 'b'}},  // loose text between elements
+// A file that ends before its end record, or never holds an array, is no
+// whole lesson: the program ends with the reason and status 1.
+TEST_F(KeystrokePlayerTest, AFileThatBreaksOffEndsTheProgramWithItsReason) {
+    const std::string BREAKS_OFF = "the recording breaks off before its end record";
+    const std::string NO_ARRAY = " holds no keystroke array";
+    const std::tuple<std::string, std::vector<KeyCode>, std::string> cases[] = {
+        {START + "'a',0,0,", {'a'}, BREAKS_OFF},
+        {START + "'a',0,0,'b',5,", {'a'}, BREAKS_OFF},   // cut inside a record
+        {START + "'a',0,0,0,", {'a'}, BREAKS_OFF},
+        {START + "'\xFB',0,0,9,'a',", {}, BREAKS_OFF},  // cut inside a caption
+        {START + "'a',0,0, 'b' ; 7 ,x 0 ,", {'a', 'b'}, BREAKS_OFF},  // loose text between elements
+        {"", {}, NO_ARRAY},
+        {"no start element at all, 'a',0,0,", {}, NO_ARRAY},
+        {"\xFD", {}, NO_ARRAY},
+        {START + "just words", {}, NO_ARRAY},
     };
-    for (const auto& [body, keys] : cases) {
+    for (const auto& [body, keys, reason] : cases) {
         Session s;
         write_file(file("keys_test_cut.key"), body);
         ASSERT_TRUE(s.start("*" + file("keys_test_cut.key")));
@@ -557,8 +562,10 @@ TEST_F(KeystrokePlayerTest, ARecordingWithoutItsEndRecordEndsTheProgram) {
         EXPECT_EQ(delivered, keys) << body;
         ASSERT_TRUE(end.has_value());
         EXPECT_TRUE(end->restore_video_mode);
-        EXPECT_EQ(end->exit_status, 0);
-        EXPECT_EQ(s.bench.keystrokes.broke_off, "") << body;  // cut short is an end, not a break
+        EXPECT_EQ(end->exit_status, 1) << body;
+        EXPECT_NE(end->message.find(file("keys_test_cut.key")), std::string::npos) << end->message;
+        EXPECT_NE(end->message.find(reason), std::string::npos) << body << ": " << end->message;
+        EXPECT_EQ(s.bench.keystrokes.broke_off, end->message);
     }
 }
 
@@ -573,19 +580,13 @@ TEST_F(KeystrokePlayerTest, AValueThatIsNoByteEndsThePlaybackNamingItsLine) {
         Session s;
         write_file(file("keys_test_bad.key"), body);
         ASSERT_TRUE(s.start("*" + file("keys_test_bad.key")));
-        ::testing::internal::CaptureStderr();
         std::optional<ProgramEnd> end;
         const auto keys = s.play_to_end(&end);
-        const std::string stderr_text = ::testing::internal::GetCapturedStderr();
         ASSERT_FALSE(keys.empty());
         EXPECT_EQ(keys.front().key, 'a');
-        EXPECT_NE(stderr_text.find(file("keys_test_bad.key") + ", " + message), std::string::npos)
-            << stderr_text;
-        EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1);
-        // The same line is kept for the page, which has no stderr to show.
-        EXPECT_EQ("workbench: " + s.bench.keystrokes.broke_off + "\n", stderr_text);
         ASSERT_TRUE(end.has_value());
-        EXPECT_EQ(end->exit_status, 0);
+        EXPECT_EQ(end->message, file("keys_test_bad.key") + ", " + message + "; the playback ends");
+        EXPECT_EQ(end->exit_status, 1);
     }
 }
 

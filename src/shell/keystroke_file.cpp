@@ -31,8 +31,11 @@ std::string open_failure(const char* what, const std::string& name, int error_nu
            (error_number != 0 ? std::strerror(error_number) : "the file cannot be opened");
 }
 
-// The next value of the recording. A recording that runs out, or holds an
-// element that is no byte, ends the program as its end record would.
+// The next value of the recording. A memory recording that runs out ends
+// the program as its end record would; a file that breaks off, holds an
+// element that is no byte, or holds no keystroke array at all ends it with
+// the reason and status 1, so that a broken lesson is never taken for a
+// whole one.
 std::uint8_t fetch_value(ShellContext& workbench) {
     KeystrokeState& state = workbench.keystrokes;
     if (state.mode == KeystrokeMode::PlaybackMemory) {
@@ -40,13 +43,19 @@ std::uint8_t fetch_value(ShellContext& workbench) {
         return static_cast<std::uint8_t>(state.memory[state.memory_index++]);
     }
     const KeystrokeFileReader::Result result = state.reader->next();
-    if (result.status == KeystrokeFileReader::Status::Value) return result.value;
-    if (result.status == KeystrokeFileReader::Status::Error) {
-        state.broke_off = state.file_name + ", line " + std::to_string(result.line) + ": " + result.reason +
-                          "; the playback ends";
-        std::fprintf(stderr, "workbench: %s\n", state.broke_off.c_str());
+    if (result.status == KeystrokeFileReader::Status::Value) {
+        state.values_read = true;
+        return result.value;
     }
-    workbench.end_program();
+    if (result.status == KeystrokeFileReader::Status::Error)
+        state.broke_off = state.file_name + ", line " + std::to_string(result.line) + ": " + result.reason;
+    else if (!state.values_read)
+        state.broke_off = state.file_name + " holds no keystroke array";
+    else
+        state.broke_off = state.file_name + ", line " + std::to_string(result.line) +
+                          ": the recording breaks off before its end record";
+    state.broke_off += "; the playback ends";
+    throw ProgramEnd{true, 1, state.broke_off};
 }
 
 // Keys typed during a demonstration are thrown away; Ctrl-C stops it.

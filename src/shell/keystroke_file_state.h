@@ -33,8 +33,9 @@ struct KeystrokeState {
     std::uint8_t due_key = 0;
     std::uint16_t due_delay = 0;
     bool scan_code_next = false;  // the extended key's 0 has been delivered
-    // Why the playback broke off (the line said on stderr), for the page,
-    // whose user sees no stderr; empty when it ran to its end.
+    bool values_read = false;     // the file held a keystroke array
+    // Why the playback broke off (also the message of the program's end);
+    // empty when it ran to its end.
     std::string broke_off;
 };
 
