@@ -15,6 +15,9 @@
 #include "shell/keyboard.h"
 #include "shell/keystroke_file.h"
 #include "shell/keystroke_file_format.h"
+#include "shell/screen_dump.h"
+#include "shell/startup.h"
+#include "e2e_support.h"
 #include "app/workbench.h"
 #include "test_folder.h"
 #include "workbench_fixture.h"
@@ -281,8 +284,70 @@ TEST_F(KeystrokeRecorder, AWriteErrorEndsTheRecordingAndIsReported) {
     EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
     EXPECT_TRUE(s.bench.keystrokes.write_failed);
     EXPECT_EQ(s.bench.keystrokes.mode, KeystrokeMode::Live);  // the keys go on, unrecorded
-    EXPECT_EQ(s.bench.shared.message_text, "Запись демонстрации прервана!"_cp866);
     EXPECT_EQ(read_key(s.bench), 'b');
+}
+
+// A disk that fills up while the author works: its recording file takes
+// bytes until `full` is set, then refuses every write.
+class FillingDiskPlatform : public HookedPlatform {
+public:
+    FileHandle open_file(const char* name, const char* mode) override {
+        if (std::string_view(mode).find('w') == std::string_view::npos) return HookedPlatform::open_file(name, mode);
+        cookie_io_functions_t io{};
+        io.write = [](void* self, const char*, size_t size) -> ssize_t {
+            if (static_cast<FillingDiskPlatform*>(self)->full) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return static_cast<ssize_t>(size);
+        };
+        return FileHandle(fopencookie(this, "w", io));
+    }
+    bool full = false;
+};
+
+// The notice is read from the screen the user sees: in a tool on its
+// message line, on the title and the menus in the message bar; either way
+// until the next key.
+TEST_F(KeystrokeRecorder, AWriteErrorIsShownOnTheScreenUntilTheNextKey) {
+    const std::string FAILED = "Запись демонстрации прервана!";
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int full_at_key;   // the disk is full from this key on
+        int row;           // where the notice shows, or -1 when it has gone
+        std::string row_text;
+    };
+    const Case cases[] = {
+        {"in the editor", {' ', KEY_ENTER, 'x'}, 'x', 23, FAILED},
+        {"in the editor, after the next key", {' ', KEY_ENTER, 'x', 'y'}, 'x', 23,
+         "Напишите формулу и нажмите Enter"},
+        {"in the main menu", {' '}, ' ', 0, FAILED},
+        {"in the main menu, after the next key", {' ', KEY_DOWN}, ' ', 0, ""},
+    };
+    for (const Case& c : cases) {
+        BasicWorkbenchFixture<FillingDiskPlatform> s;
+        for (int key : c.keys) s.platform.type_key(key);
+        s.platform.on_read = [&] {
+            if (!s.platform.bytes.empty() && s.platform.bytes.front() == c.full_at_key) s.platform.full = true;
+        };
+        const std::vector<std::string> arguments = {"1", file("keys_test_filling.c")};
+        std::filesystem::remove(file("keys_test_filling.c"));
+        ::testing::internal::CaptureStderr();
+        std::optional<ProgramEnd> end = program_end_of([&] { start_workbench(s.bench, arguments); });
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the recording ends"), std::string::npos) << c.name << ": " << said;
+        EXPECT_TRUE(s.bench.keystrokes.write_failed) << c.name;
+        const std::vector<std::string> text = testing::split_lines(text_dump(s.bench.screen));
+        ASSERT_EQ(text.size(), 25u);
+        std::string shown = text[static_cast<std::size_t>(c.row)];
+        shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+        if (c.row_text.empty()) {
+            EXPECT_EQ(shown.find(FAILED), std::string::npos) << c.name << ": " << shown;
+        } else {
+            EXPECT_EQ(shown.rfind(c.row_text, 0), 0u) << c.name << ": " << shown << "\n" << text_dump(s.bench.screen);
+        }
+    }
 }
 
 TEST_F(KeystrokeRecorder, ARecordingLeftWithoutItsEndRecordStillPlays) {

@@ -81,7 +81,8 @@ bool is_directory(std::FILE* file) {
 
 // Every key's record goes out at once, so that a crash or a closed window
 // leaves all keys but the last on disk. A write that fails ends the
-// recording: the author is told on the message line and on stderr, and the
+// recording: the author is told on stderr at once, on the screen before the
+// next key (what the key just read does would draw over it), and the
 // program's exit status says so.
 void flush_recording(ShellContext& workbench) {
     KeystrokeState& state = workbench.keystrokes;
@@ -97,7 +98,7 @@ void flush_recording(ShellContext& workbench) {
     state.file.reset();
     state.mode = KeystrokeMode::Live;
     state.write_failed = true;
-    workbench.shared.message_text = RECORDING_FAILED;
+    state.failure_unannounced = true;
 }
 
 // While the author types a caption the recorder is out of the way, so the
@@ -125,6 +126,23 @@ std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> enter_phrase(ShellContext& workb
 }
 
 }  // namespace
+
+KeyCode read_key_announcing_failure(ShellContext& workbench, KeyCode (*read)(ShellContext&)) {
+    workbench.keystrokes.failure_unannounced = false;
+    if (workbench.main_menu.in_tool) {
+        // The tool's message line; the editor puts its hint back after the next key.
+        workbench.shared.message_text = RECORDING_FAILED;
+        print_message_line(workbench, workbench.shared.message_window, RECORDING_FAILED, Bell::Ring);
+        return read(workbench);
+    }
+    // The title and the menus have no message line: the message bar, until the next key.
+    const std::uint8_t colour = open_message_bar(workbench);
+    print_text(workbench, 0, RECORDING_FAILED, static_cast<int>(RECORDING_FAILED.size()), 0, CENTRE, Highlight::Off, 0);
+    workbench.platform.bell();
+    const KeyCode key = read(workbench);
+    close_message_bar(workbench, colour);
+    return key;
+}
 
 bool playing_back(const ShellContext& workbench) {
     const KeystrokeMode mode = workbench.keystrokes.mode;

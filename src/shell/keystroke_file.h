@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/key_codes.h"
 #include "shell/keystroke_file_format.h"
 #include "shell/keystroke_file_state.h"
 
@@ -24,6 +25,10 @@ bool prepare_keystroke_file(ShellContext& workbench, std::string& error);
 int next_key_byte(ShellContext& workbench, int mode);
 // The recorder: read_key_byte hands it every live byte; quit_program the end code.
 void record_key(ShellContext& workbench, int code);
+
+// A recording that stopped for a write error says so on the screen where
+// the user looks, then `read` reads the key; the message stays until then.
+KeyCode read_key_announcing_failure(ShellContext& workbench, KeyCode (*read)(ShellContext&));
 
 bool playing_back(const ShellContext& workbench);
 // How long until the key that the playback has read becomes due; nothing

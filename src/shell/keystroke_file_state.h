@@ -24,6 +24,7 @@ struct KeystrokeState {
     bool number_next = false;     // the last code was 0: a scan code follows
     bool typing_phrase = false;   // the author is typing a caption: keys are not recorded
     bool write_failed = false;    // the recording ended early for a write error
+    bool failure_unannounced = false;  // ... and the screen has not said so yet
 
     // Player.
     std::optional<KeystrokeFileReader> reader;
