@@ -13,6 +13,7 @@
 #include "shell/keystroke_file_guard.h"
 #include "shell/replacing_file.h"
 #include "shell/screen_dump.h"
+#include "shell/window_dump.h"
 #include "app/help_text.h"
 #include "app/lesson_export.h"
 #include "app/workbench.h"
@@ -30,8 +31,8 @@ bool write_text_file(const std::string& path, const std::string& text) {
 // The files the run leaves behind, each with its option.
 std::vector<std::string> output_paths(const FrontEndOptions& options) {
     std::vector<std::string> paths;
-    for (const auto* path : {&options.dump_screen, &options.dump_grid, &options.dump_text, &options.printer,
-                             &options.export_animation})
+    for (const auto* path : {&options.dump_screen, &options.dump_grid, &options.dump_text, &options.dump_windows,
+                             &options.printer, &options.export_animation})
         if (*path) paths.push_back(**path);
     return paths;
 }
@@ -68,6 +69,7 @@ bool write_dumps(const FrontEndOptions& options, const Workbench& bench) {
     dump(options.dump_screen, [&](const std::string& path) { return write_screen_png(bench.display, path); });
     dump(options.dump_grid, [&](const std::string& path) { return write_text_file(path, grid_dump(bench.screen)); });
     dump(options.dump_text, [&](const std::string& path) { return write_text_file(path, text_dump(bench.screen)); });
+    dump(options.dump_windows, [&](const std::string& path) { return write_text_file(path, window_dump(bench.screen)); });
     return all_written;
 }
 
