@@ -199,6 +199,18 @@ void finish_recording(ShellContext& workbench) {
         state.writer.header(keystroke_array_name(state.file_name));
         state.writer.literal(KEYSTROKE_START_BYTE);
     }
+    // The end record, as "Конец работы" writes it, so that the file is a
+    // whole lesson; an extended key cut off after its 0 is given scan code 0.
+    const std::uint16_t delay = elapsed_ms(workbench);
+    if (state.number_next) {
+        state.writer.number(0);
+        state.writer.number(0);
+        state.writer.number(0);
+        state.number_next = false;
+    }
+    state.writer.number(KEY_END_RECORD);
+    state.writer.number(delay & 0xFF);
+    state.writer.number(delay >> 8);
     state.writer.end();
     flush_recording(workbench);
     state.file.reset();

@@ -37,7 +37,8 @@ bool playing_back(const ShellContext& workbench);
 std::optional<std::uint32_t> ms_until_due_key(ShellContext& workbench);
 
 // Closes a recording that the program leaves without its end record (a
-// closed window, an internal error), so that the file plays back.
+// closed window, an internal error) with that record, so that the file
+// plays back as a whole lesson.
 void finish_recording(ShellContext& workbench);
 
 }  // namespace workbench
