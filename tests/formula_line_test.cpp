@@ -156,6 +156,7 @@ const DrawingCase DRAWINGS[] = {
     {"3.5+2,25", {"", "", "", "", "3,5+2,25"}, "3.5+2.25"},
     {"x1 + x2", {"", "", "", "", "x +x", " ¹  ²"}, "X1+X2"},
     {"6:3", {"", "", "", "6", "_", "3"}, "(6)/(3)"},
+    {"x−1 \r\n", {"", "", "", "", "x-1"}, "X-1"},  // a copied line with its break
     // Too low for a bar: division on the line, the divisor in parentheses
     // where it is more than one operand, a cross after it.
     {"1/2", {"1/2"}, "1/(2)", ONE_ROW},
@@ -229,6 +230,7 @@ const FailureCase FAILURES[] = {
     {"2p", "Буква p - это пи: пишите pi (позиция 2)", LARGE, InputMode::Formula, 1},
     {"gamma(x)", "Гамма-функцию здесь не нарисовать (позиция 1)", LARGE, InputMode::Formula, 0},
     {"x#2", "Недопустимый символ (позиция 2)", LARGE, InputMode::Formula, 1},
+    {"x+1\ny", "Недопустимый символ (позиция 4)", LARGE, InputMode::Formula, 3},
     {"  ", "Нет формулы!", LARGE, InputMode::Formula, -1},
     {"1+2+3+4+5+6+7+8+9+10+11+12+13+14", "Формула не помещается в окне"},
     {"x^2", "Формула не помещается в окне", ONE_ROW},

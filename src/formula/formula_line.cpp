@@ -132,7 +132,7 @@ private:
     void next() {
         const char32_t c = peek();
         const int pos = position();
-        if (c == ' ' || c == '\t') { ++at_; return; }
+        if (c == ' ' || c == '\t' || c == 0x00A0) { ++at_; return; }
         if (is_ascii_digit(c) || c == '.' || c == ',') return number();
         if (is_ascii_letter(c)) return letters();
         if (superscript_digit(c) >= 0) {
@@ -814,6 +814,9 @@ std::optional<LineDrawing> place(const Box& box, const DrawingWindow& window) {
 }
 
 LineDrawing draw(std::string_view text, const DrawingWindow& window) {
+    // A line copied from elsewhere often ends with its line break.
+    while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos)
+        text.remove_suffix(1);
     const std::vector<Character> characters = decode_utf8(text);
     if (window.mode != InputMode::ConstantExpression && window.mode != InputMode::Formula) {
         const Box line = plain_line(characters);

@@ -53,6 +53,7 @@ public:
     FileHandle open_file(const char* name, const char* mode) override {
         return window_->open_file(name, mode);
     }
+    std::optional<std::string> take_pasted_text() override { return window_->take_pasted_text(); }
 
 private:
     template <typename T>
