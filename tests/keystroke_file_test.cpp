@@ -362,10 +362,14 @@ TEST_F(KeystrokeRecorder, ARecordingLeftWithoutItsEndRecordStillPlays) {
     }
     Session replay;
     ASSERT_TRUE(replay.start("*" + name));
-    const std::vector<Delivery> keys = replay.play_to_end();
+    std::optional<ProgramEnd> end;
+    const std::vector<Delivery> keys = replay.play_to_end(&end);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].key, 'q');
     EXPECT_EQ(keys[1].key, 'r');
+    // Closed with its end record: a whole lesson, not one that breaks off.
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exit_status, 0) << end->message;
 }
 
 TEST_F(KeystrokeRecorder, RecordsASessionByteForByte) {
