@@ -186,7 +186,9 @@ void main_loop(ShellContext& workbench) {
             menu.current_tool = 0;
         menu.current_tool = static_cast<std::uint8_t>(chosen);
 
+        menu.tool_running = true;
         menu.menu[chosen].handler(workbench);
+        menu.tool_running = false;
 
         apply_window_clear_list(workbench, menu.menu[chosen].clear_list);
         menu.save_areas[chosen] = workbench.screen.grid();

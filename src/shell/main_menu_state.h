@@ -41,6 +41,7 @@ struct MainMenuState {
     std::array<ToolEntry, TOOL_COUNT> menu{};  // compacted: the first menu_count are offered
     int menu_count = 0;
     std::uint8_t current_tool = 0;
+    bool tool_running = false;  // the current tool's handler runs
     std::array<ToolRecord, TOOL_COUNT> tool_records{};
     std::array<GridImage, TOOL_COUNT> save_areas{};
 };
