@@ -10,6 +10,7 @@
 #include "platform/web_platform.h"
 #include "shell/animation_export.h"
 #include "shell/cp866.h"
+#include "shell/keystroke_file.h"
 #include "shell/pointing.h"
 #include "shell/screen_dump.h"
 #include "app/lesson_export.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     });
     const RunEnd end = run_to_end(*bench, *platform, arguments);
     if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());
+    // However the run ended, a recording is closed so that it plays back.
+    finish_recording(*bench);
     // A keystroke file that broke off says so on stderr alone, which the
     // page's user never sees: the page shows it instead of a plain end.
     platform->program_ended(end.exit_status, end.message.empty() ? bench->keystrokes.broke_off : end.message);

@@ -73,7 +73,7 @@ public:
     // A front end with a pointer hands each press to this, when the program
     // reads its next key, and queues the keys it gives as if typed: a
     // recording holds only keys.
-    void turn_pointing_into_keys(PointerKeys pointer_keys) { pointer_keys_ = std::move(pointer_keys); }
+    virtual void turn_pointing_into_keys(PointerKeys pointer_keys) { pointer_keys_ = std::move(pointer_keys); }
 
     // Files by name, opened with the C library's modes ("rb", "wb", "ab").
     virtual FileHandle open_file(const char* name, const char* mode) {

@@ -86,7 +86,10 @@ public:
             present();
             show_text();
             if (note_file_changes()) page_files_changed();
-            while (!has_key()) page_wait_for_key();
+            while (!has_key()) {
+                if (finish_asked_) throw ProgramEnd{};
+                page_wait_for_key();
+            }
             last_yield_ms_ = page_now_ms();
         }
         return keys_.take();
@@ -94,8 +97,13 @@ public:
 
     bool key_available() override {
         if (!has_key()) give_the_browser_a_turn();
+        if (finish_asked_) throw ProgramEnd{};
         return has_key();
     }
+
+    // The page's "Закончить": the program ends at its next key wait, as at
+    // "Конец работы", and a recording is closed whole.
+    void ask_to_finish() { finish_asked_ = true; }
 
     std::uint32_t time_of_day_ms() override {
         if (virtual_clock_) return clock_ms_;
@@ -182,6 +190,7 @@ private:
     std::function<ScreenText()> describe_;
     ScreenText text_;
     KeyQueue keys_;
+    bool finish_asked_ = false;
     AltKeypadEntry alt_keypad_;  // Alt + keypad digits: any byte by its number
     std::map<std::string, FileMark> written_;
 };
@@ -240,6 +249,10 @@ EMSCRIPTEN_KEEPALIVE int workbench_key_bar_key() {
     if (current_page == nullptr) return 0;
     const std::string_view name(event_code, strnlen(event_code, EVENT_TEXT_SIZE));
     return current_page->queue_key(key_bar_key_bytes(name)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void workbench_finish() {
+    if (workbench::current_page != nullptr) workbench::current_page->ask_to_finish();
 }
 
 // A click or a tap on the screen, at a pixel of the 640 x 350 page.
