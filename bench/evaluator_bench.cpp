@@ -1,5 +1,7 @@
 // The formula evaluator beside the same formulas written as native C++
-// functions and as muparser expressions. Each formula is evaluated at a
+// functions and as muparser expressions, and as ExprTk expressions when the
+// build is given its header (-DWORKBENCH_EXPRTK_INCLUDE=DIR, see
+// CMakeLists.txt). Each formula is evaluated at a
 // cycle of arguments, one evaluation per iteration, measured two ways:
 //   independent: the arguments are known in advance, so the processor may
 //     overlap one evaluation with the next (a table, a plot);
@@ -17,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
+#if WORKBENCH_EXPRTK
+#include <exprtk.hpp>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -77,7 +82,7 @@ using NativeFormula = double (*)(double x, double m, double s);
 struct Formula {
     std::string_view name;
     std::string_view linear_text;  // as the translator reads the drawn formula
-    std::string_view muparser_text;
+    std::string_view muparser_text;  // ExprTk reads the same text
     NativeFormula native;
 };
 
@@ -104,7 +109,13 @@ std::array<double, ARGUMENT_COUNT> make_arguments() {
     return x;
 }
 
-// One formula in the workbench's evaluator and in muparser.
+#if WORKBENCH_EXPRTK
+constexpr bool WITH_EXPRTK = true;
+#else
+constexpr bool WITH_EXPRTK = false;
+#endif
+
+// One formula in the workbench's evaluator, in muparser and in ExprTk.
 class FormulaUnderTest {
 public:
     FormulaUnderTest(const Formula& formula, int slot) : formula_(formula), slot_(slot) {
@@ -120,6 +131,16 @@ public:
         parser_.DefineVar("s", &muparser_s_);
         parser_.DefineConst("p", PI);
         parser_.SetExpr(std::string(formula.muparser_text));
+#if WORKBENCH_EXPRTK
+        exprtk_symbols_.add_variable("x", exprtk_x_);
+        exprtk_symbols_.add_variable("m", exprtk_m_);
+        exprtk_symbols_.add_variable("s", exprtk_s_);
+        exprtk_symbols_.add_constant("p", PI);
+        exprtk_expression_.register_symbol_table(exprtk_symbols_);
+        exprtk::parser<double> exprtk_parser;
+        if (!exprtk_parser.compile(std::string(formula.muparser_text), exprtk_expression_))
+            throw std::runtime_error("ExprTk does not compile: " + std::string(formula.muparser_text));
+#endif
     }
 
     const Formula& formula() const { return formula_; }
@@ -139,6 +160,14 @@ public:
         muparser_x_ = x;
         return parser_.Eval();
     }
+#if WORKBENCH_EXPRTK
+    double exprtk(double x) {
+        exprtk_x_ = x;
+        return exprtk_expression_.value();
+    }
+#else
+    double exprtk(double) { return 0.0; }  // not built
+#endif
 
 private:
     // The value of a variable of the formula, or null when it has none of that name.
@@ -157,6 +186,13 @@ private:
     double muparser_x_ = 0.0;
     double muparser_m_ = MEAN;
     double muparser_s_ = SIGMA;
+#if WORKBENCH_EXPRTK
+    double exprtk_x_ = 0.0;
+    double exprtk_m_ = MEAN;
+    double exprtk_s_ = SIGMA;
+    exprtk::symbol_table<double> exprtk_symbols_;
+    exprtk::expression<double> exprtk_expression_;
+#endif
 };
 
 // The arguments of one batched call: as many as a graph has pixel columns
@@ -177,9 +213,12 @@ bool agree(FormulaUnderTest& f, const std::array<double, ARGUMENT_COUNT>& argume
         const double tolerance = 1e-12 * std::max(1.0, std::fabs(native));
         const double ours = f.evaluator(x);
         const double theirs = f.muparser(x);
-        if (std::fabs(ours - native) > tolerance || std::fabs(theirs - native) > tolerance) {
-            std::fprintf(stderr, "%s at x = %g: evaluator %.17g, native %.17g, muparser %.17g\n",
-                         std::string(f.formula().name).c_str(), x, ours, native, theirs);
+        const double exprtk = WITH_EXPRTK ? f.exprtk(x) : native;
+        if (std::fabs(ours - native) > tolerance || std::fabs(theirs - native) > tolerance ||
+            std::fabs(exprtk - native) > tolerance) {
+            std::fprintf(stderr,
+                         "%s at x = %g: evaluator %.17g, native %.17g, muparser %.17g, ExprTk %.17g\n",
+                         std::string(f.formula().name).c_str(), x, ours, native, theirs, exprtk);
             return false;
         }
     }
@@ -197,9 +236,9 @@ bool agree(FormulaUnderTest& f, const std::array<double, ARGUMENT_COUNT>& argume
     return true;
 }
 
-enum class Contender { Evaluator, Native, Muparser, Batched };
-constexpr std::array<std::string_view, 4> CONTENDER_NAMES = {"evaluator", "native", "muparser",
-                                                             "batched"};
+enum class Contender { Evaluator, Native, Muparser, Batched, Exprtk };
+constexpr std::array<std::string_view, 5> CONTENDER_NAMES = {"evaluator", "native", "muparser",
+                                                             "batched", "exprtk"};
 
 enum class Measurement { Independent, Dependent };
 constexpr std::array<std::string_view, 2> MEASUREMENT_NAMES = {"independent", "dependent"};
@@ -208,6 +247,7 @@ template <Contender contender>
 double evaluate(FormulaUnderTest& f, double x) {
     if constexpr (contender == Contender::Evaluator) return f.evaluator(x);
     else if constexpr (contender == Contender::Native) return f.native(x);
+    else if constexpr (contender == Contender::Exprtk) return f.exprtk(x);
     else return f.muparser(x);
 }
 
@@ -306,6 +346,7 @@ public:
         }
         std::fprintf(out, "targets: batched within 3x native (the Horner polynomial 2x), dependent "
                           "within 2x native, muparser slower than the evaluator everywhere\n");
+        if (WITH_EXPRTK) print_exprtk_table(out);
         ConsoleReporter::Finalize();
     }
 
@@ -317,6 +358,30 @@ public:
     }
 
 private:
+    // ExprTk's time over ours (above 1: ours is faster), per formula.
+    void print_exprtk_table(std::FILE* out) const {
+        std::fprintf(out, "\nagainst ExprTk (ExprTk's time / ours: above 1, ours is faster)\n");
+        std::fprintf(out, "%-16s %10s %10s %10s %10s %10s %10s %10s %10s  %s\n", "formula",
+                     "exk ns", "scalar ns", "batched ns", "exk/sca", "exk/bat", "dep exk", "dep sca",
+                     "exk/sca", "faster: scalar / batched / dependent");
+        for (const Formula& formula : FORMULAS) {
+            const double exprtk = median(formula, Contender::Exprtk, Measurement::Independent);
+            const double scalar = median(formula, Contender::Evaluator, Measurement::Independent);
+            const double batched = median(formula, Contender::Batched, Measurement::Independent) / BATCH;
+            const double exprtk_dependent = median(formula, Contender::Exprtk, Measurement::Dependent);
+            const double dependent = median(formula, Contender::Evaluator, Measurement::Dependent);
+            if (exprtk <= 0 || scalar <= 0 || batched <= 0 || exprtk_dependent <= 0 || dependent <= 0)
+                continue;  // filtered out
+            std::fprintf(out, "%-16s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f  %s / %s / %s\n",
+                         std::string(formula.name).c_str(), exprtk, scalar, batched, exprtk / scalar,
+                         exprtk / batched, exprtk_dependent, dependent, exprtk_dependent / dependent,
+                         scalar < exprtk ? "yes" : "no", batched < exprtk ? "yes" : "no",
+                         dependent < exprtk_dependent ? "yes" : "no");
+        }
+        std::fprintf(out, "target: the scalar evaluator faster than ExprTk on every formula, "
+                          "independent and dependent\n");
+    }
+
     // The Horner polynomial, whose native code is the shortest of all, has the tighter target.
     static double independent_target(const Formula& formula) {
         return formula.name == "poly10_horner" ? 2.0 : 3.0;
@@ -370,6 +435,10 @@ int main(int argc, char** argv) {
         add(Contender::Evaluator, Measurement::Dependent, run_dependent<Contender::Evaluator>);
         add(Contender::Native, Measurement::Dependent, run_dependent<Contender::Native>);
         add(Contender::Muparser, Measurement::Dependent, run_dependent<Contender::Muparser>);
+        if (WITH_EXPRTK) {
+            add(Contender::Exprtk, Measurement::Independent, run_independent<Contender::Exprtk>);
+            add(Contender::Exprtk, Measurement::Dependent, run_dependent<Contender::Exprtk>);
+        }
     }
 
     SummaryReporter reporter;

@@ -25,9 +25,9 @@ const TypedKeys TABULAR = KEY_ENTER;
 const TypedKeys ANALYTIC = {KEY_DOWN, KEY_ENTER};
 
 // The answer window and the message line.
-std::string integral(const WorkbenchRun& run) { return trimmed(cells(run.grid[42], 29, 11)); }
-std::string accuracy(const WorkbenchRun& run) { return trimmed(cells(run.grid[42], 12, 7)); }
-std::string message(const WorkbenchRun& run) { return trimmed(cells(run.text[23], 1, 40)); }
+std::string integral(const WorkbenchRun& run) { return window_text(run, "answer"); }
+std::string accuracy(const WorkbenchRun& run) { return window_text(run, "accuracy"); }
+std::string message(const WorkbenchRun& run) { return window_text(run, "message"); }
 
 // The limits, the integrand, Enter for the parameters there are none of,
 // and the accuracy as it stands.

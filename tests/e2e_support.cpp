@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 
 #include "platform/framebuffer.h"
+#include <nlohmann/json.hpp>
+
 #include "png_reading.h"
 #include "shell/key_codes.h"
 
@@ -99,12 +101,48 @@ WorkbenchRun run_keys(const std::string& name, const std::vector<std::string>& f
 
 std::string message_line(const WorkbenchRun& run) { return trimmed(cells(run.text[23], 1, 42)); }
 
-std::string answer(const WorkbenchRun& run) {
-    return trimmed(cells(run.grid[ANSWER_TOP], 14, 21)) + "|" +
-           trimmed(cells(run.grid[ANSWER_TOP + 1], 14, 21));
+const DumpedWindow& window(const WorkbenchRun& run, const std::string& name, int index) {
+    for (const DumpedWindow& w : run.windows)
+        if (w.name == name && w.index == index) return w;
+    throw std::runtime_error("no window \"" + name + "\" " + std::to_string(index) + " on the screen");
 }
 
-std::string CheckRun::verdict() const { return trimmed(cells(run.text[18], 10, 25)); }
+std::string window_text(const WorkbenchRun& run, const std::string& name, int index) {
+    const DumpedWindow& w = window(run, name, index);
+    std::string out;
+    for (std::size_t row = 0; row < w.rows.size(); ++row) {
+        if (row) out += '|';
+        out += trimmed(w.rows[row]);
+    }
+    return out;
+}
+
+std::string answer(const WorkbenchRun& run) { return window_text(run, "answer"); }
+
+std::string CheckRun::verdict() const { return window_text(run, "verdict"); }
+
+static std::vector<DumpedWindow> read_windows(const std::string& path) {
+    std::vector<DumpedWindow> windows;
+    const nlohmann::json dump = nlohmann::json::parse(read_file(path), nullptr, false);
+    if (!dump.is_array()) return windows;
+    for (const nlohmann::json& entry : dump) {
+        DumpedWindow w;
+        w.number = entry.at("number");
+        if (!entry.at("name").is_null()) w.name = entry.at("name");
+        w.index = entry.value("index", 0);
+        w.kind = entry.at("kind");
+        w.top = entry.at("top");
+        w.left = entry.at("left");
+        w.bottom = entry.at("bottom");
+        w.right = entry.at("right");
+        w.background = entry.at("background");
+        w.foreground = entry.at("foreground");
+        w.rows = split_lines(entry.at("text").get<std::string>());
+        w.rows.resize(static_cast<std::size_t>(w.bottom - w.top + 1));
+        windows.push_back(std::move(w));
+    }
+    return windows;
+}
 
 static std::vector<unsigned char> read_png_colours(const std::string& path) {
     const std::optional<DecodedPng> image = read_png(path, 3);
@@ -139,7 +177,8 @@ WorkbenchRun run_workbench(const std::string& name, const std::vector<std::strin
                           shell_quote(WORKBENCH_BINARY) + " --headless" +
                           " --dump-screen=" + shell_quote(base + ".png") +
                           " --dump-grid=" + shell_quote(base + ".grid") +
-                          " --dump-text=" + shell_quote(base + ".text");
+                          " --dump-text=" + shell_quote(base + ".text") +
+                          " --dump-windows=" + shell_quote(base + ".windows");
     for (const std::string& a : arguments) command += " " + shell_quote(a);
     command += " 2>" + shell_quote(base + ".stderr");
     // The arguments, one per line, so that scripts/compare-screens can play
@@ -151,6 +190,7 @@ WorkbenchRun run_workbench(const std::string& name, const std::vector<std::strin
     std::remove((base + ".png").c_str());
     std::remove((base + ".grid").c_str());
     std::remove((base + ".text").c_str());
+    std::remove((base + ".windows").c_str());
     WorkbenchRun run;
     const int status = std::system(command.c_str());
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -158,6 +198,7 @@ WorkbenchRun run_workbench(const std::string& name, const std::vector<std::strin
     run.grid = split_lines(read_file(base + ".grid"));
     run.text = split_lines(read_file(base + ".text"));
     run.pixels = read_png_colours(base + ".png");
+    run.windows = read_windows(base + ".windows");
     return run;
 }
 

@@ -8,12 +8,24 @@
 
 namespace workbench::testing {
 
+// One window of the window dump.
+struct DumpedWindow {
+    int number = 0;
+    std::string name;  // empty for an unnamed window
+    int index = 0;
+    std::string kind;  // "text" or "grid"
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int background = 0, foreground = 0;
+    std::vector<std::string> rows;  // one per row of the window, trailing blanks dropped
+};
+
 struct WorkbenchRun {
     int exit_status = -1;
     std::string stderr_text;
     std::vector<std::string> grid;   // 49 lines, UTF-8
     std::vector<std::string> text;   // 25 lines, UTF-8
     std::vector<unsigned char> pixels;  // 640 x 350 colour numbers, empty if unreadable
+    std::vector<DumpedWindow> windows;
     int pixel(int x, int y) const { return pixels.empty() ? -1 : pixels[y * 640 + x]; }
 };
 
@@ -49,6 +61,12 @@ std::vector<std::string> split_lines(const std::string& text);
 // The characters of a UTF-8 line from column `first` (one character per cell).
 std::string cells(const std::string& line, int first, int count);
 
+// The window the tool calls `name` (the `index`th of those so named); the
+// test fails when the screen has none.
+const DumpedWindow& window(const WorkbenchRun& run, const std::string& name, int index = 0);
+// Its rows, each trimmed, joined by "|".
+std::string window_text(const WorkbenchRun& run, const std::string& name, int index = 0);
+
 // What the tools' screens share.
 
 // The message line at the bottom left, trimmed.
@@ -56,14 +74,13 @@ std::string message_line(const WorkbenchRun& run);
 
 // The answer window below the parameter windows (the expression-value and
 // limit tools): both rows, trimmed, joined by "|".
-inline constexpr int ANSWER_TOP = 41;
 std::string answer(const WorkbenchRun& run);
 
 // A run of a tool that ends in a verdict (the identity check and the
 // derivative check).
 struct CheckRun {
     WorkbenchRun run;
-    // The verdict window: text row 18, columns 10..34, trimmed.
+    // The verdict window, trimmed.
     std::string verdict() const;
     std::string message() const { return message_line(run); }
     std::string grid(int row, int first, int count) const {

@@ -181,8 +181,9 @@ TEST(ExpressionValue, ComingBackShowsFormulaAndParametersButNoAnswer) {
     EXPECT_EQ(answer(back), "|");
     EXPECT_EQ(message_line(back), "Напишите формулу и нажмите Enter");
     // Apart from the answer the grid is as it was when the user left.
+    const DumpedWindow& answer_window = window(back, "answer");
     for (int row = 0; row < 49; ++row) {
-        if (row == ANSWER_TOP || row == ANSWER_TOP + 1) continue;
+        if (answer_window.top <= row && row <= answer_window.bottom) continue;
         EXPECT_EQ(back.grid[row], before.grid[row]) << "grid row " << row;
     }
 

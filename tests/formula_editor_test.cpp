@@ -152,6 +152,15 @@ const KeyCase KEY_CASES[] = {
     {"BackspaceStopsAtTheLeftColumn", InputMode::Formula,
      {"xy", KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, "z", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "z", "", "", ""}},
+    // "^" goes up half a line, where an exponent stands; it types nothing.
+    {"CaretRisesToTheExponentRow", InputMode::Formula, {"x^2", KEY_DOWN, "+1", KEY_ENTER}, KEY_ENTER,
+     {"", "", " 2", "x +1", "", "", ""}},
+    {"CaretStopsAtTheTopRow", InputMode::ConstantExpression, {"2^^^^3", KEY_ENTER}, KEY_ENTER,
+     {" 3", "", "", "2", "", "", ""}},
+    {.name = "CaretNeverLeavesADialogField", .keys = {"2^^^^3"}, .result = std::nullopt,
+     .expected = {" 3", "", "", "2", "", "", ""}, .border_stop = FieldExit::DialogField},
+    {"CaretOnlyInExpressionModes", InputMode::Decimal, {"2^3", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "23", "", "", ""}},
     {"ExtendedKeysAreIgnored", InputMode::Formula, {"x", 0x3B00 + 0x0A00, 0x4700, "y", KEY_ENTER},
      KEY_ENTER, {"", "", "", "xy", "", "", ""}},
 
@@ -631,9 +640,11 @@ TEST_F(FormulaEditorTest, KeyHelpFillsTwoWindows) {
     EXPECT_EQ(text_row(0, 0, 9), std::string("Backspc  "));
     EXPECT_EQ(text_row(0, 9, 22), std::string("удалить предыд. символ"_cp866));
     EXPECT_EQ(text_row(3, 0, 9), std::string("Alt 0 ┐  "_cp866));
-    EXPECT_EQ(text_row(4, 0, 9), std::string(" ...  │  "_cp866));
-    EXPECT_EQ(text_row(5, 0, 9), std::string("Alt 9 ┘  "_cp866));
+    EXPECT_EQ(text_row(4, 0, 9), std::string("Alt 9 ┘  "_cp866));
     EXPECT_EQ(text_row(3, 9, 4), std::string("    "));
+    EXPECT_EQ(text_row(4, 9, 15), std::string("маленькие цифры"_cp866));
+    EXPECT_EQ(text_row(5, 0, 9), std::string("Shift ^  "));
+    EXPECT_EQ(text_row(5, 9, 20), std::string("перейти к показателю"_cp866));
     EXPECT_EQ(text_row(8, 9, 20), std::string("константы \"е\" и \"пи\""_cp866));
     EXPECT_EQ(text_row(19, 0, 9), std::string("Esc      "));
     EXPECT_EQ(text_row(19, 9, 12), std::string("выход в меню"_cp866));

@@ -154,6 +154,17 @@ TEST(LeastSquares, PointsOnALineGiveThatLineTwice) {
     }
 }
 
+TEST(LeastSquares, CoefficientsTooWideForTheirWindowsAreMarkedNotShownAsZero) {
+    // y = x + 20000, and y = 15000 x: neither 20000 nor 15000 nor 2×10⁴
+    // fits four columns.
+    const WorkbenchRun shifted = run_tool(
+        "lsq-shifted-line", points({{"1", "20001"}, {"2", "20002"}, {"3", "20003"}, {"4", "20004"}}));
+    EXPECT_EQ(line(shifted), (Coefficients{"+1", "+▒▒▒▒"}));
+    const WorkbenchRun steep = run_tool(
+        "lsq-steep-line", points({{"0", "0"}, {"1", "15000"}, {"2", "30000"}, {"3", "45000"}}));
+    EXPECT_EQ(line(steep), (Coefficients{"+▒▒▒▒", "+0"}));
+}
+
 TEST(LeastSquares, ThePlotShowsThePointsAndBothCurves) {
     // Points on y = x²: the parabola is x², the line x + 1. The ordinates
     // run from 0 to 4, the abscissae from -1 to 2.
@@ -208,9 +219,9 @@ TEST(LeastSquares, TwentyFallingPointsRunOnIntoTheSecondColumnPair) {
     EXPECT_EQ(trimmed(cells(run.grid[13], 20, 17)), "10       1");  // entry 10 heads the second pair
     EXPECT_EQ(trimmed(cells(run.grid[40], 20, 17)), "1        1");
     // -0,0053 x + 1,0053 and -0,0036 x² + 0,0701 x + 0,7289, as far as
-    // four columns show them.
+    // four columns show them: 0,0036 is neither 0 nor 4×10⁻³ there.
     EXPECT_EQ(line(run), (Coefficients{"-0,01", "+1,01"}));
-    EXPECT_EQ(parabola(run), (Coefficients{"-0", "+0,07", "+0,73"}));
+    EXPECT_EQ(parabola(run), (Coefficients{"-▒▒▒▒", "+0,07", "+0,73"}));
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(drawn_near(run, pixel_x(20 - i, 1, 20), pixel_y(i % 3, 0, 2), POINTS_COLOUR)) << "point " << i;
     // Between its points the polyline climbs: it does not lie along the

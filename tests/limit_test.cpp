@@ -205,8 +205,9 @@ TEST(Limit, ComingBackShowsTheLimitButNoAnswer) {
     EXPECT_EQ(limit_line(back), "x→0");
     EXPECT_EQ(cells(back.grid[FUNCTION_ROW], 0, 17), "    lim    sinx/x");
     EXPECT_EQ(answer(back), "|");
+    const DumpedWindow& answer_window = window(back, "answer");
     for (int row = 0; row < 49; ++row) {
-        if (row == ANSWER_TOP || row == ANSWER_TOP + 1) continue;
+        if (answer_window.top <= row && row <= answer_window.bottom) continue;
         EXPECT_EQ(back.grid[row], before.grid[row]) << "grid row " << row;
     }
 }

@@ -40,7 +40,10 @@ TypedKeys system_of_two(const char* a, const char* b, const char* c, const char*
 }
 
 // The determinant's window and the six result windows in the grid dump.
-std::string determinant(const WorkbenchRun& run) { return trimmed(cells(run.grid[25], 40, 15)) + trimmed(cells(run.grid[26], 40, 15)); }
+std::string determinant(const WorkbenchRun& run) {
+    const DumpedWindow& w = window(run, "determinant");
+    return trimmed(w.rows[0]) + trimmed(w.rows[1]);
+}
 // Blanks run together, so that a centred value reads as it is written.
 std::string squeezed(const std::string& text) {
     std::string out;
@@ -49,17 +52,15 @@ std::string squeezed(const std::string& text) {
     return out;
 }
 
-// The message line, text row 23 from column 19.
-std::string message(const WorkbenchRun& run) { return trimmed(cells(run.text[23], 19, 40)); }
+std::string message(const WorkbenchRun& run) { return window_text(run, "message"); }
 
 // Result window i: its three rows, trimmed, joined by "|", blanks squeezed.
 std::string result(const WorkbenchRun& run, int i) {
-    static constexpr int TOPS[] = {31, 31, 31, 38, 38, 38};
-    static constexpr int LEFTS[] = {3, 28, 53, 3, 28, 53};
+    const DumpedWindow& w = window(run, "result", i);
     std::string out;
-    for (int row = 0; row < 3; ++row) {
+    for (std::size_t row = 0; row < w.rows.size(); ++row) {
         if (row) out += "|";
-        out += squeezed(trimmed(cells(run.grid[TOPS[i] + row], LEFTS[i], 22)));
+        out += squeezed(trimmed(w.rows[row]));
     }
     return out;
 }
@@ -118,6 +119,15 @@ TEST(LinearSystem, LargeNumbersStillGiveEveryAnswer) {
     EXPECT_EQ(determinant(run), "90000");
     EXPECT_EQ(result(run, 0), "|x = 1|¹");
     EXPECT_EQ(result(run, 1), "|x = 1|²");
+}
+
+TEST(LinearSystem, ASmallDeterminantOfAUniqueSolutionIsNotShownAsZero) {
+    // 0,001 x1 = 1, 0,001 x2 = 1: both pivots pass, the determinant is 10⁻⁶.
+    const WorkbenchRun run = run_tool("systems-small-determinant",
+                                      system_of_two("0,001", "0", "1", "0", "0,001", "1"));
+    EXPECT_EQ(determinant(run), "0,000001");
+    EXPECT_EQ(result(run, 0), "|x = 1000|¹");
+    EXPECT_EQ(result(run, 1), "|x = 1000|²");
 }
 
 TEST(LinearSystem, ThreeUnknownsAreTypedRowByRow) {

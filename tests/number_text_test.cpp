@@ -169,5 +169,75 @@ TEST(CountedStrings, NeverExceedTheLengthByte) {
     EXPECT_EQ(buffer[0], 255);
 }
 
+
+// ---- the number display of a window ----
+
+struct WindowNumberCase {
+    double value;
+    double step;
+    int width;
+    const char* text;
+    int columns;
+    BelowStep below_step = BelowStep::IsZero;
+};
+
+const WindowNumberCase WINDOW_NUMBER_CASES[] = {
+    {12345, 0.0001, 5, "12345", 5},
+    {12345, 0.0001, 4, "\xB1\xB1\xB1\xB1", 4},  // neither 12345 nor 1*10^4 fits
+    {20001, 0.0001, 6, "20001", 5},
+    {45000, 0.0001, 5, "45000", 5},
+    {-12345.6, 0.0001, 5, "\xB1\xB1\xB1\xB1\xB1", 5},
+    {-12345.6, 0.0001, 6, "-12346", 6},
+    {999999.6, 0.0001, 6, "1.e+006", 5},  // rounds up past six columns
+    {1.5e7, 0.0001, 7, "1.5e+007", 7},
+    {1e-6, 0.0001, 15, "0", 1},            // 0 at the step
+    {1e-6, 0.0001, 15, "0.000001", 8, BelowStep::KeepsItsDigits},
+    {-1e-6, 0.0001, 8, "-1.e-006", 7, BelowStep::KeepsItsDigits},
+    {1.23456e-16, 0.0001, 15, "1.23456e-016", 13, BelowStep::KeepsItsDigits},
+    {1.23456e-16, 0.0001, 10, "1.23e-016", 10, BelowStep::KeepsItsDigits},
+    {1e-20, 0.0001, 4, "\xB1\xB1\xB1\xB1", 4, BelowStep::KeepsItsDigits},
+    {0.000524, 0.0001, 6, "0.0005", 6},
+    {0.4, 0.0001, 1, "\xB1", 1},
+    {0.6, 0.0001, 1, "1", 1},
+    {0, 0.0001, 4, "0", 1},
+    {-0.0, 0.0001, 4, "0", 1},
+    {1.0 / 3, 0.0001, 10, "0.3333", 6},
+    {2.5e20, 0.0001, 10, "2.5e+020", 10},  // the exponent keeps the two columns it had
+};
+
+TEST(WindowNumberText, ShowsTheValueOrTheOverflowMarkNeverAnotherNumber) {
+    for (const WindowNumberCase& c : WINDOW_NUMBER_CASES) {
+        const WindowNumber shown = window_number_text(c.value, c.step, c.width, c.below_step);
+        EXPECT_EQ(shown.text, c.text) << "value " << c.value << " width " << c.width;
+        EXPECT_EQ(shown.columns, c.columns) << "value " << c.value << " width " << c.width;
+    }
+}
+
+// Over magnitudes, steps and widths: what is shown fits, and reads as the
+// value rounded (at most the double rounding of the coarsening away from
+// it), or is the overflow mark; a value other than 0 reads as 0 only where
+// it is within half a step of 0, and never where it is known not to be 0.
+TEST(WindowNumberText, NoValueReadsAsAnotherNumber) {
+    const double mantissas[] = {1, 1.5, 2.345678, 4.999, 5, 9.99999, -1, -3.25, -9.5};
+    const double steps[] = {0.0001, 0.01, 1, 0};
+    for (int exponent = -30; exponent <= 30; ++exponent)
+        for (const double mantissa : mantissas)
+            for (const double step : steps)
+                for (int width = 1; width <= 16; ++width)
+                    for (const BelowStep below_step : {BelowStep::IsZero, BelowStep::KeepsItsDigits}) {
+                    const double value = mantissa * std::pow(10.0, exponent);
+                    const WindowNumber shown = window_number_text(value, step, width, below_step);
+                    ASSERT_LE(shown.columns, width) << value;
+                    if (shown.text == std::string(static_cast<std::size_t>(width), OVERFLOW_MARK))
+                        continue;
+                    const double read = text_to_real(shown.text);
+                    if (read == 0 && below_step == BelowStep::IsZero && std::abs(value) < step / 2)
+                        continue;
+                    ASSERT_NE(read, 0) << value << " width " << width << " step " << step;
+                    EXPECT_GE(read / value, 0.4) << value << " shown " << shown.text;
+                    EXPECT_LE(read / value, 2.5) << value << " shown " << shown.text;
+                }
+}
+
 }  // namespace
 }  // namespace workbench

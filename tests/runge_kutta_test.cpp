@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -15,24 +16,41 @@
 namespace workbench::numeric {
 namespace {
 
-using Unknowns = std::span<const double>;
+// One equation's right-hand side: its value, or UNDEFINED.
+using Equation = std::function<double(double t, const Unknowns& u)>;
+
+// A system of one function per equation, each evaluated in turn up to the
+// first undefined one, as the tool's slots are.
+struct Equations {
+    std::vector<Equation> each;
+    void operator()(double t, const Unknowns& at, Unknowns& derivatives) const {
+        for (std::size_t i = 0; i < each.size(); ++i) {
+            derivatives[i] = each[i](t, at);
+            if (std::isnan(derivatives[i])) return;
+        }
+    }
+    int count() const { return static_cast<int>(each.size()); }
+};
 
 // dx/dt = x.
-const std::vector<RightHandSide> GROWTH = {
-    [](double, Unknowns u) -> std::optional<double> { return u[0]; },
-};
+const Equations GROWTH = {{
+    [](double, const Unknowns& u) { return u[0]; },
+}};
 
 // dx/dt = y, dy/dt = -x: from (1, 0), x = cos t and y = -sin t.
-const std::vector<RightHandSide> OSCILLATOR = {
-    [](double, Unknowns u) -> std::optional<double> { return u[1]; },
-    [](double, Unknowns u) -> std::optional<double> { return -u[0]; },
-};
+const Equations OSCILLATOR = {{
+    [](double, const Unknowns& u) { return u[1]; },
+    [](double, const Unknowns& u) { return -u[0]; },
+}};
 
 OdePoint point(double t, double x, double y = 0, double z = 0) { return {t, {x, y, z}}; }
 
+OdeRun solve(const Equations& f, const OdePoint& start, double h, int steps) {
+    return solve_ode_system(f, f.count(), start, h, steps);
+}
 // Steps of h = (end - t0) / steps, so that the last lands on `end`.
-OdeRun solve_to(const std::vector<RightHandSide>& f, const OdePoint& start, double end, int steps) {
-    return solve_ode_system(f, start, (end - start.t) / steps, steps);
+OdeRun solve_to(const Equations& f, const OdePoint& start, double end, int steps) {
+    return solve(f, start, (end - start.t) / steps, steps);
 }
 
 TEST(RungeKutta, GrowthReachesEToTheFifthAtBothAccuracies) {
@@ -59,7 +77,7 @@ TEST(RungeKutta, OneStepOfTheOscillatorIsItsTaylorPolynomialOfDegreeFour) {
     // + (hA)⁴/24. Evaluating one equation at a point where the other unknown
     // has not moved yet gives other polynomials.
     const double h = 0.3;
-    const std::optional<OdePoint> next = runge_kutta_step(OSCILLATOR, point(0, 1, 0), h);
+    const std::optional<OdePoint> next = runge_kutta_step(OSCILLATOR, 2, point(0, 1, 0), h);
     ASSERT_TRUE(next.has_value());
     EXPECT_DOUBLE_EQ(next->t, h);
     EXPECT_NEAR(next->unknowns[0], 1 - h * h / 2 + std::pow(h, 4) / 24, 1e-15);
@@ -70,7 +88,7 @@ TEST(RungeKutta, TheOscillatorFollowsCosineAndSineRoundAWholeTurn) {
     const int steps = 64;
     const double h = 2 * std::numbers::pi / steps;
     double worst = 0;
-    const OdeRun run = solve_ode_system(OSCILLATOR, point(0, 1, 0), h, steps, [&](int j, const OdePoint& p) {
+    const OdeRun run = solve_ode_system(OSCILLATOR, 2, point(0, 1, 0), h, steps, [&](int j, const OdePoint& p) {
         EXPECT_NEAR(p.t, j * h, 1e-12);
         worst = std::max({worst, std::abs(p.unknowns[0] - std::cos(p.t)), std::abs(p.unknowns[1] + std::sin(p.t))});
         return true;
@@ -85,40 +103,38 @@ TEST(RungeKutta, TheOscillatorFollowsCosineAndSineRoundAWholeTurn) {
     EXPECT_NEAR(error / finer_error, 16.0, 1.0);
 }
 
-TEST(RungeKutta, EveryEquationOfAStageSeesTheSamePoint) {
+TEST(RungeKutta, EachStageSeesItsWholePoint) {
     struct Seen {
         double t, x, y;
     };
     std::vector<Seen> seen;
-    const auto recording = [&seen](double sign) -> RightHandSide {
-        return [&seen, sign](double t, Unknowns u) -> std::optional<double> {
-            seen.push_back({t, u[0], u[1]});
-            return sign * (u[0] + 2 * u[1]);
-        };
+    // dx/dt = x + 2y, dy/dt = -(x + 2y).
+    const auto system = [&seen](double t, const Unknowns& u, Unknowns& d) {
+        seen.push_back({t, u[0], u[1]});
+        d[0] = u[0] + 2 * u[1];
+        d[1] = -d[0];
     };
-    const std::vector<RightHandSide> f = {recording(1), recording(-1)};
-    ASSERT_TRUE(runge_kutta_step(f, point(1, 1, 1), 0.5).has_value());
-    ASSERT_EQ(seen.size(), 8u);
-    for (std::size_t stage = 0; stage < 4; ++stage) {
-        SCOPED_TRACE(stage);
-        EXPECT_EQ(seen[2 * stage].t, seen[2 * stage + 1].t);
-        EXPECT_EQ(seen[2 * stage].x, seen[2 * stage + 1].x);
-        EXPECT_EQ(seen[2 * stage].y, seen[2 * stage + 1].y);
-    }
+    ASSERT_TRUE(runge_kutta_step(system, 2, point(1, 1, 1), 0.5).has_value());
+    ASSERT_EQ(seen.size(), 4u);  // once a stage
     // The second stage: half a step on, each unknown by half of its k1 = h·(±3).
+    EXPECT_EQ(seen[1].t, 1.25);
+    EXPECT_EQ(seen[1].x, 1.75);
+    EXPECT_EQ(seen[1].y, 0.25);
+    // The third from the second's increments, h·(±2.25); the last a whole step on.
     EXPECT_EQ(seen[2].t, 1.25);
-    EXPECT_EQ(seen[2].x, 1.75);
-    EXPECT_EQ(seen[2].y, 0.25);
+    EXPECT_EQ(seen[2].x, 1.5625);
+    EXPECT_EQ(seen[2].y, 0.4375);
+    EXPECT_EQ(seen[3].t, 1.5);
 }
 
 TEST(RungeKutta, AThirdEquationAndTimeTakePart) {
     // dx/dt = 1, dy/dt = x, dz/dt = t: x = t, y = t²/2, z = t²/2 from 0,
     // all exact for the method.
-    const std::vector<RightHandSide> f = {
-        [](double, Unknowns) -> std::optional<double> { return 1.0; },
-        [](double, Unknowns u) -> std::optional<double> { return u[0]; },
-        [](double t, Unknowns) -> std::optional<double> { return t; },
-    };
+    const Equations f = {{
+        [](double, const Unknowns&) { return 1.0; },
+        [](double, const Unknowns& u) { return u[0]; },
+        [](double t, const Unknowns&) { return t; },
+    }};
     const OdeRun run = solve_to(f, point(0, 0, 0, 0), 3, 7);
     ASSERT_EQ(run.end, OdeEnd::Complete);
     EXPECT_NEAR(run.last.unknowns[0], 3.0, 1e-12);
@@ -129,30 +145,56 @@ TEST(RungeKutta, AThirdEquationAndTimeTakePart) {
 TEST(RungeKutta, AFailureOrAStopEndsTheRunAtTheLastGoodPoint) {
     // dx/dt = 1 from 0 while x < 2, undefined from 2 on: the steps of 0,5
     // reach 2 exactly at the last stage of the fourth step.
-    const std::vector<RightHandSide> pole = {
-        [](double, Unknowns u) -> std::optional<double> {
-            if (u[0] >= 2) return std::nullopt;
-            return 1.0;
-        },
-    };
-    const OdeRun failed = solve_ode_system(pole, point(0, 0), 0.5, 10);
+    const Equations pole = {{
+        [](double, const Unknowns& u) { return u[0] >= 2 ? UNDEFINED : 1.0; },
+    }};
+    const OdeRun failed = solve(pole, point(0, 0), 0.5, 10);
     EXPECT_EQ(failed.end, OdeEnd::Failed);
     EXPECT_EQ(failed.steps, 3);
     EXPECT_DOUBLE_EQ(failed.last.unknowns[0], 1.5);
 
-    const OdeRun stopped = solve_ode_system(GROWTH, point(0, 1), 0.1, 10, [](int j, const OdePoint&) { return j < 4; });
+    const OdeRun stopped = solve_ode_system(GROWTH, 1, point(0, 1), 0.1, 10, [](int j, const OdePoint&) { return j < 4; });
     EXPECT_EQ(stopped.end, OdeEnd::Stopped);
     EXPECT_EQ(stopped.steps, 4);
     EXPECT_NEAR(stopped.last.t, 0.4, 1e-12);
 
     // A solution that leaves the reals is no point either: x' = x² from 1
     // blows up at t = 1.
-    const std::vector<RightHandSide> blow_up = {
-        [](double, Unknowns u) -> std::optional<double> { return u[0] * u[0]; },
-    };
-    const OdeRun escaped = solve_ode_system(blow_up, point(0, 1), 0.25, 100);
+    const Equations blow_up = {{
+        [](double, const Unknowns& u) { return u[0] * u[0]; },
+    }};
+    const OdeRun escaped = solve(blow_up, point(0, 1), 0.25, 100);
     EXPECT_EQ(escaped.end, OdeEnd::Failed);
     EXPECT_TRUE(std::isfinite(escaped.last.unknowns[0]));
+}
+
+TEST(RungeKutta, AnUndefinedEquationEndsItsStage) {
+    // dx/dt = 1, dy/dt = 1 / (x - 0.5) from 0 in one step of 1: the second
+    // equation is undefined at the second stage's x = 0.5. Nothing after it
+    // is evaluated, neither the stages after it nor a third equation, so
+    // whatever the evaluations leave behind is the failing one's.
+    std::vector<Unknowns> seen;
+    const auto system = [&seen](double, const Unknowns& u, Unknowns& d) {
+        seen.push_back(u);
+        d[0] = 1.0;
+        d[1] = u[0] == 0.5 ? UNDEFINED : 1.0 / (u[0] - 0.5);
+        if (std::isnan(d[1])) return;  // the third is left as it was
+        d[2] = 0.0;
+    };
+    EXPECT_FALSE(runge_kutta_step(system, 3, point(0, 0, 0, 7), 1.0).has_value());
+    ASSERT_EQ(seen.size(), 2u);
+    const OdeRun run = solve_ode_system(system, 3, point(0, 0, 0, 7), 1.0, 5);
+    EXPECT_EQ(run.end, OdeEnd::Failed);
+    EXPECT_EQ(run.steps, 0);
+    EXPECT_EQ(run.last.unknowns[2], 7.0);
+}
+
+TEST(RungeKutta, UnknownsPastTheSystemStayAsTheyAre) {
+    // One equation: y and z are carried along untouched, and never read.
+    const OdeRun run = solve(GROWTH, point(0, 1, -3, 5), 0.5, 4);
+    ASSERT_EQ(run.end, OdeEnd::Complete);
+    EXPECT_EQ(run.last.unknowns[1], -3.0);
+    EXPECT_EQ(run.last.unknowns[2], 5.0);
 }
 
 struct StepCase {

@@ -217,15 +217,21 @@ const RealCase REAL_CASES[] = {
     {0, 0.0001, 5, "  0  ", "     "},
     {-0.05, 0.0001, 8, " -0,05  ", "        "},
     {-2.00005, 0.0001, 8, "   -2   ", "        "},         // halves go up for negatives too
-    {1e-20, 0.0001, 4, " 0  ", "    "},
+    {1e-20, 0.0001, 4, " 0  ", "    "},                  // 0 at the step
     {0.125, 0.01, 6, " 0,13 ", "      "},              // halves go up
     {-0.125, 0.01, 6, "-0,12 ", "      "},
     {1.0 / 3, 0, 10, "0,33333333", "          "},       // no step: as exact as fits
-    {1.7e308, 0.0001, 3, " 0 ", "   "},                 // never fits: rounded away
+    {1.7e308, 0.0001, 3, "\xB1\xB1\xB1", "   "},          // never fits: the overflow mark
     // A whole part wider than the window: the exponent form, not 0.
     {1.5e7, 0.0001, 7, "1,5*10 ", "      \x08"},
     {12345678901.0, 0.0001, 10, "1,235*10  ", "        \x02\x01"},
     {-2.5e9, 0.0001, 8, "-2,5*10 ", "       \x0A"},
+    // Four columns hold no whole part of 10000 or more, nor 2*10^4.
+    {20000, 0.0001, 4, "\xB1\xB1\xB1\xB1", "    "},
+    {20000, 0.0001, 5, "20000", "     "},
+    {120000, 0.0001, 5, "1*10 ", "    \x06"},
+    {0.000524, 0.0001, 6, "0,0005", "      "},
+    {0.000524, 0.0001, 4, "\xB1\xB1\xB1\xB1", "    "},
 };
 
 TEST_F(TextOutputTest, ShowRealAtWritesTheNotationCentredOnTheBottomRow) {
@@ -238,6 +244,19 @@ TEST_F(TextOutputTest, ShowRealAtWritesTheNotationCentredOnTheBottomRow) {
         EXPECT_EQ(grid_row(20, 30, c.width), c.raised) << "value " << c.value;
         EXPECT_EQ(grid_row(21, 30 + c.width, 2), "  ") << "value " << c.value;
     }
+}
+
+TEST_F(TextOutputTest, ShowRealAtKeepsTheDigitsOfAValueKnownNotToBeZero) {
+    set_window(7, grid_window(20, 21, 30, 44, 0x1F));
+    show_real_at(bench, 7, 1e-6);
+    EXPECT_EQ(grid_row(21, 30, 15), "       0       ");
+    screen.clear_grid();
+    show_real_at(bench, 7, 1e-6, BelowStep::KeepsItsDigits);
+    EXPECT_EQ(grid_row(21, 30, 15), "   0,000001    ");
+    screen.clear_grid();
+    show_real_at(bench, 7, -2e-20, BelowStep::KeepsItsDigits);
+    EXPECT_EQ(grid_row(21, 30, 15), "   -2*10       ");
+    EXPECT_EQ(grid_row(20, 30, 15), "        -\x03\x01    ");
 }
 
 TEST_F(TextOutputTest, ShowRealAtDrawsTheExponentHalfARowHigher) {

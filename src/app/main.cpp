@@ -11,6 +11,7 @@
 #include "shell/animation_export.h"
 #include "shell/keystroke_file.h"
 #include "shell/screen_dump.h"
+#include "shell/window_dump.h"
 #include "app/lesson_export.h"
 #include "app/workbench.h"
 
@@ -37,6 +38,8 @@ bool write_dumps(const FrontEndOptions& options, const Workbench& bench) {
     if (options.dump_screen) report(write_screen_png(bench.display, *options.dump_screen), *options.dump_screen);
     if (options.dump_grid) report(write_text_file(*options.dump_grid, grid_dump(bench.screen)), *options.dump_grid);
     if (options.dump_text) report(write_text_file(*options.dump_text, text_dump(bench.screen)), *options.dump_text);
+    if (options.dump_windows)
+        report(write_text_file(*options.dump_windows, window_dump(bench.screen)), *options.dump_windows);
     return all_written;
 }
 

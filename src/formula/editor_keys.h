@@ -15,14 +15,14 @@ struct EditorKeyHelp {
     std::string_view description;
 };
 
-// One row each; rows 3..5 bracket the ten small-digit keys Alt 0 .. Alt 9.
+// One row each; rows 3 and 4 bracket the ten small-digit keys Alt 0 .. Alt 9.
 inline constexpr std::array<EditorKeyHelp, 20> EDITOR_KEY_HELP = {{
     {"Backspc"_cp866, "удалить предыд. символ"_cp866},
     {"Delete"_cp866, "удалить столбец"_cp866},
     {"Insert"_cp866, "вставить столбец"_cp866},
     {"Alt 0 ┐"_cp866, ""_cp866},
-    {" ...  │"_cp866, "маленькие цифры"_cp866},
-    {"Alt 9 ┘"_cp866, ""_cp866},
+    {"Alt 9 ┘"_cp866, "маленькие цифры"_cp866},
+    {"Shift ^"_cp866, "перейти к показателю"_cp866},
     {"Alt k"_cp866, "символ корня"_cp866},
     {"Shift _"_cp866, "рисование дроби и корня"_cp866},
     {"e,p"_cp866, "константы \"е\" и \"пи\""_cp866},

@@ -248,6 +248,12 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
         return advance();
     case KEY_ALT_K:
         return root_sign();
+    case KEY_CARET:
+        // "x^2" as a pupil types it on one line: up to the exponent's row.
+        if ((input_mode_ == InputMode::ConstantExpression || input_mode_ == InputMode::Formula) &&
+            row_ > top_)
+            --row_;
+        return keep_editing();
     case KEY_INS:
         insert_column();
         return keep_editing();

@@ -11,6 +11,7 @@ const char* const FRONT_END_USAGE =
     "  --dump-screen=FILE  write a PNG of the final screen\n"
     "  --dump-grid=FILE    write the character grid as text\n"
     "  --dump-text=FILE    write the text layer as text\n"
+    "  --dump-windows=FILE write the screen's windows, named, with their text, as JSON\n"
     "  --printer=PATH      append hard copies to PATH instead of print-NNN.prn/.png\n"
     "  --export-animation=FILE  with --headless: write the playback as an animated GIF\n"
     "  --animation-scale=N      the GIF N times as wide (1 to 4) and 4:3 as in the window\n"
@@ -53,6 +54,8 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
             options.dump_grid = *v;
         } else if (auto v = value_of("--dump-text")) {
             options.dump_text = *v;
+        } else if (auto v = value_of("--dump-windows")) {
+            options.dump_windows = *v;
         } else if (auto v = value_of("--printer")) {
             options.printer = *v;
         } else if (auto v = value_of("--export-animation")) {

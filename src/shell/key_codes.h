@@ -13,6 +13,7 @@ inline constexpr KeyCode KEY_BACKSPACE = 8;
 inline constexpr KeyCode KEY_TAB = 9;
 inline constexpr KeyCode KEY_ENTER = 13;
 inline constexpr KeyCode KEY_ESC = 27;
+inline constexpr KeyCode KEY_CARET = '^';  // the formula editor: up to the exponent
 inline constexpr KeyCode KEY_SHIFT_TAB = 0x0F00;
 inline constexpr KeyCode KEY_ALT_K = 0x2500;
 inline constexpr KeyCode KEY_F1 = 0x3B00;

@@ -66,6 +66,11 @@ constexpr auto MAIN_MENU_SCREEN = describe_screen(
     },
     {});
 
+constexpr WindowName SETUP_WINDOW_NAMES[] = {
+    {0, 1, "title"}, {MARK_WINDOW, 1, "marks"}, {LIST_WINDOW, 1, "list"}, {3, 4, "key help"},
+};
+constexpr WindowName MAIN_MENU_WINDOW_NAMES[] = {{0, 2, "title"}, {LIST_WINDOW, 1, "list"}};
+
 constexpr std::uint32_t TITLE_WAIT_MS = 3000;
 constexpr std::uint32_t DAY_MS = 24u * 60 * 60 * 1000;
 
@@ -106,6 +111,7 @@ void choose_permitted_tools(ShellContext& workbench) {
     compact_tool_table(workbench);
     while (workbench.main_menu.menu_count == 0) {
         load_screen(workbench.screen, SETUP_SCREEN);
+        workbench.screen.window_names = SETUP_WINDOW_NAMES;
         int start = 0;
         MenuRedraw redraw = MenuRedraw::Redraw;
         for (;;) {
@@ -178,6 +184,7 @@ void main_loop(ShellContext& workbench) {
         workbench.screen.clear_display(0);
         workbench.shared.reset_for_tool();
         load_screen(workbench.screen, MAIN_MENU_SCREEN);
+        workbench.screen.window_names = MAIN_MENU_WINDOW_NAMES;
         std::array<std::string_view, TOOL_COUNT> menu_titles{};
         for (int i = 0; i < menu.menu_count; ++i) menu_titles[i] = menu.menu[i].title;
         int chosen;

@@ -79,6 +79,116 @@ std::string real_to_exponent_text(double value, int decimals) {
     return text;
 }
 
+namespace {
+
+// Enough for the step to grow from the smallest double past the largest one.
+constexpr int MAX_COARSENINGS = 700;
+constexpr int SHOWN_DECIMALS_AT_MOST = 13;
+// The digits a value below the step keeps before its own coarsening starts.
+constexpr int OWN_DIGITS = 15;
+
+// Rounds to a multiple of the step, halves upwards. Where the quotient is
+// already beyond the integers a double can tell apart the value stays.
+double round_to_step(double value, double step) {
+    if (!std::isfinite(step)) return 0.0;
+    const double quotient = value / step;
+    if (!(std::abs(quotient) < 4503599627370496.0)) return value;  // 2^52
+    const double rounded = step * std::floor(quotient + 0.5);
+    return std::isfinite(rounded) ? rounded : value;
+}
+
+// Exponent forms of values below one are written out in decimals:
+// "-5.e-002" becomes "-0.05".
+std::string expand_small(const std::string& text, double value) {
+    const std::size_t e = text.find('e');
+    if (!(std::abs(value) < 1) || e == std::string::npos || e + 2 >= text.size() ||
+        text[e + 1] != '-')
+        return text;
+    const int exponent = std::atoi(text.c_str() + e + 2);
+    std::string out = value < 0 ? "-0." : "0.";
+    out.append(static_cast<std::size_t>(std::max(exponent - 1, 0)), '0');
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9') out += text[i];
+    return out;
+}
+
+// The columns a number's text takes as drawn: the point before an exponent
+// is dropped, "e" becomes x10, the exponent's "+" and leading zeros are not
+// drawn.
+int drawn_width(const std::string& text) {
+    int columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && i + 1 < text.size() && text[i + 1] == 'e') continue;
+        if (c != 'e') {
+            ++columns;
+            continue;
+        }
+        columns += 3;
+        std::size_t k = i + 1;
+        if (k < text.size() && (text[k] == '-' || text[k] == '+')) {
+            if (text[k] == '-') ++columns;
+            ++k;
+        }
+        while (k + 1 < text.size() && text[k] == '0') ++k;
+        columns += static_cast<int>(text.size() - k);
+        break;
+    }
+    return columns;
+}
+
+// Rounds to the step and coarsens it until the fixed or short exponent text
+// fits; 0 when nothing else does.
+WindowNumber coarsened(double value, double step, int width) {
+    WindowNumber shown;
+    for (int attempt = 0;; ++attempt) {
+        value = attempt < MAX_COARSENINGS ? round_to_step(value, step) : 0.0;
+        shown.text = expand_small(real_to_text(value), value);
+        const bool has_exponent = shown.text.find('e') != std::string::npos;
+        // An exponent is given two columns more than its text, whatever
+        // is drawn of it.
+        shown.columns = static_cast<int>(shown.text.size()) + (has_exponent ? 2 : 0);
+        if (shown.columns <= width) break;
+        step *= 10;
+    }
+    return shown;
+}
+
+}  // namespace
+
+WindowNumber window_number_text(double value, double step, int width, BelowStep below_step_rule) {
+    if (width < 1) return {};
+    if (!std::isfinite(value)) {
+        // Nothing to round; whatever fits of its short text is shown.
+        std::string text = real_to_text(value).substr(0, static_cast<std::size_t>(width));
+        const int columns = static_cast<int>(text.size());
+        return {std::move(text), columns};
+    }
+    // Without a step the value is shown as exact as the window allows.
+    if (!(std::abs(step) > 0)) step = 1e-300;
+    WindowNumber shown = coarsened(value, step, width);
+    if (shown.text != "0" || value == 0) return shown;
+    const bool below_step = round_to_step(value, step) == 0;
+    if (below_step && below_step_rule == BelowStep::IsZero) return shown;
+
+    // Below the step, the value's own digits in the fixed form, while they
+    // are not rounded away: 0,000001 for a value of 10^-6.
+    if (below_step) {
+        const double own_step = std::pow(10.0, std::floor(std::log10(std::abs(value))) - OWN_DIGITS);
+        if (own_step > 0) {
+            WindowNumber own = coarsened(value, own_step, width);
+            if (own.text != "0") return own;
+        }
+    }
+    // The exponent form with as many digits as fit.
+    for (int decimals = SHOWN_DECIMALS_AT_MOST; decimals >= 0; --decimals) {
+        std::string text = real_to_exponent_text(value, decimals);
+        const int columns = drawn_width(text);
+        if (columns <= width) return {std::move(text), columns};
+    }
+    return {std::string(static_cast<std::size_t>(width), OVERFLOW_MARK), width};
+}
+
 std::string int_to_text(std::int16_t value) {
     char buffer[8];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(value));

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/framebuffer.h"
+#include "shell/window_names.h"
 
 namespace workbench {
 
@@ -108,6 +109,7 @@ public:
     // The current screen's tables, replaced by every load_screen.
     std::array<WindowRecord, WINDOW_TABLE_SIZE> window_table{};
     std::uint8_t window_count = 0;
+    WindowNames window_names{};  // set by the screen's owner after loading it
     std::array<FrameRecord, FRAME_TABLE_SIZE> frame_table{};
     std::uint8_t frame_count = 0;
     std::uint8_t screen_background = 0;

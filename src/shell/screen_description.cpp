@@ -99,6 +99,7 @@ void load_screen(Screen& screen, ScreenBytes description) {
 
     const int windows = reader.next();
     screen.window_count = 0;
+    screen.window_names = {};
     for (int i = 0; i < windows && !reader.exhausted(); ++i) {
         const WindowRecord window = reader.window();
         screen.window_table[screen.window_count++] = window;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint8_t MESSAGE_BAR_COLOUR = 0x4F;  // white on red
 constexpr int MESSAGE_BAR_LAST_LINE = 13;           // saved; line 13 is not filled
-// Enough for the step to grow from the smallest double past the largest one.
-constexpr int MAX_COARSENINGS = 700;
 
 // Any 8-bit number names a window of the table.
 WindowRecord& window_record(ShellContext& workbench, int win) {
@@ -42,31 +40,6 @@ void draw_in_window(Screen& screen, const WindowRecord& window, std::uint8_t cod
         screen.colour_word = static_cast<std::uint16_t>((screen.colour_word & 0xFF00) | code);
         screen.put_text_glyph(screen.colour_word, col, row);
     }
-}
-
-// Rounds to a multiple of the step, halves upwards. Where the quotient is
-// already beyond the integers a double can tell apart the value stays.
-double round_to_step(double value, double step) {
-    if (!std::isfinite(step)) return 0.0;
-    const double quotient = value / step;
-    if (!(std::abs(quotient) < 4503599627370496.0)) return value;  // 2^52
-    const double rounded = step * std::floor(quotient + 0.5);
-    return std::isfinite(rounded) ? rounded : value;
-}
-
-// Exponent forms of values below one are written out in decimals:
-// "-5.e-002" becomes "-0.05".
-std::string expand_small(const std::string& text, double value) {
-    const std::size_t e = text.find('e');
-    if (!(std::abs(value) < 1) || e == std::string::npos || e + 2 >= text.size() ||
-        text[e + 1] != '-')
-        return text;
-    const int exponent = std::atoi(text.c_str() + e + 2);
-    std::string out = value < 0 ? "-0." : "0.";
-    out.append(static_cast<std::size_t>(std::max(exponent - 1, 0)), '0');
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] >= '0' && text[i] <= '9') out += text[i];
-    return out;
 }
 
 }  // namespace
@@ -197,77 +170,15 @@ void show_integer(ShellContext& workbench, int k, std::int16_t value) {
     show_text(workbench, k, workbench.text_output.static_text);
 }
 
-namespace {
-
-constexpr int SHOWN_DECIMALS_AT_MOST = 13;
-
-// The columns a number's text takes as show_real_at draws it: the point
-// before an exponent is dropped, "e" becomes ×10, the exponent's "+" and
-// leading zeros are not drawn.
-int drawn_width(const std::string& text) {
-    int columns = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && i + 1 < text.size() && text[i + 1] == 'e') continue;
-        if (c != 'e') {
-            ++columns;
-            continue;
-        }
-        columns += 3;
-        std::size_t k = i + 1;
-        if (k < text.size() && (text[k] == '-' || text[k] == '+')) {
-            if (text[k] == '-') ++columns;
-            ++k;
-        }
-        while (k + 1 < text.size() && text[k] == '0') ++k;
-        columns += static_cast<int>(text.size() - k);
-        break;
-    }
-    return columns;
-}
-
-}  // namespace
-
-void show_real_at(ShellContext& workbench, int win, const double& value) {
+void show_real_at(ShellContext& workbench, int win, const double& value, BelowStep below_step) {
     Screen& screen = workbench.screen;
     const WindowRecord window = window_record(workbench, win);
     const int width = window.right - window.left + 1;
     if (width < 1) return;
-
-    double step = workbench.shared.precision;
-    // Without a step the value is shown as exact as the window allows.
-    if (!(std::abs(step) > 0)) step = 1e-300;
-    double v = value;
-    std::string& text = workbench.text_output.static_text;
-    int shown_width = 0;
-    if (!std::isfinite(v)) {
-        // Nothing to round; whatever fits of its short text is shown.
-        text = real_to_text(v).substr(0, static_cast<std::size_t>(width));
-        shown_width = static_cast<int>(text.size());
-    } else {
-        const double shown_step = step;
-        for (int attempt = 0;; ++attempt) {
-            v = attempt < MAX_COARSENINGS ? round_to_step(v, step) : 0.0;
-            text = expand_small(real_to_text(v), v);
-            const bool has_exponent = text.find('e') != std::string::npos;
-            shown_width = static_cast<int>(text.size()) + (has_exponent ? 2 : 0);
-            if (shown_width <= width) break;
-            step *= 10;
-        }
-        // A number whose whole part is wider than the window comes out of
-        // the coarsening as 0, though it does not round to 0 at the shown
-        // precision: it is shown in the exponent form instead, with as many
-        // digits as fit (1,5×10⁷ rather than 0).
-        if (v == 0 && std::abs(value) >= shown_step / 2) {
-            for (int decimals = SHOWN_DECIMALS_AT_MOST; decimals >= 0; --decimals) {
-                const std::string exponent_text = real_to_exponent_text(value, decimals);
-                if (drawn_width(exponent_text) > width) continue;
-                text = exponent_text;
-                shown_width = drawn_width(text);
-                break;
-            }
-        }
-    }
+    WindowNumber shown = window_number_text(value, workbench.shared.precision, width, below_step);
+    workbench.text_output.static_text = std::move(shown.text);
+    const std::string& text = workbench.text_output.static_text;
+    const int shown_width = shown.columns;
 
     load_window_colours(screen, window);
     const int row = window.bottom;

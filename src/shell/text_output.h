@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/framebuffer.h"
+#include "shell/number_text.h"
 #include "shell/screen.h"
 #include "shell/text_output_state.h"
 
@@ -32,7 +33,8 @@ const TextCursor& show_centred(ShellContext& workbench, int win, std::string_vie
 void show_text(ShellContext& workbench, int k, std::string_view text);
 void show_char(ShellContext& workbench, int k, char character);
 void show_integer(ShellContext& workbench, int k, std::int16_t value);
-void show_real_at(ShellContext& workbench, int win, const double& value);
+void show_real_at(ShellContext& workbench, int win, const double& value,
+                  BelowStep below_step = BelowStep::IsZero);
 void show_real(ShellContext& workbench, int k, const double& value);
 enum class Bell : std::uint8_t { Silent = 0, Ring = 1 };
 const TextCursor& print_at(ShellContext& workbench, int win, std::string_view text, int row, int col,

@@ -157,8 +157,22 @@ constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {1, 0, ANSWER_WINDOW};
 constexpr ParameterFields PARAMETER_FIELDS{
     4, 2, {FIRST_PARAMETER, FIRST_PARAMETER + 1, FIRST_PARAMETER + 16, FIRST_PARAMETER + 17}};
 
-constexpr ToolLayout LAYOUT{DEFINITE_INTEGRAL_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP,
-                            PARAMETER_FIELDS};
+// The table's cells are numbered row by row, x0 y0 x1 y1 x2 y2 in each.
+constexpr auto WINDOW_NAMES = [] {
+    std::array<WindowName, 9 + TABLE_ROWS> names{{
+        {WAY_MENU, 1, "way"}, {COUNT_WINDOW, 1, "count"}, {INTEGRAND_MENU, 1, "formula numbers"},
+        {INTEGRAND_WINDOW, 1, "integrand"}, {UPPER_LIMIT, 1, "upper limit"},
+        {LOWER_LIMIT, 1, "lower limit"}, {MESSAGE_WINDOW, 1, "message"},
+        {ACCURACY_WINDOW, 1, "accuracy"}, {ANSWER_WINDOW, 1, "answer"},
+    }};
+    for (int row = 0; row < TABLE_ROWS; ++row)
+        names[9 + row] = {FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, "cell", TABLE_COLUMNS * row};
+    return names;
+}();
+
+constexpr ToolLayout LAYOUT = ToolLayout{DEFINITE_INTEGRAL_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
+                                         NO_KEY_HELP, PARAMETER_FIELDS}
+                                  .named(WINDOW_NAMES);
 
 enum class Way : std::uint8_t { Tabular = 0, Analytic = 1 };
 constexpr std::array<std::string_view, 2> WAY_TITLES{"Табличный"_cp866, "Аналитический"_cp866};

@@ -53,8 +53,10 @@ constexpr int DERIVATIVE_SLOT = RIGHT_SIDE_SLOT;
 // screen comes back.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {2, 1, FUNCTION_WINDOW, DERIVATIVE_WINDOW};
 
+constexpr auto WINDOW_NAMES = joined_names(two_formula_screen_names(WINDOWS),
+                                           std::array<WindowName, 1>{{{VARIABLE_WINDOW, 1, "variable"}}});
 constexpr ToolLayout LAYOUT =
-    two_formula_screen_layout(DERIVATIVE_CHECK_SCREEN, WINDOW_CLEAR_LIST, WINDOWS);
+    two_formula_screen_layout(DERIVATIVE_CHECK_SCREEN, WINDOW_CLEAR_LIST, WINDOWS).named(WINDOW_NAMES);
 
 // Where the variable of differentiation stands in the function's variable
 // list, looking from the last entry; the list's count when the function

@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "formula/editor_keys.h"
@@ -27,6 +25,7 @@
 #include "shell/text_output.h"
 #include "tools/numeric/runge_kutta.h"
 #include "tools/plot_table.h"
+#include "tools/slot_system.h"
 #include "tools/table_count.h"
 #include "tools/tool_context.h"
 #include "tools/tool_handlers.h"
@@ -123,7 +122,24 @@ static_assert(described_frame(ODE_SCREEN, INITIAL_VALUE_FRAMES[2]).colour == 12)
 // visit; the table is blanked.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {1, 0, TABLE_WINDOW};
 
-constexpr ToolLayout LAYOUT{ODE_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW};
+constexpr WindowName WINDOW_NAMES[] = {
+    {COUNT_WINDOW, 1, "count"},
+    {KEY_HELP_WINDOW, 2, "key help"},
+    {TABLE_WINDOW, 1, "table"},
+    {EQUATION_WINDOWS[0], 1, "equation", 0},
+    {EQUATION_WINDOWS[1], 1, "equation", 1},
+    {EQUATION_WINDOWS[2], 1, "equation", 2},
+    {INITIAL_VALUE_WINDOWS[0], 1, "initial value", 0},
+    {INITIAL_VALUE_WINDOWS[1], 1, "initial value", 1},
+    {INITIAL_VALUE_WINDOWS[2], 1, "initial value", 2},
+    {MESSAGE_WINDOW, 1, "message"},
+    {START_WINDOW, 1, "start"},
+    {END_WINDOW, 1, "end"},
+    {ACCURACY_WINDOW, 1, "accuracy"},
+};
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{ODE_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW}.named(WINDOW_NAMES);
 
 // ---- The table's rows: one grid row of 31 columns, a cell for t and one
 // for each unknown, between full-height rules. ----
@@ -261,18 +277,6 @@ void show_point(ToolContext& workbench, int n, const numeric::OdePoint& point) {
     for (int i = 0; i < n; ++i) show_real(workbench, TIME_CELL + 1 + i, point.unknowns[i]);
 }
 
-// Equation i as the numeric layer sees it: the point into the variables'
-// cells, then slot i evaluated there.
-numeric::RightHandSide equation_function(ToolContext& workbench, int i, const SystemVariables& v) {
-    return [&workbench, i, v](double t, std::span<const double> unknowns) -> std::optional<double> {
-        *v.t = t;
-        for (std::size_t u = 0; u < unknowns.size(); ++u) *v.unknowns[u] = unknowns[u];
-        double value = NO_VALUE;
-        if (evaluate_formula(workbench, i, value) != 0) return std::nullopt;
-        return value;
-    };
-}
-
 // Integrates, listing every P_print-th point in the table and keeping every
 // P_store-th in the plot table; the number of points kept, or nothing when
 // the run failed (the message says so) or was stopped by Esc.
@@ -303,10 +307,8 @@ std::optional<int> integrate(ToolContext& workbench, int n, const SystemVariable
         return !(key_waiting(workbench) != 0 && read_key(workbench) == KEY_ESC);
     };
 
-    std::array<numeric::RightHandSide, MAX_EQUATIONS> equations;
-    for (int i = 0; i < n; ++i) equations[i] = equation_function(workbench, i, v);
-    const numeric::OdeRun run = numeric::solve_ode_system(std::span(equations.data(), static_cast<std::size_t>(n)),
-                                                          start, plan.step, plan.steps_made(), after_step);
+    const SlotSystem equations{workbench, n, v.t, v.unknowns};
+    const numeric::OdeRun run = numeric::solve_ode_system(equations, n, start, plan.step, plan.steps_made(), after_step);
     // The variables keep the last point reached, not the last stage's.
     *v.t = run.last.t;
     for (int i = 0; i < n; ++i) *v.unknowns[i] = run.last.unknowns[i];

@@ -29,7 +29,9 @@ constexpr int FORMULA_SLOT = 0;
 // formula and the parameters again but no stale answer.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {1, 0, ANSWER_WINDOW};
 
-constexpr ToolLayout LAYOUT = formula_screen_layout(EXPRESSION_VALUE_SCREEN, WINDOW_CLEAR_LIST, WINDOWS);
+constexpr auto WINDOW_NAMES = formula_screen_names(WINDOWS);
+constexpr ToolLayout LAYOUT =
+    formula_screen_layout(EXPRESSION_VALUE_SCREEN, WINDOW_CLEAR_LIST, WINDOWS).named(WINDOW_NAMES);
 
 constexpr std::string_view CANNOT_EVALUATE = "ВЫЧИСЛЕНИЕ НЕВОЗМОЖНО"_cp866;
 

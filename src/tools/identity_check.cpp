@@ -34,7 +34,9 @@ constexpr int VERDICT_WINDOW = WINDOWS.verdict;
 // Both sides stay for the next visit; every other grid window is blanked.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {2, 1, LEFT_WINDOW, RIGHT_WINDOW};
 
-constexpr ToolLayout LAYOUT = two_formula_screen_layout(IDENTITY_CHECK_SCREEN, WINDOW_CLEAR_LIST, WINDOWS);
+constexpr auto WINDOW_NAMES = two_formula_screen_names(WINDOWS);
+constexpr ToolLayout LAYOUT =
+    two_formula_screen_layout(IDENTITY_CHECK_SCREEN, WINDOW_CLEAR_LIST, WINDOWS).named(WINDOW_NAMES);
 
 // The variable to vary: the last one of the left side named s .. z (the
 // letters of arguments and of time), else the first one; with no variables

@@ -46,7 +46,10 @@ constexpr int FUNCTION_SLOT = LIMIT_FUNCTION_SLOT;
 // function and the parameters come back on the next visit.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {1, 0, ANSWER_WINDOW};
 
-constexpr ToolLayout LAYOUT = formula_screen_layout(LIMIT_SCREEN, WINDOW_CLEAR_LIST, WINDOWS);
+constexpr auto WINDOW_NAMES = joined_names(
+    formula_screen_names(WINDOWS),
+    std::array<WindowName, 2>{{{VARIABLE_WINDOW, 1, "variable"}, {POINT_WINDOW, 1, "point"}}});
+constexpr ToolLayout LAYOUT = formula_screen_layout(LIMIT_SCREEN, WINDOW_CLEAR_LIST, WINDOWS).named(WINDOW_NAMES);
 
 constexpr std::string_view NO_LIMIT = "НЕ СУЩЕСТВУЕТ"_cp866;
 constexpr std::string_view INFINITY_TEXT = "~";

@@ -114,7 +114,20 @@ constexpr auto LINEAR_SYSTEM_SCREEN = [] {
 // Results are not kept between visits; the typed coefficients are.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {7, 0, 46, 47, 48, 49, 50, 51, 52};
 
-constexpr ToolLayout LAYOUT{LINEAR_SYSTEM_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP};
+// The cells are numbered equation by equation, its coefficients and then
+// its right-hand side.
+constexpr auto WINDOW_NAMES = [] {
+    std::array<WindowName, 4 + MAX_UNKNOWNS> names{{
+        {COUNT_WINDOW, 1, "count"}, {MESSAGE_WINDOW, 1, "message"},
+        {DETERMINANT_WINDOW, 1, "determinant"}, {FIRST_RESULT_WINDOW, MAX_UNKNOWNS, "result"},
+    }};
+    for (int i = 0; i < MAX_UNKNOWNS; ++i)
+        names[4 + i] = {FIRST_CELL_WINDOWS[i], MAX_UNKNOWNS + 1, "cell", (MAX_UNKNOWNS + 1) * i};
+    return names;
+}();
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{LINEAR_SYSTEM_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}.named(WINDOW_NAMES);
 
 // The result forms, pasted with their origin at (T - 1, L + 1) of the result
 // window at (T, L).
@@ -218,7 +231,9 @@ void solve_and_show(ToolContext& workbench, int n) {
         workbench.shared.message_text = SINGULAR;
         return;
     }
-    show_real_at(workbench, DETERMINANT_WINDOW, determinant);
+    // A system with a unique solution has a determinant other than 0, and
+    // shows it so however small it is.
+    show_real_at(workbench, DETERMINANT_WINDOW, determinant, BelowStep::KeepsItsDigits);
     for (int i = 0; i < n; ++i) show_unknown(workbench, i, matrix[i][n], determinant);
 }
 

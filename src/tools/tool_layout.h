@@ -27,6 +27,7 @@ struct ToolLayout {
     int key_help_window = NO_KEY_HELP;  // key names; their actions in the next window
     ParameterFields parameter_fields{};
     SavedGrid saved_grid = SavedGrid::Restore;
+    WindowNames window_names{};  // what each window shows, for the dumps and the screen reader
 
     // Fails to build when a window named here is missing from the screen or
     // is of the wrong kind.
@@ -49,6 +50,16 @@ struct ToolLayout {
         if (clear_list.size() < 2 || clear_list.size() != std::size_t{clear_list[0]} + 2u)
             throw "a clear list is its count, its mode and the windows";
         for (std::size_t i = 2; i < clear_list.size(); ++i) require_grid(clear_list[i]);
+    }
+
+    // The layout with its windows' names; fails to build when a name covers
+    // a window the screen does not have.
+    constexpr ToolLayout named(WindowNames names) const {
+        ToolLayout layout = *this;
+        for (const WindowName& entry : names)
+            for (int i = 0; i < entry.count; ++i) described_window(screen, entry.first + i);
+        layout.window_names = names;
+        return layout;
     }
 
 private:

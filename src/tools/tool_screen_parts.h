@@ -201,6 +201,15 @@ constexpr auto formula_screen(const RowText& title, const WindowRecord& formula,
     return describe_screen_from(1, frames, windows, text_rows, grid_rows);
 }
 
+constexpr std::array<WindowName, 10> formula_screen_names(const FormulaScreenNumbers& n) {
+    using N = FormulaScreenNumbers;
+    return {{{0, 1, "title"}, {N::NUMBER_COLUMN, 1, "formula numbers"}, {N::KEY_HELP, 2, "key help"},
+             {N::FORMULA, 1, "formula"}, {n.message, 1, "message"},
+             {n.first_parameter, 2, "parameter", 0}, {n.first_parameter + 4, 2, "parameter", 2},
+             {n.first_parameter + 2, 2, "parameter name", 0}, {n.first_parameter + 6, 2, "parameter name", 2},
+             {n.answer, 1, "answer"}}};
+}
+
 constexpr ToolLayout formula_screen_layout(ScreenBytes screen, WindowClearList clear_list,
                                            const FormulaScreenNumbers& n) {
     return {screen, clear_list, static_cast<std::uint8_t>(n.message), FormulaScreenNumbers::KEY_HELP,
@@ -264,6 +273,15 @@ constexpr auto two_formula_screen(const RowText& upper_caption, const RowText& l
     RunList<RowRun> grid_rows{TWO_NUMBER_SIGNS};
     grid_rows.add(own_grid_rows);
     return describe_screen_from(1, frames, windows, text_rows, grid_rows);
+}
+
+constexpr std::array<WindowName, 10> two_formula_screen_names(const TwoFormulaScreenNumbers& n) {
+    using N = TwoFormulaScreenNumbers;
+    return {{{0, 1, "upper caption"}, {N::UPPER_NUMBER_COLUMN, 1, "upper formula numbers"},
+             {N::KEY_HELP, 2, "key help"}, {N::UPPER_FORMULA, 1, "upper formula"},
+             {n.lower_number_column, 1, "lower formula numbers"}, {n.verdict, 1, "verdict"},
+             {n.lower_formula, 1, "lower formula"}, {n.message, 1, "message"},
+             {n.first_parameter, 4, "parameter"}, {n.first_parameter + 4, 4, "parameter name"}}};
 }
 
 constexpr ToolLayout two_formula_screen_layout(ScreenBytes screen, WindowClearList clear_list,

@@ -3,11 +3,12 @@
 // and the step the differential-equations tool chooses from an accuracy.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <functional>
+#include <limits>
 #include <optional>
-#include <span>
 
 namespace workbench::numeric {
 
@@ -20,19 +21,21 @@ struct OdePoint {
     std::array<double, MAX_EQUATIONS> unknowns{};
 };
 
-// The right-hand side of one equation at the point (t, unknowns), where
-// `unknowns` holds as many values as the system has equations; nothing
-// where it is undefined.
-using RightHandSide = std::function<std::optional<double>(double t, std::span<const double> unknowns)>;
+// The unknowns of a point, or the right-hand sides' values there: a system
+// of n equations uses the first n.
+using Unknowns = std::array<double, MAX_EQUATIONS>;
 
-// One step of h from `from` for the system `equations` (1 .. 3 of them; any
-// beyond three are ignored). Each of the three later stages first moves
-// every unknown to its shifted value and only then evaluates the equations
-// there, so that a coupled system is solved to the fourth order. Nothing
-// when an equation is undefined at a stage's point or the new point is not
-// finite.
-std::optional<OdePoint> runge_kutta_step(std::span<const RightHandSide> equations, const OdePoint& from,
-                                         double h);
+// What a right-hand side gives where it is undefined (a domain error, a
+// pole, an overflow).
+inline constexpr double UNDEFINED = std::numeric_limits<double>::quiet_NaN();
+
+// A system's right-hand sides are any callable
+//     void system(double t, const Unknowns& at, Unknowns& derivatives)
+// that sets derivatives[i] to equation i's value at (t, at) for each of the
+// system's n equations in turn, or to UNDEFINED. It is called once a stage
+// for the whole system; from an undefined equation on it may stop, leaving
+// the later ones as they were (the stage fails then, and they are not read).
+// The stepping below is inline, so that a system's own calls are too.
 
 // How a run of steps ended.
 enum class OdeEnd : std::uint8_t {
@@ -47,13 +50,113 @@ struct OdeRun {
     OdePoint last;   // the point after the last step made (the start if none)
 };
 
-// Called after step j (1, 2, ...) with the point it reached; false stops the run.
-using AfterStep = std::function<bool(int step, const OdePoint& point)>;
+namespace runge_kutta_detail {
 
-// Makes `steps` steps of h from `start`, calling after_step (when given)
-// after each.
-OdeRun solve_ode_system(std::span<const RightHandSide> equations, const OdePoint& start, double h, int steps,
-                        const AfterStep& after_step = {});
+constexpr int STAGES = 4;
+// Where each stage evaluates, as parts of the step: the start, twice the
+// middle, the end. The unknowns are shifted by the same part of the
+// previous stage's increment.
+constexpr std::array<double, STAGES> STAGE_PART{0.0, 0.5, 0.5, 1.0};
+
+// One step of h from `from` for n equations, n fixed so that the stages'
+// values stay in registers. False when an equation is undefined at a
+// stage's point (the stages after it are not evaluated) or the new point
+// is not finite; `to` (which may be `from`) is then left as it was.
+template <int n, class System>
+[[gnu::always_inline]] inline bool step(System& system, const OdePoint& from, double h, OdePoint& to) {
+    // Copied, so that what the system writes cannot be taken to change them.
+    const double t0 = from.t;
+    const Unknowns start = from.unknowns;
+    // k[s][i]: h times equation i at stage s's point.
+    std::array<Unknowns, STAGES> k{};
+    Unknowns at = start;
+    Unknowns derivatives{};
+    for (int stage = 0; stage < STAGES; ++stage) {
+        // The whole point first: an equation evaluated before the others'
+        // unknowns have moved would see a point of no stage at all.
+        if (stage > 0)
+            for (int i = 0; i < n; ++i) at[i] = start[i] + STAGE_PART[stage] * k[stage - 1][i];
+        system(t0 + STAGE_PART[stage] * h, static_cast<const Unknowns&>(at), derivatives);
+        bool undefined = false;
+        for (int i = 0; i < n; ++i) undefined |= std::isnan(derivatives[i]);
+        if (undefined) [[unlikely]]
+            return false;
+        for (int i = 0; i < n; ++i) k[stage][i] = h * derivatives[i];
+    }
+    const double t = t0 + h;
+    if (!std::isfinite(t)) return false;
+    Unknowns next = start;
+    for (int i = 0; i < n; ++i) {
+        // An increment that overflowed shows here, whichever stage it came from.
+        next[i] = start[i] + (k[0][i] + 2.0 * (k[1][i] + k[2][i]) + k[3][i]) / 6.0;
+        if (!std::isfinite(next[i])) return false;
+    }
+    to.t = t;
+    to.unknowns = next;
+    return true;
+}
+
+template <int n, class System, class AfterStep>
+OdeRun solve(System& system, const OdePoint& start, double h, int steps, AfterStep& after_step) {
+    OdeRun run;
+    run.last = start;
+    for (int j = 1; j <= steps; ++j) {
+        if (!step<n>(system, run.last, h, run.last)) {
+            run.end = OdeEnd::Failed;
+            return run;
+        }
+        run.steps = j;
+        if (!after_step(j, static_cast<const OdePoint&>(run.last))) {
+            run.end = OdeEnd::Stopped;
+            return run;
+        }
+    }
+    run.end = OdeEnd::Complete;
+    return run;
+}
+
+inline bool no_stop(int, const OdePoint&) { return true; }
+
+}  // namespace runge_kutta_detail
+
+// One step of h from `from` for a system of `equations` equations (1 .. 3;
+// any beyond three are ignored). Each of the three later stages first moves
+// every unknown to its shifted value and only then evaluates the equations
+// there, so that a coupled system is solved to the fourth order. Nothing
+// when an equation is undefined at a stage's point or the new point is not
+// finite.
+template <class System>
+std::optional<OdePoint> runge_kutta_step(System&& system, int equations, const OdePoint& from, double h) {
+    OdePoint to = from;
+    bool made = true;
+    switch (std::clamp(equations, 0, MAX_EQUATIONS)) {
+    case 0: made = runge_kutta_detail::step<0>(system, from, h, to); break;
+    case 1: made = runge_kutta_detail::step<1>(system, from, h, to); break;
+    case 2: made = runge_kutta_detail::step<2>(system, from, h, to); break;
+    default: made = runge_kutta_detail::step<3>(system, from, h, to); break;
+    }
+    if (!made) return std::nullopt;
+    return to;
+}
+
+// Makes `steps` steps of h from `start`, calling after_step(j, point) (a
+// callable giving false to stop) after step j = 1, 2, ... with the point it
+// reached.
+template <class System, class AfterStep>
+OdeRun solve_ode_system(System&& system, int equations, const OdePoint& start, double h, int steps,
+                        AfterStep&& after_step) {
+    switch (std::clamp(equations, 0, MAX_EQUATIONS)) {
+    case 0: return runge_kutta_detail::solve<0>(system, start, h, steps, after_step);
+    case 1: return runge_kutta_detail::solve<1>(system, start, h, steps, after_step);
+    case 2: return runge_kutta_detail::solve<2>(system, start, h, steps, after_step);
+    default: return runge_kutta_detail::solve<3>(system, start, h, steps, after_step);
+    }
+}
+
+template <class System>
+OdeRun solve_ode_system(System&& system, int equations, const OdePoint& start, double h, int steps) {
+    return solve_ode_system(system, equations, start, h, steps, runge_kutta_detail::no_stop);
+}
 
 // ---- The step the tool takes ----
 

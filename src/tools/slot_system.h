@@ -1,0 +1,38 @@
+// The bridge from formula slots to a system of differential equations: the
+// right-hand sides that slots 0 .. n-1 compute from the value cells of t and
+// the unknowns, in the form the numeric layer's Runge-Kutta stepping calls
+// once a stage.
+#pragma once
+
+#include <array>
+
+#include "formula/engine_context.h"
+#include "formula/evaluator.h"
+#include "tools/numeric/runge_kutta.h"
+
+namespace workbench {
+
+struct SlotSystem {
+    EngineContext& workbench;
+    int equations;  // 1 .. numeric::MAX_EQUATIONS: slots 0 .. equations - 1
+    double* t;      // value cells
+    std::array<double*, numeric::MAX_EQUATIONS> unknowns;
+
+    // The point into the cells, then each slot evaluated there in turn, up
+    // to the first that fails (UNDEFINED); the cells keep the point.
+    [[gnu::always_inline]] void operator()(double time, const numeric::Unknowns& at,
+                                           numeric::Unknowns& derivatives) const {
+        *t = time;
+        for (int u = 0; u < equations; ++u) *unknowns[u] = at[u];
+        for (int i = 0; i < equations; ++i) {
+            const Evaluation evaluation = evaluate_slot(workbench, i);
+            if (evaluation.failed) [[unlikely]] {
+                derivatives[i] = numeric::UNDEFINED;
+                return;
+            }
+            derivatives[i] = evaluation.value;
+        }
+    }
+};
+
+}  // namespace workbench

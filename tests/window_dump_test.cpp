@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e_support.h"
+#include "screen_fixture.h"
+#include "shell/cp866.h"
+#include "shell/screen_description.h"
+#include "shell/window_dump.h"
+#include "shell/window_names.h"
+
+namespace workbench {
+namespace {
+
+using testing::ScreenFixture;
+
+constexpr auto SCREEN = describe_screen(
+    1, {},
+    {
+        text_window(2, 3, 10, 19, 0x1E),   // a caption of two rows
+        grid_window(10, 12, 5, 14, 0x1F),  // a formula
+        grid_window(20, 20, 5, 9, 0x0F),   // unnamed
+        text_window(5, 5, 30, 39, 0x4F),
+        text_window(6, 6, 30, 39, 0x4F),
+    },
+    {RowText(2, 11, "Ответ:"_cp866), RowText(5, 30, "a\"b\\c"), RowText(6, 31, "x")},
+    {RowText(10, 5, "x+1"), RowText(12, 7, "2")});
+
+// The two windows of rows 5 and 6 share a name given in two entries, the
+// second numbered on from the first.
+constexpr WindowName NAMES[] = {
+    {0, 1, "caption"}, {1, 1, "formula"}, {3, 1, "cell", 0}, {4, 1, "cell", 1}};
+
+struct WindowDumpTest : ScreenFixture, ::testing::Test {};
+
+TEST_F(WindowDumpTest, EveryWindowWithItsNameRectangleColoursAndText) {
+    load_screen(screen, SCREEN);
+    screen.window_names = NAMES;
+    const nlohmann::json dump = nlohmann::json::parse(window_dump(screen));
+    ASSERT_EQ(dump.size(), 5u);
+
+    EXPECT_EQ(dump[0], nlohmann::json::parse(R"({"number": 0, "name": "caption", "kind": "text",
+        "top": 2, "left": 10, "bottom": 3, "right": 19, "background": 1, "foreground": 14,
+        "text": " Ответ:"})"));
+    // Grid rows read as the grid dump reads them; blank rows inside stay,
+    // blank rows after the last written one go.
+    EXPECT_EQ(dump[1]["kind"], "grid");
+    EXPECT_EQ(dump[1]["text"], "x+1\n\n  2");
+    EXPECT_FALSE(dump[1].contains("index"));
+    EXPECT_TRUE(dump[2]["name"].is_null());
+    EXPECT_EQ(dump[2]["text"], "");
+    // Quotes and backslashes on the screen are escaped in the JSON.
+    EXPECT_EQ(dump[3]["name"], "cell");
+    EXPECT_EQ(dump[3]["index"], 0);
+    EXPECT_EQ(dump[3]["text"], "a\"b\\c");
+    EXPECT_EQ(dump[4]["index"], 1);
+    EXPECT_EQ(dump[4]["background"], 4);
+    EXPECT_EQ(dump[4]["foreground"], 15);
+}
+
+TEST_F(WindowDumpTest, ALoadedScreenForgetsTheLastScreensNames) {
+    load_screen(screen, SCREEN);
+    screen.window_names = NAMES;
+    load_screen(screen, SCREEN);
+    for (const nlohmann::json& window : nlohmann::json::parse(window_dump(screen)))
+        EXPECT_TRUE(window["name"].is_null()) << window;
+}
+
+TEST(WindowNames, RunsAndTheirIndexes) {
+    constexpr WindowName names[] = {{3, 4, "result"}, {9, 1, "answer"}, {12, 2, "value", 2}};
+    const struct {
+        int number;
+        const char* name;  // nullptr: unnamed
+        int index;
+        bool in_run;
+    } cases[] = {
+        {2, nullptr, 0, false}, {3, "result", 0, true},  {6, "result", 3, true},
+        {7, nullptr, 0, false}, {9, "answer", 0, false}, {13, "value", 3, true},
+    };
+    for (const auto& c : cases) {
+        const std::optional<NamedWindow> named = name_of_window(names, c.number);
+        ASSERT_EQ(named.has_value(), c.name != nullptr) << c.number;
+        if (!named) continue;
+        EXPECT_EQ(named->name, c.name);
+        EXPECT_EQ(named->index, c.index) << c.number;
+        EXPECT_EQ(named->in_run, c.in_run) << c.number;
+    }
+}
+
+// Every tool's named message window is the one its messages go to: the
+// first screen a tool shows says what to do there.
+TEST(WindowDump, ToolScreensNameTheirWindows) {
+    using namespace testing;
+    const WorkbenchRun run = run_keys("windows-expression-value", {"1"}, OPEN_TOOL);
+    EXPECT_EQ(window_text(run, "message"), "Напишите формулу и нажмите Enter");
+    EXPECT_EQ(window(run, "formula").kind, "grid");
+    EXPECT_EQ(window(run, "parameter", 3).top, 34);
+    EXPECT_EQ(window_text(run, "key help", 0).substr(0, 7), "Backspc");
+    // The main menu after Esc names its list.
+    const WorkbenchRun menu = run_keys("windows-main-menu", {"1", "1"}, {OPEN_TOOL, KEY_ESC});
+    const std::string list = window_text(menu, "list");
+    EXPECT_EQ(list.rfind("Вычисление значения выражения|Квадратный трехчлен|", 0), 0u) << list;
+}
+
+}  // namespace
+}  // namespace workbench
