@@ -225,12 +225,14 @@ void solve_and_show(ToolContext& workbench, int n) {
     numeric::SystemMatrix matrix{};
     for (int i = 0; i < n; ++i)
         for (int j = 0; j <= n; ++j) matrix[i][j] = workbench.number_table.cell(n, i, j);
+    const numeric::SystemMatrix typed = matrix;
     double determinant = 0;
     if (numeric::solve_linear_system(n, matrix, determinant, workbench.shared.precision) ==
         numeric::SystemSolution::Singular) {
         workbench.shared.message_text = SINGULAR;
         return;
     }
+    determinant = numeric::whole_determinant(n, typed, determinant);
     // A system with a unique solution has a determinant other than 0, and
     // shows it so however small it is.
     show_real_at(workbench, DETERMINANT_WINDOW, determinant, BelowStep::KeepsItsDigits);
