@@ -261,8 +261,8 @@ try {
       firstDifference(played.text, shown.text));
     check('the recording made by pointing plays natively to the same grid', played.grid === shown.grid,
       firstDifference(played.grid, shown.grid));
-    // A caption is the byte 251, written as a character or a number.
-    const captions = recording.toString('latin1').match(/'\xFB'|(^|[\r\n,])251,/g) || [];
+    // A caption is the key byte 251, written as a character (pauses are numbers).
+    const captions = recording.toString('latin1').match(/'\xFB'/g) || [];
     check('both captions are in the recording', captions.length === 2, recording.toString('latin1'));
     check('the recording is closed whole', recording.toString('latin1').trimEnd().endsWith('};'));
     check('"Начать заново" is in front after the end',
