@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,11 @@ public:
     // reads its next key, and queues the keys it gives as if typed: a
     // recording holds only keys.
     virtual void turn_pointing_into_keys(PointerKeys pointer_keys) { pointer_keys_ = std::move(pointer_keys); }
+
+    // A paste or a typed formula line reaches the core as the key Ctrl+V
+    // (byte 22) with its text (UTF-8) kept here, taken once by the formula
+    // editor, which draws it with ordinary keys. Nothing when there is no text.
+    virtual std::optional<std::string> take_pasted_text() { return std::nullopt; }
 
     // Files by name, opened with the C library's modes ("rb", "wb", "ab").
     virtual FileHandle open_file(const char* name, const char* mode) {

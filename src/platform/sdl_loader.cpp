@@ -58,6 +58,7 @@ public:
     void turn_pointing_into_keys(PointerKeys pointer_keys) override {
         window_->turn_pointing_into_keys(std::move(pointer_keys));
     }
+    std::optional<std::string> take_pasted_text() override { return window_->take_pasted_text(); }
 
 private:
     template <typename T>

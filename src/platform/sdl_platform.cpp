@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp866_keys.h"
@@ -31,6 +32,9 @@ constexpr std::uint64_t PRESENT_INTERVAL_MS = 15;
 // While waiting for a key the page does not change; the timeout only bounds
 // how late a quit request from outside the window is seen.
 constexpr int KEY_WAIT_TIMEOUT_MS = 100;
+
+// The byte Ctrl+V gives; the core takes the pasted text from the platform then.
+constexpr std::uint8_t PASTE_KEY_BYTE = 22;
 
 // The bell: a short square wave.
 constexpr int BELL_SAMPLE_RATE = 22050;
@@ -128,6 +132,7 @@ public:
     void restore_video_mode() override;
     int read_key_byte() override;
     bool key_available() override;
+    std::optional<std::string> take_pasted_text() override { return std::exchange(pasted_text_, std::nullopt); }
     std::uint32_t time_of_day_ms() override;
     void idle() override;
     void bell() override;
@@ -140,6 +145,7 @@ private:
     void pump_events();
     void handle_event(const SDL_Event& event);
     void take_key_down(const SDL_Keysym& keysym);
+    void paste_clipboard();
     void queue_key(std::initializer_list<std::uint8_t> bytes);
     void take_pointer(const SDL_MouseButtonEvent& button);
     bool has_key() {
@@ -162,6 +168,7 @@ private:
     // held was already taken from its key event, and its text must not count.
     Uint16 last_key_modifiers_ = KMOD_NONE;
     AltKeypadEntry alt_keypad_;  // Alt + keypad digits: any byte by its number
+    std::optional<std::string> pasted_text_;  // the last Ctrl+V's, until the editor takes it
 
     Audio audio_ = Audio::NotOpened;
     SDL_AudioDeviceID audio_device_ = 0;
@@ -288,10 +295,20 @@ void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
     press.num_lock = (keysym.mod & KMOD_NUM) != 0;
     press.layout_letter = layout_letter(keysym);
     if (alt_keypad_.key_down(press)) return;
+    if (press.ctrl && !press.alt && press.layout_letter == 'v') return paste_clipboard();
     if (const auto key = pc_key_bytes(press)) {
         if (key->count == 1) queue_key({key->bytes[0]});
         else queue_key({key->bytes[0], key->bytes[1]});
     }
+}
+
+// Ctrl+V: the clipboard's text waits for the formula editor, which is told
+// by the key byte 22 (its own Ctrl+V) and draws the text with keys.
+void SdlPlatform::paste_clipboard() {
+    char* text = SDL_GetClipboardText();  // "" when there is none
+    pasted_text_ = std::string(text != nullptr ? text : "");
+    SDL_free(text);
+    queue_key({PASTE_KEY_BYTE});
 }
 
 // A key goes in whole or not at all, so 0 is never left without its scan code.
