@@ -38,6 +38,9 @@ install(FILES ${packaging}/${WORKBENCH_APP_ID}.desktop DESTINATION ${CMAKE_INSTA
 install(FILES ${packaging}/${WORKBENCH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${packaging}/changelog @ONLY)
 install(FILES ${packaging}/copyright DESTINATION ${WORKBENCH_DOC_DIR})
+# The guide, with its pictures beside it as it links them.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION ${WORKBENCH_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/pictures DESTINATION ${WORKBENCH_DOC_DIR})
 # Debian keeps a package's change log compressed beside its copyright.
 add_custom_command(OUTPUT ${packaging}/changelog.gz
   COMMAND gzip -9 -n -c ${packaging}/changelog > ${packaging}/changelog.gz

@@ -59,13 +59,14 @@
     document.body.dataset.state = state;
   }
 
-  // Only names without folders: everything lives in the working folder.
+  // Only bare names: everything lives in the working folder, and a name
+  // with a scheme, a host or a folder in it is refused, never fetched.
   // Letters of any alphabet (a lesson may be named in Russian), digits,
   // dot, hyphen and underscore; never a hidden name.
   const FILE_NAME_LIMIT = 64;
   function fileName(name) {
-    const base = (name || '').split('/').pop();
-    return /^[\p{L}\p{N}._-]+$/u.test(base) && !base.startsWith('.') &&
+    const base = name || '';
+    return /^[\p{L}\p{N}._-]+$/u.test(base) && !base.startsWith('.') && !base.includes('..') &&
       base.length <= FILE_NAME_LIMIT ? base : '';
   }
 
@@ -99,9 +100,14 @@
     const name = fileName(params.get('play'));
     if (!name || params.get('local') === '1') return;
     try {
-      const response = await fetch(new URL(params.get('play'), location.href));
+      const response = await fetch(new URL(encodeURIComponent(name), location.href));
       if (!response.ok) return;
       const bytes = new Uint8Array(await response.arrayBuffer());
+      const refusal = window.workbenchFileBudget.refusal(Module.FS, FILES, name, bytes.length);
+      if (refusal) {
+        console.warn('workbench: ' + refusal);
+        return;
+      }
       Module.FS.writeFile(FILES + '/' + name, bytes);
     } catch (error) {
       console.warn('workbench: cannot fetch ' + name + ': ' + error);
@@ -402,6 +408,11 @@
       status.textContent = 'Имя файла: буквы, цифры, точка, дефис, подчёркивание';
       return;
     }
+    const refusal = window.workbenchFileBudget.refusal(Module.FS, FILES, name, file.size);
+    if (refusal) {
+      status.textContent = refusal;
+      return;
+    }
     Module.FS.writeFile(FILES + '/' + name, new Uint8Array(await file.arrayBuffer()));
     await syncFiles(false);
     const next = new URLSearchParams(params);
@@ -472,7 +483,16 @@
       }
       FS.chdir(FILES);
       await syncFiles(true);
-      await fetchPlayFile();
+      // A lesson that came as a link (web/share.js) plays instead of any named one.
+      const linked = await window.workbenchShare.storeLinkedLesson(FS, window.workbenchFileBudget);
+      if (linked && linked.name) {
+        params.set('play', linked.name);
+        params.delete('record');
+        await syncFiles(false);
+      } else {
+        if (linked) params.delete('play');
+        await fetchPlayFile();
+      }
       listFiles();
       // A recording under a name already taken is not started: the page
       // offers to play it or to record under another name.
@@ -482,8 +502,9 @@
       }
       running = true;
       const named = params.get('play') ?? params.get('record');
-      status.textContent = named !== null && !fileName(named)
-        ? 'Имя файла клавиш: буквы, цифры, точка, дефис, подчёркивание' : '';
+      status.textContent = linked && linked.message ? linked.message : named !== null && !fileName(named)
+        ? 'Файл клавиш ' + named + ' не открыт: нужно одно имя файла без адреса и папок ' +
+          '(буквы, цифры, точка, дефис, подчёркивание)' : '';
       setState('running');
       keyboard.focus();
       Module.callMain(programArguments());

@@ -100,8 +100,8 @@ async function sameAsNative(page, reference, what) {
 
 const site = path.join(work, 'site');
 fs.mkdirSync(site);
-for (const file of ['index.html', 'page.js', 'page.css', 'key-bar.js', 'page-controls.js', 'announcer.js',
-  'workbench.js', 'workbench.wasm'])
+for (const file of ['index.html', 'page.js', 'page.css', 'offline.js', 'file-budget.js', 'share.js', 'key-bar.js',
+  'page-controls.js', 'announcer.js', 'workbench.js', 'workbench.wasm'])
   fs.copyFileSync(path.join(pageDir, file), path.join(site, file));
 const server = await startServer(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
