@@ -331,6 +331,8 @@
     }
     if (!running || event.isComposing || event.keyCode === 229 || forAControl(event) ||
         forTheBrowser(event)) return;
+    // Ctrl+V is left to the browser: its paste event brings the text (formula-line.js).
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.code === 'KeyV') return;
     Module.stringToUTF8(event.code || '', Module._workbench_event_code(), EVENT_TEXT_SIZE);
     Module.stringToUTF8(event.key || '', Module._workbench_event_key(), EVENT_TEXT_SIZE);
     if (Module._workbench_key_down(modifiers(event))) {
@@ -422,7 +424,18 @@
     location.search = next.toString();
   });
 
+  // A formula as one line, for the formula editor's window (formula-line.js).
+  function enterFormula(text) {
+    if (!running) return false;
+    Module.stringToUTF8(text, Module._workbench_formula_text(), Module._workbench_formula_text_size());
+    if (!Module._workbench_formula_entered()) return false;
+    keyArrived();
+    return true;
+  }
+
   const page = {
+    enterFormula,
+    focusScreen: () => keyboard.focus(),
     draw(pixels) {
       const colours = Module.HEAPU8.subarray(pixels, pixels + WIDTH * HEIGHT);
       for (let i = 0; i < colours.length; ++i) imageWords[i] = colourWords[colours[i] & 15];
