@@ -29,7 +29,7 @@ std::string text_as_utf8(std::string_view cp866) {
 // The title of the tool whose screen is up, empty in the main menu.
 std::string tool_in_use(const Workbench& bench) {
     const MainMenuState& menu = bench.main_menu;
-    if (!menu.tool_running || menu.current_tool >= menu.menu_count) return {};
+    if (!menu.in_tool || menu.current_tool >= menu.menu_count) return {};
     const std::string_view title = menu.menu[menu.current_tool].title;
     return text_as_utf8(title.substr(0, title.find('\0')));
 }

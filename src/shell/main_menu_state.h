@@ -41,9 +41,9 @@ struct MainMenuState {
     std::array<ToolEntry, TOOL_COUNT> menu{};  // compacted: the first menu_count are offered
     int menu_count = 0;
     std::uint8_t current_tool = 0;
-    bool tool_running = false;  // the current tool's handler runs
     std::array<ToolRecord, TOOL_COUNT> tool_records{};
     std::array<GridImage, TOOL_COUNT> save_areas{};
+    bool in_tool = false;  // a tool's screen, with its message line, is shown
 };
 
 }  // namespace workbench
