@@ -65,8 +65,10 @@ TEST(DensityVanishes, WhereEachLawHasNoDensity) {
         // The exponential density is λ at 0 itself.
         {Law::Exponential, -1e-9, true}, {Law::Exponential, 0, false},
         {Law::Lognormal, 0, true}, {Law::Lognormal, 1e-9, false},
-        {Law::Gamma, 0, true}, {Law::Gamma, -3, true}, {Law::Gamma, 1e-9, false},
-        {Law::Weibull, 0, true}, {Law::Weibull, 1e-9, false},
+        // Nor do the gamma and Weibull laws vanish at 0: with m = 1 and
+        // b = 1 they are the exponential law.
+        {Law::Gamma, 0, false}, {Law::Gamma, -1e-9, true}, {Law::Gamma, -3, true}, {Law::Gamma, 1e-9, false},
+        {Law::Weibull, 0, false}, {Law::Weibull, -1e-9, true}, {Law::Weibull, 1e-9, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(density_vanishes(c.law, c.x, ab), c.vanishes)
@@ -93,6 +95,20 @@ TEST(LawDensity, ANegativeOrInfiniteValueIsNoDensity) {
     EXPECT_FALSE(law_density(Law::Normal, negative)(1));
     EXPECT_FALSE(law_density(Law::Gamma, infinite)(1));
     EXPECT_EQ(law_density(Law::Gamma, negative)(-1), 0.0);  // outside the support nothing is asked
+}
+
+TEST(LawDensity, ThePoleAtZeroOfTheGammaAndWeibullLawsIsInfinite) {
+    const Function infinite = [](double) -> std::optional<double> { return INFINITY; };
+    const Function failing = [](double) -> std::optional<double> { return std::nullopt; };
+    for (const Law law : {Law::Gamma, Law::Weibull}) {
+        EXPECT_EQ(law_density(law, infinite)(0), INFINITY);
+        EXPECT_EQ(law_density(law, failing)(0), INFINITY);
+        EXPECT_FALSE(law_density(law, failing)(0.5));  // elsewhere a failure stays one
+    }
+    EXPECT_FALSE(law_density(Law::Exponential, failing)(0));
+    EXPECT_FALSE(law_density(Law::Normal, infinite)(0));
+    // m = 1: the formula's value at 0, λ, is the density there.
+    EXPECT_EQ(law_density(Law::Gamma, closed_form(Law::Gamma, 2, 1))(0), 2.0);
 }
 
 TEST(LawDensity, AUniformIntervalMustRunFromLowerToUpper) {
@@ -155,6 +171,49 @@ TEST(ClassProbabilities, ClassesOutsideTheSupportGetNothing) {
     EXPECT_EQ((*p)[0], 0);
     EXPECT_EQ((*p)[1], 0);
     EXPECT_NEAR((*p)[2], 1 - std::exp(-1.0), 1e-6);
+}
+
+TEST(ClassProbabilities, TheGammaAndWeibullLawsAgainstTheirDistributionFunctions) {
+    // Differences of scipy.stats' gamma(a = m, scale = 1/λ) and
+    // weibull_min(c = b, scale = a) distribution functions. With m < 1 and
+    // b < 1 the density has a pole at 0, where the first class starts.
+    struct Case {
+        const char* name;
+        Law law;
+        double p, q;
+        std::vector<double> borders;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {"gamma like the exponential law", Law::Gamma, 1, 1, {0, 1, 2}, {0.6321205588285577, 0.23254415793482963}},
+        {"weibull like the exponential law", Law::Weibull, 1, 1, {0, 1, 2}, {0.6321205588285577, 0.23254415793482963}},
+        {"gamma m = 0,5", Law::Gamma, 1, 0.5, {0, 0.5, 1, 2, 4},
+         {0.6826894921370859, 0.16001130081262926, 0.11179894315392636, 0.04082252891531124}},
+        {"gamma m = 0,3", Law::Gamma, 2, 0.3, {0, 0.25, 1, 3},
+         {0.8138118046743924, 0.16416221449846058, 0.021811609656428144}},
+        {"weibull b = 0,5", Law::Weibull, 0.5, 1, {0, 1, 2, 3},
+         {0.6321205588285577, 0.12476270673722811, 0.06619552811645002}},
+        {"weibull b = 0,8", Law::Weibull, 0.8, 2, {0, 0.5, 1.5, 5},
+         {0.28098781747149626, 0.26716799696577176, 0.32708663473495736}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::vector<double>> p = class_probabilities(
+            law_density(c.law, closed_form(c.law, c.p, c.q)), c.borders, law_support(c.law, {}));
+        ASSERT_TRUE(p) << c.name;
+        ASSERT_EQ(p->size(), c.expected.size()) << c.name;
+        // The first class as closely as Simpson's rule gives a smooth
+        // density's, even at a pole; the later ones as the rule gives them.
+        EXPECT_NEAR((*p)[0], c.expected[0], 1e-6) << c.name;
+        for (std::size_t j = 1; j < c.expected.size(); ++j)
+            EXPECT_NEAR((*p)[j], c.expected[j], 2e-5) << c.name << " class " << j + 1;
+    }
+}
+
+TEST(ClassProbabilities, APoleTooStrongToIntegrateGivesNothing) {
+    // x^-1 near 0 has no finite integral.
+    const Function reciprocal = [](double x) -> std::optional<double> { return 1 / x; };
+    EXPECT_FALSE(class_probabilities(law_density(Law::Gamma, reciprocal), std::vector<double>{0, 1},
+                                     law_support(Law::Gamma, {})));
 }
 
 TEST(ClassProbabilities, AUniformIntervalInsideOneClass) {

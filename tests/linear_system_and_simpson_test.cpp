@@ -2,17 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tools/numeric/linear_system.h"
+#include "tools/numeric/reduce_fraction.h"
 #include "tools/numeric/simpson.h"
 
 namespace workbench::numeric {
 namespace {
 
 constexpr double PIVOT = 0.0001;
+
+// The tool's rounding of a numerator: to a multiple of 0.0001, halves upwards.
+void round_to_multiple_of_ten_thousandths(double& x) { x = std::floor(x / PIVOT + 0.5) * PIVOT; }
 
 struct SystemCase {
     const char* name;
@@ -80,6 +87,96 @@ TEST_P(SolveLinearSystem, GivesTheUnknownsAndTheDeterminant) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SolveLinearSystem, ::testing::ValuesIn(system_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- exact fractions from whole coefficients ----
+
+using Exact = std::int64_t;
+using ExactMatrix = std::vector<std::vector<Exact>>;
+
+// The determinant by fraction-free elimination (Bareiss): every division is exact.
+Exact exact_determinant(ExactMatrix a) {
+    const int n = static_cast<int>(a.size());
+    int sign = 1;
+    Exact previous = 1;
+    for (int k = 0; k < n - 1; ++k) {
+        if (a[k][k] == 0) {
+            int r = k + 1;
+            while (r < n && a[r][k] == 0) ++r;
+            if (r == n) return 0;
+            std::swap(a[k], a[r]);
+            sign = -sign;
+        }
+        for (int i = k + 1; i < n; ++i)
+            for (int j = k + 1; j < n; ++j)
+                a[i][j] = (a[i][j] * a[k][k] - a[i][k] * a[k][j]) / previous;
+        previous = a[k][k];
+    }
+    return sign * a[n - 1][n - 1];
+}
+
+TEST(WholeDeterminant, RandomWholeSystemsGiveTheirExactFractions) {
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<int> coefficient(-5, 5), right_side(-9, 9);
+    int compared = 0, rounded = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int n = 3 + trial % 4;
+        ExactMatrix a(n, std::vector<Exact>(n));
+        std::vector<Exact> b(n);
+        SystemMatrix m{};
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) m[i][j] = static_cast<double>(a[i][j] = coefficient(random));
+            m[i][n] = static_cast<double>(b[i] = right_side(random));
+        }
+        const Exact exact = exact_determinant(a);
+        const SystemMatrix typed = m;
+        double determinant = 0;
+        if (exact == 0 || std::llabs(exact) > 65535 ||
+            solve_linear_system(n, m, determinant, PIVOT) != SystemSolution::Solved)
+            continue;
+        rounded += determinant != std::floor(determinant);
+        determinant = whole_determinant(n, typed, determinant);
+        ASSERT_EQ(determinant, static_cast<double>(exact)) << "trial " << trial;
+        for (int i = 0; i < n; ++i) {
+            ExactMatrix replaced = a;  // Cramer: column i is the right-hand side
+            for (int r = 0; r < n; ++r) replaced[r][i] = b[r];
+            const Exact numerator = exact_determinant(replaced);
+            if (std::llabs(numerator) > 65535) continue;
+            double shown_numerator = m[i][n] * determinant;
+            round_to_multiple_of_ten_thousandths(shown_numerator);
+            std::uint16_t p = 0, q = 0;
+            char sign = '?';
+            ASSERT_NE(reduce_fraction(shown_numerator, determinant, p, q, sign), NOT_A_RATIO)
+                << "trial " << trial << " x" << i + 1;
+            ++compared;
+            if (numerator == 0) {  // shown as 0, not as a fraction
+                EXPECT_EQ(p, 0) << "trial " << trial << " x" << i + 1;
+                continue;
+            }
+            const Exact divisor = std::gcd(std::llabs(numerator), std::llabs(exact));
+            EXPECT_EQ(p, std::llabs(numerator) / divisor) << "trial " << trial << " x" << i + 1;
+            EXPECT_EQ(q, std::llabs(exact) / divisor) << "trial " << trial << " x" << i + 1;
+            EXPECT_EQ(sign, (numerator < 0) == (exact < 0) ? '+' : '-');
+        }
+    }
+    EXPECT_GT(compared, 5000);
+    EXPECT_GT(rounded, 100);  // the elimination alone would have missed these
+}
+
+TEST(WholeDeterminant, LeavesOtherDeterminantsAsTheyAre) {
+    SystemMatrix whole{};
+    whole[0] = {2, 1, 0, 0, 0, 0, 0};
+    whole[1] = {1, 3, 0, 0, 0, 0, 0};
+    SystemMatrix half = whole;
+    half[0][0] = 2.5;
+    EXPECT_EQ(whole_determinant(2, whole, 5.00000000000002), 5);
+    EXPECT_EQ(whole_determinant(2, whole, -8.999999999997943), -9);
+    EXPECT_EQ(whole_determinant(2, whole, 5.0001), 5.0001);     // beyond 1e-9 of 5
+    EXPECT_EQ(whole_determinant(2, whole, 1e-12), 1e-12);       // 0 is no determinant
+    EXPECT_EQ(whole_determinant(2, half, 6.50000000000001), 6.50000000000001);
+    // Only the n x n coefficients count, not the right-hand side.
+    whole[0][2] = 0.5;
+    EXPECT_EQ(whole_determinant(2, whole, 5.00000000000002), 5);
+}
 
 struct IntegralCase {
     const char* name;

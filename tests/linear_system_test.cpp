@@ -143,6 +143,37 @@ TEST(LinearSystem, ThreeUnknownsAreTypedRowByRow) {
     EXPECT_EQ(result(run, 2), "|x = -2|³");
 }
 
+TEST(LinearSystem, SixWholeUnknownsKeepTheirExactFractions) {
+    // The elimination gives this determinant as 5.000000000000052; the
+    // coefficients are whole, so it is 5, and the unknowns with the
+    // denominator 5 are fractions.
+    const std::vector<std::vector<const char*>> rows = {
+        {"3", "3", "-2", "4", "-1", "-3", "3"},   {"2", "-3", "3", "-2", "3", "-2", "-4"},
+        {"4", "1", "-1", "1", "0", "2", "-4"},    {"-3", "3", "-4", "4", "-2", "3", "-4"},
+        {"-1", "-4", "2", "-4", "3", "-2", "-1"}, {"2", "-1", "3", "-2", "0", "3", "-1"},
+    };
+    TypedKeys keys = {"6"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Along the even equations, back along the odd ones.
+        if (i % 2 == 0) {
+            for (int j = 0; j < 6; ++j) keys = {keys, then_right(rows[i][j])};
+            keys = {keys, rows[i][6]};
+        } else {
+            for (int j = 6; j > 0; --j) keys = {keys, then_left(rows[i][j])};
+            keys = {keys, rows[i][0]};
+        }
+        keys = {keys, i + 1 < rows.size() ? KEY_DOWN : KEY_ENTER};
+    }
+    const WorkbenchRun run = run_tool("systems-six-fractions", keys);
+    EXPECT_EQ(determinant(run), "5");
+    EXPECT_EQ(result(run, 0), "|x = -22|¹");
+    EXPECT_EQ(result(run, 1), "|x = 162|²");
+    EXPECT_EQ(result(run, 2), "119|x = + ___ = 23,8|³ 5");
+    EXPECT_EQ(result(run, 3), "307|x = - ___ = -61,4|⁴ 5");
+    EXPECT_EQ(result(run, 4), "|x = 113|⁵");
+    EXPECT_EQ(result(run, 5), "18|x = + ___ = 3,6|⁶ 5");
+}
+
 TEST(LinearSystem, ACountOutsideTwoToSixIsAskedAgain) {
     const WorkbenchRun run = run_tool("systems-bad-count", {"7", "1", "2", "2", KEY_ENTER});
     // 7 and 1 are refused; 2 opens the table, whose first cell got the last 2.

@@ -28,7 +28,7 @@ class Characteristics : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(Characteristics, FromTheClassMidpoints) {
     const SampleCase& c = GetParam();
-    const std::optional<RawMoments> moments = raw_moments({c.borders, c.frequencies});
+    const std::optional<SampleMoments> moments = sample_moments({c.borders, c.frequencies});
     ASSERT_TRUE(moments);
     const std::optional<SampleCharacteristics> s = sample_characteristics(*moments);
     ASSERT_TRUE(s);
@@ -39,8 +39,8 @@ TEST_P(Characteristics, FromTheClassMidpoints) {
     if (c.variation) {
         EXPECT_NEAR(*s->variation, *c.variation, 1e-9);
     }
-    // From the moments about the origin the third and fourth lose digits
-    // to cancellation, the more the farther the sample is from 0.
+    // Taken about the mean, the third and fourth moments keep their digits
+    // however far the sample lies from 0.
     EXPECT_NEAR(s->skewness, c.skewness, 1e-9);
     EXPECT_NEAR(s->excess, c.excess, 1e-9);
 }
@@ -56,22 +56,32 @@ INSTANTIATE_TEST_SUITE_P(
                    98.32097196211723, 1.6638262442161762, 1.7077450549858009},
         SampleCase{"far_from_zero", {10, 12, 14, 16}, {3, 5, 2}, 12.8, 1.96, 1.4, 10.9375,
                    0.13994169096209916, -0.9604331528529775},
+        // Far from 0 (the values from scipy.stats): the moments about the
+        // origin gave E_s = 17 for the first.
+        SampleCase{"one_two_one_far_from_zero", {9000, 9001, 9002, 9003}, {1, 2, 1}, 9001.5, 0.5,
+                   0.7071067811865476, 0.00785543277438813, 0, -1},
+        SampleCase{"unequal_widths_far_from_zero", {20000, 20001, 20002, 20004, 20007}, {5, 3, 1, 1},
+                   20001.55, 2.3225, 1.523975065412817, 0.007619284832489567, 1.6638262442176077,
+                   1.707745054988976},
+        SampleCase{"heights", {150, 155, 160, 165, 170, 175}, {3, 8, 15, 9, 5}, 163.125, 30.234375,
+                   5.498579361980693, 3.370776620371306, -0.022909370576527536, -0.5887867315666124},
         // Centred on 0: no coefficient of variation, but every other value.
         SampleCase{"centred_on_zero", {-2, -1, 0, 1, 2}, {1, 2, 2, 1}, 0, 0.9166666666666666,
                    0.9574271077563381, std::nullopt, 0, -0.9421487603305785}),
     [](const auto& info) { return info.param.name; });
 
-TEST(RawMoments, AreTheMeansOfThePowersOfTheMidpoints) {
-    const std::optional<RawMoments> m = raw_moments({std::vector<double>{0, 1, 2, 3}, std::vector<double>{1, 2, 1}});
+TEST(SampleMoments, AreTheMeanAndTheMeansOfThePowersOfTheDeviations) {
+    // Midpoints 0,5, 1,5, 2,5 with 1, 2, 1: deviations -1, 0, 1.
+    const std::optional<SampleMoments> m = sample_moments({std::vector<double>{0, 1, 2, 3}, std::vector<double>{1, 2, 1}});
     ASSERT_TRUE(m);
     EXPECT_EQ(m->total, 4);
-    EXPECT_DOUBLE_EQ(m->about_origin[0], 1.5);
-    EXPECT_DOUBLE_EQ(m->about_origin[1], 2.75);
-    EXPECT_DOUBLE_EQ(m->about_origin[2], 5.625);
-    EXPECT_DOUBLE_EQ(m->about_origin[3], 12.3125);
+    EXPECT_DOUBLE_EQ(m->mean, 1.5);
+    EXPECT_DOUBLE_EQ(m->about_mean[0], 0.5);
+    EXPECT_DOUBLE_EQ(m->about_mean[1], 0);
+    EXPECT_DOUBLE_EQ(m->about_mean[2], 0.5);
 }
 
-TEST(RawMoments, NoSampleNoMoments) {
+TEST(SampleMoments, NoSampleNoMoments) {
     const double huge = std::numeric_limits<double>::max();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -88,21 +98,21 @@ TEST(RawMoments, NoSampleNoMoments) {
         {"a total past the largest real", {0, 1, 2}, {huge, huge}},
         {"a border that is not a number", {0, nan, 2}, {1, 1}},
     };
-    for (const Case& c : cases) EXPECT_FALSE(raw_moments({c.borders, c.frequencies})) << c.why;
+    for (const Case& c : cases) EXPECT_FALSE(sample_moments({c.borders, c.frequencies})) << c.why;
 }
 
 TEST(SampleCharacteristics, TheWholeSampleInOneClassHasNoSpread) {
     // Mean and variance are there to show; S = 0 divides nothing.
-    const std::optional<RawMoments> m = raw_moments({std::vector<double>{0, 1, 2}, std::vector<double>{0, 5}});
+    const std::optional<SampleMoments> m = sample_moments({std::vector<double>{0, 1, 2}, std::vector<double>{0, 5}});
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->about_origin[0], 1.5);
+    EXPECT_EQ(m->mean, 1.5);
     EXPECT_EQ(sample_variance(*m), 0);
     EXPECT_FALSE(sample_characteristics(*m));
-    // Rounding can leave the variance a little below 0.
-    RawMoments rounded = *m;
-    rounded.about_origin[1] = 2.25 - 1e-15;
-    EXPECT_LT(sample_variance(rounded), 0);
-    EXPECT_FALSE(sample_characteristics(rounded));
+    // Far from 0 too: the deviations are exactly 0, not a rounding remainder.
+    const std::optional<SampleMoments> far = sample_moments({std::vector<double>{9000.1, 9000.7}, std::vector<double>{3}});
+    ASSERT_TRUE(far);
+    EXPECT_EQ(sample_variance(*far), 0);
+    EXPECT_FALSE(sample_characteristics(*far));
 }
 
 // The values a row holds where they are present, in order.

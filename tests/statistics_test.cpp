@@ -112,6 +112,13 @@ TEST(Statistics, TheCharacteristicsOfASmallTable) {
     EXPECT_GT(pixels_of_colour(run, HISTOGRAM_COLOUR), 100);  // the histogram is drawn
 }
 
+TEST(Statistics, FarFromZeroTheSameShapeGivesTheSameMoments) {
+    // The small table moved to 9000: A_s and E_s as there.
+    const WorkbenchRun run = run_tool("statistics-far-from-zero",
+                                      sample_table({"9000", "9001", "9002", "9003"}, ONE_TWO_ONE));
+    EXPECT_EQ(characteristics(run), "9001,5|0,5|0,7071|0,0079|0|-1");
+}
+
 TEST(Statistics, TheTableRunsOnIntoTheNextColumnPair) {
     // Seven borders: the sixth and seventh stand at the head of the second pair.
     const WorkbenchRun run = run_tool(
@@ -244,6 +251,26 @@ TEST(Statistics, EachLawsDrawnDensityGivesItsChiSquare) {
         EXPECT_EQ(chi_square(run), c.chi_square) << c.name;
         EXPECT_EQ(message_line(run), HINT) << c.name;
     }
+}
+
+TEST(Statistics, GammaAndWeibullLawsCountTheirDensityAtZero) {
+    // With m = 1 and b = a = 1 both are the exponential law, whose first
+    // class starts at 0: the same chi-square. With b = 0,9 the Weibull
+    // density has a pole at 0; its classes still get their probabilities
+    // (70,0400 from scipy.stats' distribution function).
+    const TypedKeys sample = sample_table({"0", "1", "2", "3", "4", "5"}, {"10", "30", "30", "20", "10"});
+    const WorkbenchRun exponential = run_tool("statistics-exponential-at-zero", {sample, law(2), "1", KEY_ENTER});
+    const WorkbenchRun gamma =
+        run_tool("statistics-gamma-at-zero", {sample, law(4), "1", KEY_ENTER, "1", KEY_ENTER});
+    const WorkbenchRun weibull =
+        run_tool("statistics-weibull-at-zero", {sample, law(5), "1", KEY_ENTER, "1", KEY_ENTER});
+    const WorkbenchRun pole =
+        run_tool("statistics-weibull-pole", {sample, law(5), "0,9", KEY_ENTER, "2", KEY_ENTER});
+    EXPECT_EQ(chi_square(exponential), "258,2867");
+    EXPECT_EQ(chi_square(gamma), chi_square(exponential));
+    EXPECT_EQ(chi_square(weibull), chi_square(exponential));
+    EXPECT_EQ(chi_square(pole), "70,04");
+    EXPECT_EQ(message_line(pole), HINT);
 }
 
 TEST(Statistics, AUniformLawInsideTheFirstClassLeavesTheOthersNothing) {

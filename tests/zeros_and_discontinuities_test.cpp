@@ -124,6 +124,8 @@ TEST(ZerosAndDiscontinuities, PointsAsDecimals) {
         {"zeros-removable", search({"(x", exponent(2), "-1)/(x-1)"}), {"x = -1 -нуль"}},
         // From near 0 on the left to beyond 10^14 on the right.
         {"zeros-jump", search({"e", KEY_UP, "1/x", KEY_DOWN}), {"x = 0 -разрыв"}},
+        // The interval includes its right end.
+        {"zeros-at-the-right-end", search("x-5", "1", "5"), {"x = 5 -нуль"}},
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.name);

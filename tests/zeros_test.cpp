@@ -157,6 +157,30 @@ TEST(ZeroScan, ZeroAtTheLeftEndIsNotExamined) {
     EXPECT_EQ(described(scan_of([](double x) { return x; }, -1e-4, 5)), Points{"0 zero"});
 }
 
+TEST(ZeroScan, AZeroAtTheRightEndIsFound) {
+    // The interval includes b: the last grid point is b itself, however the
+    // steps of (b - a) / 251 add up.
+    struct Case {
+        double a, b;
+    };
+    for (const Case c : {Case{1, 5}, Case{0, 0.3}, Case{-7, 3}, Case{0.1, 0.7}, Case{-1e-3, 2e-3}}) {
+        const ZeroScan scan = find_zeros_and_discontinuities(
+            [&](double x) -> std::optional<double> { return x - c.b; }, c.a, c.b, settings(false));
+        ASSERT_EQ(scan.points.size(), 1u) << c.a << " .. " << c.b;
+        EXPECT_NEAR(scan.points[0].x, c.b, BISECTION_WIDTH) << c.a << " .. " << c.b;
+        // The same with the grid's values taken at once.
+        const ManyFunction at_once = [&](std::span<const double> xs, std::span<std::optional<double>> out) {
+            for (std::size_t i = 0; i < xs.size(); ++i) out[i] = xs[i] - c.b;
+            EXPECT_EQ(xs.back(), c.b);
+        };
+        EXPECT_EQ(find_zeros_and_discontinuities(
+                      [&](double x) -> std::optional<double> { return x - c.b; }, at_once, c.a, c.b,
+                      settings(false))
+                      .points.size(),
+                  1u);
+    }
+}
+
 TEST(ZeroScan, StopRequestEndsTheScanBetweenGridSteps) {
     int asked = 0;
     // x^2 - 4 has its zero -2 in step 101 of (-10; 10]; the scan stops after step 126.
@@ -181,11 +205,14 @@ TEST(ZeroScan, StopRequestEndsTheScanBetweenGridSteps) {
     EXPECT_EQ(never.points.size(), 2u);
 }
 
-// The grid points exactly as the scan reaches them.
+// The grid points exactly as the scan reaches them: each from the start,
+// the last one b.
 std::vector<double> grid_points(double a, double b) {
-    std::vector<double> points{a + SCAN_OFFSET};
-    const double h = (b - points[0]) / ZERO_SCAN_STEPS;
-    for (int i = 0; i < ZERO_SCAN_STEPS; ++i) points.push_back(points.back() + h);
+    const double start = a + SCAN_OFFSET;
+    const double h = (b - start) / ZERO_SCAN_STEPS;
+    std::vector<double> points;
+    for (int i = 0; i < ZERO_SCAN_STEPS; ++i) points.push_back(start + i * h);
+    points.push_back(b);
     return points;
 }
 

@@ -53,10 +53,11 @@
     document.body.dataset.state = state;
   }
 
-  // Only names without folders: everything lives in the working folder.
+  // Only bare names: everything lives in the working folder, and a name
+  // with a scheme, a host or a folder in it is refused, never fetched.
   function fileName(name) {
-    const base = (name || '').split('/').pop();
-    return /^[A-Za-z0-9._-]+$/.test(base) && !base.startsWith('.') ? base : '';
+    const base = name || '';
+    return /^[A-Za-z0-9._-]+$/.test(base) && !base.startsWith('.') && !base.includes('..') ? base : '';
   }
 
   // The workbench's own arguments: the tool flags and the keystroke file.
@@ -82,9 +83,14 @@
     const name = fileName(params.get('play'));
     if (!name || params.get('local') === '1') return;
     try {
-      const response = await fetch(new URL(params.get('play'), location.href));
+      const response = await fetch(new URL(encodeURIComponent(name), location.href));
       if (!response.ok) return;
       const bytes = new Uint8Array(await response.arrayBuffer());
+      const refusal = window.workbenchFileBudget.refusal(Module.FS, FILES, name, bytes.length);
+      if (refusal) {
+        console.warn('workbench: ' + refusal);
+        return;
+      }
       Module.FS.writeFile(FILES + '/' + name, bytes);
     } catch (error) {
       console.warn('workbench: cannot fetch ' + name + ': ' + error);
@@ -273,6 +279,8 @@
   document.addEventListener('keydown', (event) => {
     startAudio();
     if (!running || event.isComposing || event.keyCode === 229 || forAControl(event)) return;
+    // Ctrl+V is left to the browser: its paste event brings the text (formula-line.js).
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.code === 'KeyV') return;
     Module.stringToUTF8(event.code || '', Module._workbench_event_code(), EVENT_TEXT_SIZE);
     Module.stringToUTF8(event.key || '', Module._workbench_event_key(), EVENT_TEXT_SIZE);
     if (Module._workbench_key_down(modifiers(event))) {
@@ -311,6 +319,11 @@
       status.textContent = 'Имя файла: латинские буквы, цифры, точка, дефис, подчёркивание';
       return;
     }
+    const refusal = window.workbenchFileBudget.refusal(Module.FS, FILES, name, file.size);
+    if (refusal) {
+      status.textContent = refusal;
+      return;
+    }
     Module.FS.writeFile(FILES + '/' + name, new Uint8Array(await file.arrayBuffer()));
     await syncFiles(false);
     const next = new URLSearchParams(params);
@@ -320,7 +333,18 @@
     location.search = next.toString();
   });
 
+  // A formula as one line, for the formula editor's window (formula-line.js).
+  function enterFormula(text) {
+    if (!running) return false;
+    Module.stringToUTF8(text, Module._workbench_formula_text(), Module._workbench_formula_text_size());
+    if (!Module._workbench_formula_entered()) return false;
+    keyArrived();
+    return true;
+  }
+
   const page = {
+    enterFormula,
+    focusScreen: () => keyboard.focus(),
     draw(pixels) {
       const colours = Module.HEAPU8.subarray(pixels, pixels + WIDTH * HEIGHT);
       for (let i = 0; i < colours.length; ++i) imageWords[i] = colourWords[colours[i] & 15];
@@ -365,12 +389,22 @@
       }
       FS.chdir(FILES);
       await syncFiles(true);
-      await fetchPlayFile();
+      // A lesson that came as a link (web/share.js) plays instead of any named one.
+      const linked = await window.workbenchShare.storeLinkedLesson(FS, window.workbenchFileBudget);
+      if (linked && linked.name) {
+        params.set('play', linked.name);
+        params.delete('record');
+        await syncFiles(false);
+      } else {
+        if (linked) params.delete('play');
+        await fetchPlayFile();
+      }
       listFiles();
       running = true;
       const named = params.get('play') ?? params.get('record');
-      status.textContent = named !== null && !fileName(named)
-        ? 'Имя файла клавиш: латинские буквы, цифры, точка, дефис, подчёркивание' : '';
+      status.textContent = linked && linked.message ? linked.message : named !== null && !fileName(named)
+        ? 'Файл клавиш ' + named + ' не открыт: нужно одно имя файла без адреса и папок ' +
+          '(латинские буквы, цифры, точка, дефис, подчёркивание)' : '';
       setState('running');
       keyboard.focus();
       Module.callMain(programArguments());

@@ -1,7 +1,7 @@
 #include "formula/disassembler.h"
 
 #include <algorithm>
-#include "shell/exact_decimal.h"
+#include "shell/decimal_conversion.h"
 #include "shell/glyph_codes.h"
 
 namespace workbench {

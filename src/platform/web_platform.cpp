@@ -7,6 +7,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -54,6 +56,11 @@ constexpr std::size_t TYPED_TEXT_SIZE = 256;
 char event_code[EVENT_TEXT_SIZE];
 char event_key[EVENT_TEXT_SIZE];
 char typed_text[TYPED_TEXT_SIZE];
+// A formula as one line (the page's formula line or a paste), UTF-8.
+constexpr std::size_t FORMULA_TEXT_SIZE = 1024;
+char formula_text[FORMULA_TEXT_SIZE];
+// The byte of Ctrl+V: the formula editor takes the text from the platform.
+constexpr std::uint8_t PASTE_KEY_BYTE = 22;
 
 class BrowserPage;
 BrowserPage* current_page = nullptr;
@@ -119,6 +126,15 @@ public:
         return Platform::open_file(name, mode);
     }
 
+    // A formula line for the formula editor: the text waits here, the key
+    // Ctrl+V tells the core.
+    bool enter_formula(std::string text) {
+        if (!queue_key({PASTE_KEY_BYTE})) return false;
+        pasted_text_ = std::move(text);
+        return true;
+    }
+    std::optional<std::string> take_pasted_text() override { return std::exchange(pasted_text_, std::nullopt); }
+
     // A key goes in whole or not at all, so 0 is never left without its scan code.
     bool queue_key(const std::vector<std::uint8_t>& bytes) {
         if (bytes.empty()) return false;
@@ -180,6 +196,7 @@ private:
     std::function<ScreenText()> describe_;
     ScreenText text_;
     std::deque<std::uint8_t> keys_;
+    std::optional<std::string> pasted_text_;
     std::map<std::string, FileMark> written_;
 };
 
@@ -224,6 +241,17 @@ EMSCRIPTEN_KEEPALIVE int workbench_text_typed() {
          cp866_key_bytes(std::string_view(typed_text, strnlen(typed_text, TYPED_TEXT_SIZE))))
         taken += current_page->queue_key({byte}) ? 1 : 0;
     return taken;
+}
+
+EMSCRIPTEN_KEEPALIVE char* workbench_formula_text() { return workbench::formula_text; }
+EMSCRIPTEN_KEEPALIVE std::size_t workbench_formula_text_size() { return workbench::FORMULA_TEXT_SIZE; }
+
+// A formula typed as one line in the page or pasted, in the formula-text
+// buffer: the formula editor draws it into its window.
+EMSCRIPTEN_KEEPALIVE int workbench_formula_entered() {
+    using namespace workbench;
+    if (current_page == nullptr) return 0;
+    return current_page->enter_formula(std::string(formula_text, strnlen(formula_text, FORMULA_TEXT_SIZE))) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 namespace workbench {
 
@@ -9,6 +10,9 @@ struct KeyboardState {
     std::uint16_t mark_seconds = 0;       // low 16 bits of the time of day's seconds
     std::uint16_t mark_milliseconds = 0;
     std::uint8_t from_playback = 0;       // 1 when the last key came from a recording
+    // Keys the program types for the user (a pasted formula drawn key by
+    // key): read before the keyboard's and recorded as if typed.
+    std::deque<std::uint8_t> typed_for_user;
 };
 
 }  // namespace workbench

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shell/exact_decimal.h"
+#include "shell/decimal_conversion.h"
 
 namespace workbench {
 

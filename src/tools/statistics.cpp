@@ -17,6 +17,7 @@
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
 #include "tools/number_table.h"
+#include "tools/numeric/find_limit.h"
 #include "tools/numeric/statistics.h"
 #include "tools/plot_table.h"
 #include "tools/table_count.h"
@@ -224,12 +225,12 @@ bool show_sample(ToolContext& workbench, const GroupedData& data) {
     draw_screen_frame(workbench, HISTOGRAM_FRAME);
 
     // No total (or a negative frequency) is no sample: not even a histogram.
-    const std::optional<numeric::RawMoments> moments = numeric::raw_moments(data.sample());
+    const std::optional<numeric::SampleMoments> moments = numeric::sample_moments(data.sample());
     if (!moments) return false;
     if (!build_histogram_plot(workbench, data)) return false;
     plot_table(workbench, HISTOGRAM_FRAME, 1, PLOT_COLUMNS, AxisLabels::Shown);
 
-    show_result(workbench, MEAN, moments->about_origin[0]);
+    show_result(workbench, MEAN, moments->mean);
     show_result(workbench, VARIANCE, numeric::sample_variance(*moments));
     const std::optional<numeric::SampleCharacteristics> c = numeric::sample_characteristics(*moments);
     if (!c) return false;
@@ -256,7 +257,8 @@ bool build_histogram_plot(ToolContext& workbench, const GroupedData& data, const
         if (!law_density) continue;
         const std::optional<double> value = (*law_density)(x);
         if (!value) return false;
-        density.values[k] = *value;
+        // A pole (the gamma and Weibull laws at 0) is not drawn.
+        density.values[k] = std::isfinite(*value) ? *value : numeric::NO_VALUE;
     }
     plot.rows[1].style = PlotStyle::Staircase;
     plot.rows[1].colour = 14;

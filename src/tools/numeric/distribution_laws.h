@@ -27,14 +27,21 @@ struct UniformInterval {
 };
 
 // True where the law's density is 0 whatever its formula says: left of 0
-// for the laws of positive quantities (the exponential law's density is λ
-// at 0 itself), outside the interval for the uniform law.
+// for the laws of positive quantities (at 0 itself the exponential law's
+// density is λ, and the gamma and Weibull laws' their formula's value; only
+// the lognormal law, whose formula takes ln x, is 0 there), outside the
+// interval for the uniform law.
 bool density_vanishes(Law law, double x, const UniformInterval& interval);
 
 // The law's density: 0 where it vanishes, else the formula's value.
 // Nothing where the formula fails or gives a value that is negative or not
 // finite (no density is; the parameters are wrong), and nothing anywhere
-// for a uniform interval whose lower end is not below its upper end.
+// for a uniform interval whose lower end is not below its upper end. The
+// one exception is the pole the gamma and Weibull densities have at 0 for
+// m < 1 and b < 1: there the formula has no value, and the density is
+// +infinity.
+// The point where the law's density may have a pole, or nothing.
+std::optional<double> law_pole(Law law);
 Function law_density(Law law, Function formula, UniformInterval interval = {});
 
 // Where the law's density may be other than 0: [lower, upper], with
@@ -52,8 +59,19 @@ inline constexpr int CLASS_INTEGRAL_INTERVALS = 10;
 // borders, taken over the part of the class inside the support: the rule
 // is not asked to integrate across the jump at the support's end, which
 // would put a share of the density's value there on the class outside.
-// A class outside the support has probability 0. Nothing when one of the
-// integrals cannot be taken.
+// A class outside the support has probability 0. A class whose density is
+// infinite at its left end (a pole at the support's start) is integrated
+// in pieces that halve towards the pole, see integral_towards_pole. Nothing
+// when one of the integrals cannot be taken.
+// Pieces [from + w/2, from + w] for w = to - from, halved each time, each
+// by Simpson's rule; once the pieces fall off in a steady ratio (a pole of
+// a power x^(m-1) makes each 2^-m of the one before), the rest of their
+// geometric series is added in closed form. Nothing when the density fails
+// inside, or the steady ratio is 1 or more (no finite integral).
+inline constexpr int POLE_PIECE_INTERVALS = 40;
+inline constexpr int MAX_POLE_PIECES = 1100;
+std::optional<double> integral_towards_pole(const Function& density, double from, double to);
+
 std::optional<std::vector<double>> class_probabilities(const Function& density,
                                                        std::span<const double> borders,
                                                        const Support& support);

@@ -30,4 +30,18 @@ SystemSolution solve_linear_system(int n, SystemMatrix& a, double& determinant, 
     return SystemSolution::Solved;
 }
 
+double whole_determinant(int n, const SystemMatrix& coefficients, double determinant) {
+    constexpr double RELATIVE_TOLERANCE = 1e-9;
+    if (n < 1 || n > MAX_UNKNOWNS) return determinant;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double a = coefficients[i][j];
+            if (!std::isfinite(a) || a != std::floor(a)) return determinant;
+        }
+    const double whole = std::round(determinant);
+    if (whole == 0 || !(std::fabs(determinant - whole) <= RELATIVE_TOLERANCE * std::fabs(whole)))
+        return determinant;
+    return whole;
+}
+
 }  // namespace workbench::numeric

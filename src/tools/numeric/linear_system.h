@@ -23,4 +23,11 @@ enum class SystemSolution { Solved, Singular };
 SystemSolution solve_linear_system(int n, SystemMatrix& matrix, double& determinant,
                                    double pivot_threshold);
 
+// The determinant of whole coefficients is a whole number. The elimination
+// gives it with rounding errors (5.00000000000002, -8.999999999997943);
+// where every coefficient of the n x n part of `coefficients` is whole and
+// the determinant lies within a relative 1e-9 of a whole number other than
+// 0, that number is returned, else the determinant as it is.
+double whole_determinant(int n, const SystemMatrix& coefficients, double determinant);
+
 }  // namespace workbench::numeric

@@ -21,47 +21,51 @@ bool all_finite(std::span<const double> values) {
 
 }  // namespace
 
-std::optional<RawMoments> raw_moments(const GroupedSample& sample) {
+std::optional<SampleMoments> sample_moments(const GroupedSample& sample) {
     if (!pairs_up(sample) || !all_finite(sample.borders) || !all_finite(sample.frequencies))
         return std::nullopt;
-    RawMoments moments;
+    SampleMoments moments;
     for (double frequency : sample.frequencies) {
         if (frequency < 0) return std::nullopt;
         moments.total += frequency;
     }
     if (!(moments.total > 0) || !std::isfinite(moments.total)) return std::nullopt;
+    const auto midpoint = [&](std::size_t j) { return (sample.borders[j] + sample.borders[j + 1]) / 2; };
+    // The mean first, then the powers of the deviations from it.
+    for (std::size_t j = 0; j < sample.frequencies.size(); ++j)
+        moments.mean += midpoint(j) * sample.frequencies[j];
+    moments.mean /= moments.total;
+    if (!std::isfinite(moments.mean)) return std::nullopt;
     for (std::size_t j = 0; j < sample.frequencies.size(); ++j) {
-        const double midpoint = (sample.borders[j] + sample.borders[j + 1]) / 2;
-        for (int k = 1; k <= 4; ++k)
-            moments.about_origin[k - 1] += std::pow(midpoint, k) * sample.frequencies[j];
+        const double deviation = midpoint(j) - moments.mean;
+        double power = deviation;
+        for (double& m : moments.about_mean) {
+            power *= deviation;
+            m += power * sample.frequencies[j];
+        }
     }
-    for (double& m : moments.about_origin) {
+    for (double& m : moments.about_mean) {
         m /= moments.total;
         if (!std::isfinite(m)) return std::nullopt;
     }
     return moments;
 }
 
-double sample_variance(const RawMoments& moments) {
-    const double m1 = moments.about_origin[0];
-    return moments.about_origin[1] - m1 * m1;
-}
+double sample_variance(const SampleMoments& moments) { return moments.about_mean[0]; }
 
-std::optional<SampleCharacteristics> sample_characteristics(const RawMoments& moments) {
-    const auto [m1, m2, m3, m4] = moments.about_origin;
+std::optional<SampleCharacteristics> sample_characteristics(const SampleMoments& moments) {
+    const auto [m2, m3, m4] = moments.about_mean;
     SampleCharacteristics c;
-    c.mean = m1;
-    c.variance = sample_variance(moments);
+    c.mean = moments.mean;
+    c.variance = m2;
     if (!(c.variance > 0) || !std::isfinite(c.variance)) return std::nullopt;
     c.deviation = std::sqrt(c.variance);
     if (c.mean != 0) {
         const double variation = c.deviation / c.mean * 100;
         if (std::isfinite(variation)) c.variation = variation;
     }
-    const double s3 = std::pow(c.deviation, 3);
-    const double s4 = std::pow(c.deviation, 4);
-    c.skewness = (m3 - 3 * m2 * m1 + 2 * std::pow(m1, 3)) / s3;
-    c.excess = (6 * m2 * m1 * m1 - 4 * m3 * m1 - 3 * std::pow(m1, 4) + m4) / s4 - 3;
+    c.skewness = m3 / (c.variance * c.deviation);
+    c.excess = m4 / (c.variance * c.variance) - 3;
     if (!std::isfinite(c.skewness) || !std::isfinite(c.excess)) return std::nullopt;
     return c;
 }

@@ -175,14 +175,18 @@ ZeroScan find_zeros_and_discontinuities(const Function& f, const ManyFunction& f
     // only look outside the interval.
     if (!(start < b)) return scan;
     const double h = (b - start) / ZERO_SCAN_STEPS;
+    // Each grid point from the start on its own, and the last one exactly
+    // b: points added up step by step would end short of b (4.999999999999996
+    // on (1; 5]) and miss a zero there.
+    const auto grid_point = [&](int point) {
+        return point == ZERO_SCAN_STEPS ? b : start + point * h;
+    };
 
-    // The grid's values, when they can be had at once: the grid points are
-    // added up step by step exactly as the scan below does.
+    // The grid's values, when they can be had at once.
     std::vector<std::optional<double>> grid_values;
     if (f_many) {
         std::vector<double> grid(ZERO_SCAN_STEPS + 1);
-        grid[0] = start;
-        for (int step = 0; step < ZERO_SCAN_STEPS; ++step) grid[step + 1] = grid[step] + h;
+        for (int point = 0; point <= ZERO_SCAN_STEPS; ++point) grid[point] = grid_point(point);
         grid_values.resize(grid.size());
         f_many(grid, grid_values);
         for (std::optional<double>& v : grid_values)
@@ -198,7 +202,7 @@ ZeroScan find_zeros_and_discontinuities(const Function& f, const ManyFunction& f
     // once the first step has listed it, the next one does not.
     std::optional<double> listed_grid_zero;
     for (int step = 0; step < ZERO_SCAN_STEPS; ++step) {
-        const double x_right = x_left + h;
+        const double x_right = grid_point(step + 1);
         const std::optional<double> f_right = grid_value(step + 1, x_right);
         const bool grid_zero_listed = f_left && *f_left == 0 && listed_grid_zero == x_left;
         if (f_left && f_right && !grid_zero_listed) {

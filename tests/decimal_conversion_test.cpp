@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <random>
 #include <string>
 
-#include "shell/exact_decimal.h"
+#include "shell/decimal_conversion.h"
 #include "shell/number_text.h"
 
 namespace workbench {
@@ -36,7 +39,7 @@ struct FixedCase {
     const char* text;
 };
 
-TEST(ExactDecimal, FixedTextIsCorrectlyRoundedTiesToEven) {
+TEST(DecimalConversion, FixedTextIsCorrectlyRoundedTiesToEven) {
     const FixedCase cases[] = {
         {0.5, 0, "0"},   {1.5, 0, "2"},     {2.5, 0, "2"},  {-2.5, 0, "-2"},
         {0.125, 2, "0.12"},  // exactly halfway: to the even digit
@@ -58,7 +61,7 @@ TEST(ExactDecimal, FixedTextIsCorrectlyRoundedTiesToEven) {
     EXPECT_EQ(fixed_decimal_text(MIN_SUBNORMAL, 330), "0." + std::string(323, '0') + "4940656");
 }
 
-TEST(ExactDecimal, ScientificMantissaAndExponent) {
+TEST(DecimalConversion, ScientificMantissaAndExponent) {
     const struct {
         double value;
         int decimals;
@@ -81,7 +84,7 @@ TEST(ExactDecimal, ScientificMantissaAndExponent) {
     }
 }
 
-TEST(ExactDecimal, ShortestTextReadsBackAndPrefersFixedOnATie) {
+TEST(DecimalConversion, ShortestTextReadsBackAndPrefersFixedOnATie) {
     const struct {
         double value;
         const char* text;
@@ -104,7 +107,7 @@ TEST(ExactDecimal, ShortestTextReadsBackAndPrefersFixedOnATie) {
     }
 }
 
-TEST(ExactDecimal, ReadingIsCorrectlyRounded) {
+TEST(DecimalConversion, ReadingIsCorrectlyRounded) {
     const struct {
         const char* text;
         double value;
@@ -135,10 +138,10 @@ TEST(ExactDecimal, ReadingIsCorrectlyRounded) {
     EXPECT_EQ(decimal_to_double(long_tie), 9007199254740994.0);
 }
 
-// Up to 15 digits scaled by at most 10^22 take one rounded multiplication or
-// division; one digit or one power more takes the big integers. Both sides of
-// each edge read as the compiler reads the same literal.
-TEST(ExactDecimal, ShortNumbersAreCorrectlyRoundedOnBothSidesOfTheShortCut) {
+// Up to 15 digits scaled by at most 10^22 can be read with one rounded
+// multiplication or division; one digit or one power more cannot. Both sides
+// of each edge read as the compiler reads the same literal.
+TEST(DecimalConversion, ShortNumbersAreCorrectlyRoundedOnBothSidesOfTheShortCut) {
     const struct {
         const char* text;
         double value;
@@ -163,11 +166,14 @@ TEST(ExactDecimal, ShortNumbersAreCorrectlyRoundedOnBothSidesOfTheShortCut) {
 }
 
 // The workbench's own notation over the exact conversions.
-TEST(ExactDecimal, WorkbenchNotationIsTheSameInEveryBuild) {
+TEST(DecimalConversion, WorkbenchNotationIsTheSameInEveryBuild) {
     EXPECT_EQ(real_to_text(0.1 + 0.2), "0.3");
     EXPECT_EQ(real_to_text(2.0 / 3), "0.66666666666667");
     EXPECT_EQ(real_to_text(-1.0 / 3e30), "-3.33333333333333e-031");
     EXPECT_EQ(real_to_text(MIN_SUBNORMAL), "4.94065645841247e-324");
+    // Exactly halfway at the fourteenth digit: to the even one.
+    EXPECT_EQ(real_to_text(12345678901234.5), "12345678901234");
+    EXPECT_EQ(real_to_text(12345678901235.5), "12345678901236");
     EXPECT_EQ(text_to_real("  -2.5e+3xyz"), -2500.0);
     EXPECT_EQ(text_to_real("1e999"), std::numeric_limits<double>::infinity());
 }
@@ -175,7 +181,7 @@ TEST(ExactDecimal, WorkbenchNotationIsTheSameInEveryBuild) {
 #if defined(__cpp_lib_to_chars) || (defined(__GLIBCXX__) && __GNUC__ >= 11)
 // Where the standard library has the floating-point conversions, the exact
 // ones must agree with it on every kind of double.
-TEST(ExactDecimal, AgreesWithTheStandardLibrary) {
+TEST(DecimalConversion, AgreesWithTheStandardLibrary) {
     std::mt19937_64 random(20261223);
     const auto random_double = [&](int round) {
         switch (round % 4) {
@@ -225,6 +231,46 @@ TEST(ExactDecimal, AgreesWithTheStandardLibrary) {
         std::from_chars(text.data(), text.data() + text.size(), theirs);
         ASSERT_EQ(bits_of(decimal_to_double(text)), bits_of(theirs)) << text;
     }
+}
+
+// Every number in the compiler fuzzer's seed texts, as the compiler's scan
+// cuts it out (digits, a point, digits, an exponent), reads as the standard
+// library reads it.
+TEST(DecimalConversion, TheFuzzersNumbersReadAsTheStandardLibraryReadsThem) {
+    const auto corpus =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/compiler";
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    int numbers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream contents;
+        contents << in.rdbuf();
+        const std::string text = contents.str();
+        for (std::size_t start = 0; start < text.size(); ++start) {
+            if (!is_digit(text[start]) && text[start] != '.') continue;
+            std::size_t end = start;
+            while (end < text.size() && is_digit(text[end])) ++end;
+            if (end < text.size() && text[end] == '.')
+                for (++end; end < text.size() && is_digit(text[end]);) ++end;
+            if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+                std::size_t k = end + 1;
+                if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+                if (k < text.size() && is_digit(text[k])) {
+                    while (k < text.size() && is_digit(text[k])) ++k;
+                    end = k;
+                }
+            }
+            const std::string number = text.substr(start, end - start);
+            double theirs = 0;
+            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), theirs);
+            if (parsed.ec == std::errc::result_out_of_range || parsed.ptr != number.data() + number.size())
+                continue;  // "." alone, or beyond the doubles: covered above
+            ++numbers;
+            EXPECT_EQ(bits_of(decimal_to_double(number)), bits_of(theirs)) << number << " in " << entry.path();
+            EXPECT_EQ(bits_of(text_to_real(number)), bits_of(theirs)) << number;
+        }
+    }
+    EXPECT_GT(numbers, 100);
 }
 #endif
 

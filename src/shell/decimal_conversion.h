@@ -1,8 +1,8 @@
-// Decimal text of doubles, and doubles of decimal text, worked out exactly
-// with big integers. Every build of the workbench gives the same text: the
-// result depends on no standard library's number formatting or parsing (some
-// lack the floating-point std::to_chars and std::from_chars), and none of it
-// on the C locale.
+// Decimal text of doubles, and doubles of decimal text, correctly rounded,
+// with double-conversion doing the conversions. Every build of the workbench
+// gives the same text: the result depends on no standard library's number
+// formatting or parsing (some lack the floating-point std::to_chars and
+// std::from_chars), and none of it on the C locale.
 #pragma once
 
 #include <string>
@@ -16,9 +16,9 @@ namespace workbench {
 // "-inf", "nan".
 std::string fixed_decimal_text(double value, int decimals);
 
-// The value correctly rounded to 1 + `decimals` significant digits, like
-// printf's "%.*e" without its exponent: `mantissa` is "d.ddd" with its sign,
-// and value ~ mantissa x 10^exponent. Zero has exponent 0.
+// The value correctly rounded (ties to even) to 1 + `decimals` significant
+// digits, like printf's "%.*e" without its exponent: `mantissa` is "d.ddd"
+// with its sign, and value ~ mantissa x 10^exponent. Zero has exponent 0.
 struct ScientificDecimal {
     std::string mantissa;
     int exponent = 0;

@@ -1,0 +1,20 @@
+# double-conversion for the browser build, compiled from Debian's source
+# package (scripts/fetch-double-conversion puts it in a cache folder outside
+# the tree; scripts/build-web names it in WORKBENCH_DOUBLE_CONVERSION_SOURCE),
+# so the page converts numbers with the same code as the desktop's
+# libdouble-conversion-dev. The objects go to the build tree only.
+set(WORKBENCH_DOUBLE_CONVERSION_SOURCE "" CACHE PATH
+  "double-conversion's source folder for the browser build (scripts/fetch-double-conversion)")
+set(DOUBLE_CONVERSION_FILES bignum.cc bignum-dtoa.cc cached-powers.cc double-to-string.cc
+  fast-dtoa.cc fixed-dtoa.cc string-to-double.cc strtod.cc)
+if(NOT EXISTS ${WORKBENCH_DOUBLE_CONVERSION_SOURCE}/double-conversion/double-to-string.cc)
+  message(FATAL_ERROR "The browser build needs double-conversion's source: run scripts/fetch-double-conversion "
+    "and give its folder as WORKBENCH_DOUBLE_CONVERSION_SOURCE (scripts/build-web does)")
+endif()
+list(TRANSFORM DOUBLE_CONVERSION_FILES PREPEND ${WORKBENCH_DOUBLE_CONVERSION_SOURCE}/double-conversion/)
+add_library(web_double_conversion STATIC ${DOUBLE_CONVERSION_FILES})
+# Debian's own code; its warnings are not ours.
+target_compile_options(web_double_conversion PRIVATE -w)
+target_include_directories(web_double_conversion SYSTEM PUBLIC ${WORKBENCH_DOUBLE_CONVERSION_SOURCE})
+add_library(double-conversion::double-conversion ALIAS web_double_conversion)
+message(STATUS "Browser build: double-conversion from ${WORKBENCH_DOUBLE_CONVERSION_SOURCE}")
