@@ -41,7 +41,10 @@ std::array<ToolEntry, TOOL_COUNT> tool_table(ToolContext& tools) {
     std::array<ToolEntry, TOOL_COUNT> table;
     for (std::size_t i = 0; i < TOOL_TITLES.size(); ++i) {
         const ToolDefinition& tool = TOOL_TITLES[i].tool;
-        table[i] = {TOOL_TITLES[i].title, [&tools, &tool] { tool.handler(tools); }, tool.clear_list};
+        table[i] = {TOOL_TITLES[i].title, [&tools, &tool] {
+            tools.reset_for_tool();
+            tool.handler(tools);
+        }, tool.clear_list};
     }
     table[TOOL_COUNT - 1] = {QUIT_TITLE, [&tools] { quit_program(tools); }, {}};
     return table;
