@@ -148,7 +148,11 @@ try {
     execFileSync(native, ['--headless', '--dump-text=dump.text', '--dump-grid=dump.grid', '1', '*line.c'],
       { cwd: folder, timeout: WAIT_MS, stdio: ['ignore', 'ignore', 'pipe'] });
   } catch (error) {
-    check('the recording plays natively', false, String(error.stderr || error));
+    // The session is still being recorded, so its file has no end record yet:
+    // the playback says so and ends with status 1, its screen complete.
+    const stillRecording = error.status === 1 &&
+      String(error.stderr).includes('line.c') && String(error.stderr).includes('breaks off before its end record');
+    check('the recording plays natively', stillRecording, String(error.stderr || error));
   }
   const nativeText = fs.readFileSync(path.join(folder, 'dump.text'), 'utf8');
   const nativeGrid = fs.readFileSync(path.join(folder, 'dump.grid'), 'utf8');
