@@ -81,9 +81,24 @@
     for (const [name, value] of Object.entries(extra || {})) next.set(name, value);
     return next.toString();
   }
-  function go(search) {
+  function navigate(search) {
     if (location.search.replace(/^\?/, '') === search) location.reload();
     else location.search = search;
+  }
+  // A lesson being recorded is closed whole first, as "Закончить" does.
+  const FINISH_WAIT_MS = 3000;
+  function go(search) {
+    if (!Module.page.isRunning() || !Module.page.fileName(params.get('record') || '')) {
+      navigate(search);
+      return;
+    }
+    say('Запись урока заканчивается…');
+    const timer = setTimeout(() => navigate(search), FINISH_WAIT_MS);
+    document.addEventListener('workbench-ended', () => {
+      clearTimeout(timer);
+      navigate(search);
+    }, { once: true });
+    Module.page.finish();
   }
   restart.addEventListener('click', () => go(freshSearch()));
 

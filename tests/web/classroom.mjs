@@ -288,6 +288,15 @@ try {
     await page.waitForURL(/record=/);
     await page.waitForFunction(() => document.body.dataset.state === 'waiting');
     check('a new name records', decodeURIComponent(page.url()).includes('record=второй.c'), page.url());
+    // "Начать заново" in the middle of a recording closes it whole first.
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await page.click('#restart');
+    await page.waitForFunction(() => !location.search.includes('record='));
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+    const left = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/files/второй.c'))));
+    check('a recording left by "Начать заново" is closed whole', left.toString('latin1').trimEnd().endsWith('};'),
+      left.toString('latin1'));
     check('the recording page reports no error', errors.length === 0, errors.join('\n  '));
     await context.close();
   }
