@@ -323,6 +323,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorKeyCaseTest, ::testing::ValuesIn(KEY_CASES)
                              return std::string(info.param.name);
                          });
 
+// ---- How a dialog field was left ----
+
+TEST_F(FormulaEditorTest, SaysWhetherTheFieldWasLeftBecauseItFilledUp) {
+    // ONE_ROW has 11 columns.
+    struct Case {
+        const char* name;
+        TypedKeys keys;
+        KeyCode result;
+        std::uint8_t filled;
+    };
+    const Case cases[] = {
+        {"typed into the last column", {"12345678901"}, KEY_RIGHT, 1},
+        {"Right at the last column", {"1234567890", KEY_RIGHT}, KEY_RIGHT, 0},
+        {"Tab", {"1", KEY_TAB}, KEY_RIGHT, 0},
+        {"Enter", {"1", KEY_ENTER}, KEY_ENTER, 0},
+    };
+    for (const Case& c : cases) {
+        bench.screen.clear_grid();
+        bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
+        bench.editor.left_when_filled = 7;
+        EXPECT_EQ(edit(ONE_ROW, InputMode::Integer, c.keys, FieldExit::DialogField), c.result) << c.name;
+        EXPECT_EQ(bench.editor.left_when_filled, c.filled) << c.name;
+    }
+}
+
 // ---- The cursor kept between calls ----
 
 TEST_F(FormulaEditorTest, CursorStartsInTheMiddleRowAndLeavesOnTheFirstNonEmptyRow) {

@@ -174,6 +174,8 @@ private:
     int row_ = 0, col_ = 0;
     // A prompt is on the message line; the next key brings the hint back.
     bool prompt_shown_ = false;
+    // The key being acted on typed into the last column.
+    bool filled_ = false;
 };
 
 KeyCode FormulaEditor::run() {
@@ -189,8 +191,12 @@ KeyCode FormulaEditor::run() {
     Step step;
     for (;;) {
         const KeyCode key = step.next == Next::ActOnKey ? step.key : next_key();
+        filled_ = false;
         step = act(key);
-        if (step.next == Next::Leave) return step.key;
+        if (step.next == Next::Leave) {
+            editor.left_when_filled = filled_ ? 1 : 0;
+            return step.key;
+        }
     }
 }
 
@@ -312,6 +318,7 @@ FormulaEditor::Step FormulaEditor::advance() {
         ++col_;
         return keep_editing();
     }
+    filled_ = true;
     return border_rule(KEY_RIGHT);
 }
 
