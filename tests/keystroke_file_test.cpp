@@ -376,6 +376,29 @@ TEST_F(KeystrokeRecorder, Code252ReachesTheProgramButNotTheFile) {
               header("keys_test_252") + START + "'a',100,0,'b',30,0,255,0,0,};");
 }
 
+// A paste comes as Ctrl+V with its text at the platform; the recording
+// keeps the keys typed for it instead, so that it plays back anywhere.
+TEST_F(KeystrokeRecorder, APasteIsRecordedAsTheKeysTypedForIt) {
+    Session s;
+    ASSERT_TRUE(s.start(file("keys_test_paste.key")));
+    s.platform.type({'a', KEY_CTRL_V, 'z'});
+    s.platform.pasted_text = "x^2";
+    EXPECT_EQ(read_key(s.bench), 'a');
+    EXPECT_EQ(read_key(s.bench), KEY_CTRL_V);
+    EXPECT_EQ(take_pasted_text(s.bench), "x^2");
+    EXPECT_EQ(take_pasted_text(s.bench), std::nullopt);
+    const KeyCode typed[] = {'x', KEY_UP, KEY_ALT_1 + 0x100};
+    type_for_user(s.bench, typed);
+    EXPECT_EQ(key_waiting(s.bench), 1);
+    EXPECT_EQ(read_key(s.bench), 'x');
+    EXPECT_EQ(read_key(s.bench), KEY_UP);
+    EXPECT_EQ(read_key(s.bench), KEY_ALT_1 + 0x100);
+    EXPECT_EQ(read_key(s.bench), 'z');  // then the keyboard again
+    EXPECT_THROW(record_key(s.bench, KEY_END_RECORD), ProgramEnd);
+    EXPECT_EQ(file_text(file("keys_test_paste.key")),
+              header("keys_test_paste") + START + "'a',0,0,'x',0,0,0,72,0,0,0,121,0,0,'z',0,0,255,0,0,};");
+}
+
 TEST_F(KeystrokeRecorder, AKey255TypedEndsTheRecording) {
     Session s;
     ASSERT_TRUE(s.start(file("keys_test_255.key")));

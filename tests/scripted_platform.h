@@ -6,6 +6,8 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "platform/platform.h"
@@ -42,11 +44,14 @@ public:
     std::uint32_t time_of_day_ms() override { return clock_ms; }
     void idle() override { ++clock_ms; }
     void bell() override { ++bells; }
+    // What a Ctrl+V pastes, taken once.
+    std::optional<std::string> take_pasted_text() override { return std::exchange(pasted_text, std::nullopt); }
 
     std::deque<int> bytes;
     bool live_keys_available = true;
     std::uint32_t clock_ms = 0;
     int bells = 0;
+    std::optional<std::string> pasted_text;
     int bytes_read = 0;
 };
 

@@ -53,10 +53,11 @@
     document.body.dataset.state = state;
   }
 
-  // Only names without folders: everything lives in the working folder.
+  // Only bare names: everything lives in the working folder, and a name
+  // with a scheme, a host or a folder in it is refused, never fetched.
   function fileName(name) {
-    const base = (name || '').split('/').pop();
-    return /^[A-Za-z0-9._-]+$/.test(base) && !base.startsWith('.') ? base : '';
+    const base = name || '';
+    return /^[A-Za-z0-9._-]+$/.test(base) && !base.startsWith('.') && !base.includes('..') ? base : '';
   }
 
   // The workbench's own arguments: the tool flags and the keystroke file.
@@ -82,9 +83,14 @@
     const name = fileName(params.get('play'));
     if (!name || params.get('local') === '1') return;
     try {
-      const response = await fetch(new URL(params.get('play'), location.href));
+      const response = await fetch(new URL(encodeURIComponent(name), location.href));
       if (!response.ok) return;
       const bytes = new Uint8Array(await response.arrayBuffer());
+      const refusal = window.workbenchFileBudget.refusal(Module.FS, FILES, name, bytes.length);
+      if (refusal) {
+        console.warn('workbench: ' + refusal);
+        return;
+      }
       Module.FS.writeFile(FILES + '/' + name, bytes);
     } catch (error) {
       console.warn('workbench: cannot fetch ' + name + ': ' + error);
@@ -311,6 +317,11 @@
       status.textContent = 'Имя файла: латинские буквы, цифры, точка, дефис, подчёркивание';
       return;
     }
+    const refusal = window.workbenchFileBudget.refusal(Module.FS, FILES, name, file.size);
+    if (refusal) {
+      status.textContent = refusal;
+      return;
+    }
     Module.FS.writeFile(FILES + '/' + name, new Uint8Array(await file.arrayBuffer()));
     await syncFiles(false);
     const next = new URLSearchParams(params);
@@ -365,12 +376,22 @@
       }
       FS.chdir(FILES);
       await syncFiles(true);
-      await fetchPlayFile();
+      // A lesson that came as a link (web/share.js) plays instead of any named one.
+      const linked = await window.workbenchShare.storeLinkedLesson(FS, window.workbenchFileBudget);
+      if (linked && linked.name) {
+        params.set('play', linked.name);
+        params.delete('record');
+        await syncFiles(false);
+      } else {
+        if (linked) params.delete('play');
+        await fetchPlayFile();
+      }
       listFiles();
       running = true;
       const named = params.get('play') ?? params.get('record');
-      status.textContent = named !== null && !fileName(named)
-        ? 'Имя файла клавиш: латинские буквы, цифры, точка, дефис, подчёркивание' : '';
+      status.textContent = linked && linked.message ? linked.message : named !== null && !fileName(named)
+        ? 'Файл клавиш ' + named + ' не открыт: нужно одно имя файла без адреса и папок ' +
+          '(латинские буквы, цифры, точка, дефис, подчёркивание)' : '';
       setState('running');
       keyboard.focus();
       Module.callMain(programArguments());

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         }
         platform = std::make_unique<AnimationHeadlessPlatform>(*animation);
     } else if (options->headless) {
-        platform = std::make_unique<HeadlessPlatform>();
+        platform = std::make_unique<HeadlessPlatform>(options->clipboard);
     } else {
         platform = make_sdl_platform(SdlOptions{options->scale}, error);
         if (!platform) {

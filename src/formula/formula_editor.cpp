@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "formula/drawing_keys.h"
+#include "formula/formula_line.h"
 #include "formula/formula_store.h"
 #include "shell/grid_cursor.h"
 #include "shell/cp866.h"
@@ -26,6 +28,7 @@ constexpr std::string_view NO_FORMULA = "Нет формулы!"_cp866;
 constexpr std::string_view NOT_AVAILABLE_HERE = "Операция в этом окне недоступна"_cp866;
 constexpr std::string_view NO_MEMORY = "Не хватает памяти"_cp866;
 constexpr std::string_view WINDOW_TOO_SMALL = "Окно слишком мало!"_cp866;
+constexpr std::string_view LINE_DOES_NOT_FIT = "Формула не помещается в окне"_cp866;
 
 constexpr std::array<std::string_view, FORMULA_STORE_ENTRIES> FORMULA_NUMBERS = {"1", "2", "3",
                                                                                  "4"};
@@ -130,6 +133,7 @@ private:
     Step leave(KeyCode key);
     Step enlarge(std::uint8_t sign);
     Step root_sign();
+    Step draw_pasted_line();
     Step formula_store(KeyCode key);
     Step read_stored_formula(int number);
 
@@ -250,6 +254,8 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
         return advance();
     case KEY_ALT_K:
         return root_sign();
+    case KEY_CTRL_V:
+        return draw_pasted_line();
     case KEY_CARET:
         // "x^2" as a pupil types it on one line: up to the exponent's row.
         if ((input_mode_ == InputMode::ConstantExpression || input_mode_ == InputMode::Formula) &&
@@ -387,6 +393,30 @@ FormulaEditor::Step FormulaEditor::root_sign() {
     put(ROOT_CORNER, row_ - 1, col_);
     workbench_.shared.formula_changed = 1;
     return enlarge(ROOT_TICK);
+}
+
+// A formula pasted as one line replaces the window's contents: drawn by the
+// keys that draw it, typed for the user, so that a recording keeps them.
+FormulaEditor::Step FormulaEditor::draw_pasted_line() {
+    const std::optional<std::string> text = take_pasted_text(workbench_);
+    if (!text) return keep_editing();
+    const DrawingWindow shape{bottom_ - top_ + 1, right_ - left_ + 1, input_mode_,
+                              border_stop_ != FieldExit::BorderStops,
+                              workbench_.shared.infinity_key_allowed == 1};
+    const LineDrawing drawing = draw_formula_line(*text, shape);
+    std::optional<std::vector<KeyCode>> keys;
+    if (drawing.drawn())
+        keys = keys_for_drawing(drawing.cells, shape, {row_ - top_, col_ - left_},
+                                {drawing.cursor_row, drawing.cursor_col});
+    if (!keys) {
+        // The message names what and where; the window stays as it was.
+        FormulaEditorState& editor = workbench_.editor;
+        editor.line_message = drawing.drawn() ? std::string(LINE_DOES_NOT_FIT) : drawing.message;
+        show_message(editor.line_message);
+        return keep_editing();
+    }
+    type_for_user(workbench_, *keys);
+    return keep_editing();
 }
 
 void FormulaEditor::cells_changed() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace workbench {
 
@@ -84,6 +85,9 @@ struct FormulaEditorState {
 
     // 1 while the number table is edited: its cells may be left empty.
     std::uint8_t empty_formula_allowed = 0;
+
+    // Why the last pasted line could not be drawn; the message line shows it.
+    std::string line_message;
 };
 
 }  // namespace workbench

@@ -13,6 +13,7 @@ const char* const FRONT_END_USAGE =
     "  --dump-text=FILE    write the text layer as text\n"
     "  --dump-windows=FILE write the screen's windows, named, with their text, as JSON\n"
     "  --printer=PATH      append hard copies to PATH instead of print-NNN.prn/.png\n"
+    "  --clipboard=TEXT    with --headless: the text Ctrl+V pastes into the formula editor\n"
     "  --export-animation=FILE  with --headless: write the playback as an animated GIF\n"
     "  --animation-scale=N      the GIF N times as wide (1 to 4) and 4:3 as in the window\n"
     "  --help, --version\n"
@@ -58,6 +59,8 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
             options.dump_windows = *v;
         } else if (auto v = value_of("--printer")) {
             options.printer = *v;
+        } else if (auto v = value_of("--clipboard")) {
+            options.clipboard = *v;
         } else if (auto v = value_of("--export-animation")) {
             if (v->empty()) {
                 error = "--export-animation needs a file name";
@@ -81,6 +84,10 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
     // the machine's, and a live session has no end to wait for.
     if (options.export_animation && !options.headless) {
         error = "--export-animation needs --headless";
+        return std::nullopt;
+    }
+    if (options.clipboard && !options.headless) {
+        error = "--clipboard needs --headless (the window pastes from the desktop's clipboard)";
         return std::nullopt;
     }
     if (options.animation_scale != 0 && !options.export_animation) {

@@ -17,6 +17,7 @@ struct FrontEndOptions {
     std::optional<std::string> dump_text;
     std::optional<std::string> dump_windows;
     std::optional<std::string> printer;
+    std::optional<std::string> clipboard;  // headless: what Ctrl+V pastes
     std::optional<std::string> export_animation;  // a GIF of the headless run
     int animation_scale = 0;  // 1..4 across, 4:3 as in the window; 0: the page's own 640 x 350
     bool help = false;

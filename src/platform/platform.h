@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace workbench {
@@ -55,6 +56,11 @@ public:
     }
 
     virtual void bell() {}
+
+    // A paste or a typed formula line reaches the core as the key Ctrl+V
+    // (byte 22) with its text (UTF-8) kept here, taken once by the formula
+    // editor, which draws it with ordinary keys. Nothing when there is no text.
+    virtual std::optional<std::string> take_pasted_text() { return std::nullopt; }
 
     // Files by name, opened with the C library's modes ("rb", "wb", "ab").
     virtual FileHandle open_file(const char* name, const char* mode) {

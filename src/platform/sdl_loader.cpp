@@ -3,6 +3,7 @@
 // run then starts without loading SDL and the dozens of libraries it needs,
 // which used to be most of its start-up time and memory.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -52,6 +53,7 @@ public:
     FileHandle open_file(const char* name, const char* mode) override {
         return window_->open_file(name, mode);
     }
+    std::optional<std::string> take_pasted_text() override { return window_->take_pasted_text(); }
 
 private:
     template <typename T>
@@ -66,15 +68,26 @@ private:
     std::unique_ptr<WindowPlatform> window_;
 };
 
-// The module beside the program, else wherever the loader finds it.
+// Where the module lies relative to the program: beside it in the build
+// tree, in the package's own library folder once installed (bin/workbench,
+// lib/workbench/workbench-sdl.so).
+constexpr const char* MODULE_FOLDERS[] = {"", "../lib/workbench/"};
+
+// The module relative to the program, else wherever the loader finds it.
 void* open_module(std::string& failure) {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length > 0) {
-        std::string path(self, static_cast<std::size_t>(length));
-        path = path.substr(0, path.rfind('/') + 1) + MODULE_NAME;
-        if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
-        if (const char* reason = dlerror()) failure = reason;
+        const std::string program(self, static_cast<std::size_t>(length));
+        const std::string folder = program.substr(0, program.rfind('/') + 1);
+        for (const char* relative : MODULE_FOLDERS) {
+            const std::string path = folder + relative + MODULE_NAME;
+            if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+            // A module that is there but does not load says more than one
+            // that is missing elsewhere.
+            const char* reason = dlerror();
+            if (reason && (failure.empty() || access(path.c_str(), F_OK) == 0)) failure = reason;
+        }
     }
     if (void* module = dlopen(MODULE_NAME, RTLD_NOW | RTLD_LOCAL)) return module;
     if (failure.empty())

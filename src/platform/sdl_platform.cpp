@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp866_keys.h"
@@ -33,6 +34,9 @@ constexpr int KEY_WAIT_TIMEOUT_MS = 100;
 
 // Like the PC's own type-ahead buffer, keys beyond this are dropped.
 constexpr std::size_t KEY_QUEUE_LIMIT = 64;
+
+// The byte Ctrl+V gives; the core takes the pasted text from the platform then.
+constexpr std::uint8_t PASTE_KEY_BYTE = 22;
 
 // The bell: a short square wave.
 constexpr int BELL_SAMPLE_RATE = 22050;
@@ -130,6 +134,7 @@ public:
     void restore_video_mode() override;
     int read_key_byte() override;
     bool key_available() override;
+    std::optional<std::string> take_pasted_text() override { return std::exchange(pasted_text_, std::nullopt); }
     std::uint32_t time_of_day_ms() override;
     void idle() override;
     void bell() override;
@@ -142,6 +147,7 @@ private:
     void pump_events();
     void handle_event(const SDL_Event& event);
     void take_key_down(const SDL_Keysym& keysym);
+    void paste_clipboard();
     void queue_key(std::initializer_list<std::uint8_t> bytes);
     void open_audio();
 
@@ -160,6 +166,7 @@ private:
     // held was already taken from its key event, and its text must not count.
     Uint16 last_key_modifiers_ = KMOD_NONE;
     AltKeypadEntry alt_keypad_;  // Alt + keypad digits: any byte by its number
+    std::optional<std::string> pasted_text_;  // the last Ctrl+V's, until the editor takes it
 
     Audio audio_ = Audio::NotOpened;
     SDL_AudioDeviceID audio_device_ = 0;
@@ -283,10 +290,20 @@ void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
     press.num_lock = (keysym.mod & KMOD_NUM) != 0;
     press.layout_letter = layout_letter(keysym);
     if (alt_keypad_.key_down(press)) return;
+    if (press.ctrl && !press.alt && press.layout_letter == 'v') return paste_clipboard();
     if (const auto key = pc_key_bytes(press)) {
         if (key->count == 1) queue_key({key->bytes[0]});
         else queue_key({key->bytes[0], key->bytes[1]});
     }
+}
+
+// Ctrl+V: the clipboard's text waits for the formula editor, which is told
+// by the key byte 22 (its own Ctrl+V) and draws the text with keys.
+void SdlPlatform::paste_clipboard() {
+    char* text = SDL_GetClipboardText();  // "" when there is none
+    pasted_text_ = std::string(text != nullptr ? text : "");
+    SDL_free(text);
+    queue_key({PASTE_KEY_BYTE});
 }
 
 // A key goes in whole or not at all, so 0 is never left without its scan code.

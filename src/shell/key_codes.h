@@ -10,6 +10,8 @@ using KeyCode = std::uint16_t;
 
 inline constexpr KeyCode KEY_CTRL_C = 3;
 inline constexpr KeyCode KEY_BACKSPACE = 8;
+// A paste: its text waits at the platform; the key itself is never recorded.
+inline constexpr KeyCode KEY_CTRL_V = 22;
 inline constexpr KeyCode KEY_TAB = 9;
 inline constexpr KeyCode KEY_ENTER = 13;
 inline constexpr KeyCode KEY_ESC = 27;

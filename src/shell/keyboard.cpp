@@ -44,9 +44,22 @@ KeyCode read_key(ShellContext& workbench) {
 }
 
 int read_key_byte(ShellContext& workbench) {
+    std::deque<std::uint8_t>& typed = workbench.keyboard.typed_for_user;
+    if (!typed.empty()) {
+        const int byte = typed.front();
+        typed.pop_front();
+        record_key(workbench, byte);
+        return byte;
+    }
     if (playing_back(workbench)) return next_key_byte(workbench, 0);
     for (;;) {
         const int byte = workbench.platform.read_key_byte();
+        if (byte == KEY_CTRL_V) {
+            // The paste is recorded as the keys that draw it.
+            record_key(workbench, KEY_UNRECORDED);
+            workbench.keyboard.from_playback = 0;
+            return byte;
+        }
         // The caption key: the recorder turns it into a caption, the program never sees it.
         record_key(workbench, byte);
         if (byte == KEY_PHRASE) continue;
@@ -56,8 +69,25 @@ int read_key_byte(ShellContext& workbench) {
 }
 
 int key_waiting(ShellContext& workbench) {
+    if (!workbench.keyboard.typed_for_user.empty()) return 1;
     if (playing_back(workbench)) return next_key_byte(workbench, 1);
     return workbench.platform.key_available() ? 1 : 0;
+}
+
+void type_for_user(ShellContext& workbench, std::span<const KeyCode> keys) {
+    std::deque<std::uint8_t>& typed = workbench.keyboard.typed_for_user;
+    for (const KeyCode key : keys) {
+        if (key > 0xFF) {
+            typed.push_back(0);
+            typed.push_back(static_cast<std::uint8_t>(key >> 8));
+        } else {
+            typed.push_back(static_cast<std::uint8_t>(key));
+        }
+    }
+}
+
+std::optional<std::string> take_pasted_text(ShellContext& workbench) {
+    return workbench.platform.take_pasted_text();
 }
 
 std::uint16_t elapsed_ms(ShellContext& workbench) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "shell/key_codes.h"
 #include "shell/keyboard_state.h"
@@ -16,6 +19,12 @@ class ShellContext;
 KeyCode read_key(ShellContext& workbench);
 int read_key_byte(ShellContext& workbench);
 int key_waiting(ShellContext& workbench);
+
+// Keys typed for the user: read_key gives them before any other key, and a
+// recording keeps them as typed keys, so that it plays back anywhere.
+void type_for_user(ShellContext& workbench, std::span<const KeyCode> keys);
+// The text that the Ctrl+V just read stands for (UTF-8), if any.
+std::optional<std::string> take_pasted_text(ShellContext& workbench);
 
 // Milliseconds since the mark, in 16-bit unsigned arithmetic (wraps after 65.5 s).
 std::uint16_t elapsed_ms(ShellContext& workbench);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 namespace workbench {
 
@@ -13,6 +14,9 @@ struct KeyboardState {
     // 1 when an Enter as the next key only confirms what moved on by itself
     // (a count field that filled up): read_key passes over it.
     std::uint8_t enter_only_confirms = 0;
+    // Keys the program types for the user (a pasted formula drawn key by
+    // key): read before the keyboard's and recorded as if typed.
+    std::deque<std::uint8_t> typed_for_user;
 };
 
 }  // namespace workbench

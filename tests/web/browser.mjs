@@ -163,7 +163,7 @@ async function compareWithNative(page, reference, what) {
 // folder of this test's own.
 const site = path.join(work, 'site');
 fs.mkdirSync(site);
-for (const file of ['index.html', 'page.js', 'page.css', 'workbench.js', 'workbench.wasm'])
+for (const file of ['index.html', 'page.js', 'page.css', 'offline.js', 'file-budget.js', 'share.js', 'workbench.js', 'workbench.wasm'])
   fs.copyFileSync(path.join(pageDir, file), path.join(site, file));
 const sessionCodes = [0x20, ...SESSION.flatMap((step) => step.codes)];
 fs.writeFileSync(path.join(site, 'demo.c'), keystrokeFile('demo', sessionCodes));

@@ -1,0 +1,2 @@
+unsigned char far title_screen[]={
+'ı',255,0,0,};

@@ -1,0 +1,161 @@
+// The site to publish, from the browser build: the files the page needs and
+// nothing else, in one folder that any static server can serve.
+//   node web/make-site.mjs BUILD_DIR [SITE_DIR]     (default BUILD_DIR/site)
+//
+// The pages (PAGES) keep their names; every file a page names in a src= or
+// href= attribute, and every file those name in quotes, gets a content hash
+// in its name (page.0123456789.js), so that a server may let browsers keep
+// it for good. The manifest and the service worker keep their names, the
+// worker with the build's version and files written in. Every text and wasm
+// file gets a brotli and a gzip copy beside it (NAME.br, NAME.gz).
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { ICON_SIZES, iconFromScreen, titleScreen, writePng } from './icons.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// The site's pages, published under their own names.
+export const PAGES = ['index.html'];
+// Files from web/ that the build does not copy, written into the site.
+const FROM_SOURCES = ['manifest.webmanifest', 'service-worker.js'];
+// Names that must stay as they are: the browser asks for them by name.
+const UNHASHED = new Set(['manifest.webmanifest', 'service-worker.js']);
+const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.json', '.svg', '.txt']);
+const HASH_LENGTH = 10;
+
+// Local files a page names: src="..." and href="...", not addresses
+// elsewhere, data or fragments.
+function namedInPage(html) {
+  const names = [];
+  for (const match of html.matchAll(/\b(?:src|href)\s*=\s*"([^"]+)"/g)) {
+    const name = match[1];
+    if (!/^[a-z][a-z0-9+.-]*:|^\/\/|^#/i.test(name)) names.push(name.split(/[?#]/)[0]);
+  }
+  return names;
+}
+
+function hashedName(name, bytes) {
+  const hash = crypto.createHash('sha256').update(bytes).digest('hex').slice(0, HASH_LENGTH);
+  const extension = path.extname(name);
+  return name.slice(0, name.length - extension.length) + '.' + hash + extension;
+}
+
+function isText(name) {
+  return COMPRESSED.has(path.extname(name)) && path.extname(name) !== '.wasm';
+}
+
+// `text` with every quoted name in `renamed` replaced by its new name.
+function rename(text, renamed) {
+  let result = text;
+  for (const [from, to] of renamed) {
+    const escaped = from.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    result = result.replace(new RegExp(`(["'])${escaped}\\1`, 'g'), `$1${to}$1`);
+  }
+  return result;
+}
+
+// Files whose names may change: the build's and the icons, not the pages
+// or the names asked for as they are.
+function renameable(buildDir, sources) {
+  const built = fs.readdirSync(buildDir, { withFileTypes: true }).filter((entry) => entry.isFile()).map((entry) => entry.name);
+  return [...new Set([...built, ...sources.keys()])]
+    .filter((name) => !name.startsWith('.') && !PAGES.includes(name) && !UNHASHED.has(name));
+}
+
+function quotedNames(text, candidates) {
+  return candidates.filter((name) => text.includes(`"${name}"`) || text.includes(`'${name}'`));
+}
+
+export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
+  fs.rmSync(siteDir, { recursive: true, force: true });
+  fs.mkdirSync(siteDir, { recursive: true });
+  const sources = new Map();  // name -> bytes, before renaming
+  const read = (name) => {
+    if (!sources.has(name)) {
+      const from = FROM_SOURCES.includes(name) ? path.join(here, name) : path.join(buildDir, name);
+      sources.set(name, fs.readFileSync(from));
+    }
+    return sources.get(name);
+  };
+  // The icons, drawn now from the build's own title screen.
+  const screen = titleScreen(path.join(buildDir, 'workbench-node.js'));
+  for (const size of ICON_SIZES) sources.set(`icon-${size}.png`, writePng(iconFromScreen(screen, size)));
+
+  // Every file the pages need, and what each names.
+  const needs = new Map();
+  const pending = [...PAGES];
+  while (pending.length) {
+    const name = pending.shift();
+    if (needs.has(name)) continue;
+    const bytes = read(name);
+    const named = PAGES.includes(name) ? namedInPage(bytes.toString('utf8'))
+      : isText(name) ? quotedNames(bytes.toString('utf8'), renameable(buildDir, sources).filter((other) => other !== name))
+        : [];
+    needs.set(name, named);
+    pending.push(...named.filter((other) => !needs.has(other)));
+  }
+  for (const file of FROM_SOURCES) if (!needs.has(file)) needs.set(file, []);
+
+  // Written once all they name is written: a name's hash covers the new
+  // names inside it.
+  const renamed = new Map();
+  const written = [];
+  while (written.length < needs.size) {
+    const ready = [...needs].filter(([name, named]) =>
+      !written.includes(name) && name !== 'service-worker.js' && named.every((other) => written.includes(other)));
+    if (ready.length === 0) {
+      if (written.length === needs.size - 1) ready.push(['service-worker.js', []]);
+      else throw new Error('make-site: files that name each other: ' + [...needs.keys()].filter((n) => !written.includes(n)).join(', '));
+    }
+    for (const [name] of ready) {
+      let bytes = read(name);
+      if (name === 'service-worker.js') bytes = Buffer.from(workerSource(bytes.toString('utf8'), written, renamed));
+      else if (isText(name)) bytes = Buffer.from(rename(bytes.toString('utf8'), renamed));
+      const published = PAGES.includes(name) || UNHASHED.has(name) ? name : hashedName(name, bytes);
+      renamed.set(name, published);
+      fs.writeFileSync(path.join(siteDir, published), bytes);
+      written.push(name);
+    }
+  }
+  for (const published of renamed.values()) compress(path.join(siteDir, published));
+  return [...renamed.values()];
+}
+
+// The worker with this build's version and its files (the pages as the
+// addresses the browser asks for).
+function workerSource(template, written, renamed) {
+  const files = written.filter((name) => name !== 'service-worker.js').map((name) => renamed.get(name));
+  const version = crypto.createHash('sha256').update(files.join('\n')).digest('hex').slice(0, HASH_LENGTH);
+  const line = `const SITE = ${JSON.stringify({ version, files: ['./', ...files] })};`;
+  const filled = template.replace(/^const SITE = .*;$/m, line);
+  if (filled === template) throw new Error('make-site: service-worker.js has no SITE line');
+  return filled;
+}
+
+function compress(file) {
+  if (!COMPRESSED.has(path.extname(file))) return;
+  execFileSync('brotli', ['--quality=11', '--force', '--keep', `--output=${file}.br`, file]);
+  fs.writeFileSync(`${file}.gz`, execFileSync('gzip', ['-9', '--no-name', '--stdout', file], { maxBuffer: 1 << 28 }));
+  for (const copy of [`${file}.br`, `${file}.gz`]) {
+    if (fs.statSync(copy).size >= fs.statSync(file).size) fs.rmSync(copy);
+  }
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [buildDir, siteDir] = process.argv.slice(2);
+  if (!buildDir) {
+    console.error('usage: node web/make-site.mjs BUILD_DIR [SITE_DIR]');
+    process.exit(2);
+  }
+  try {
+    execFileSync('brotli', ['--version'], { stdio: 'ignore' });
+  } catch {
+    console.error('make-site: brotli is not installed (scripts/install-deps)');
+    process.exit(2);
+  }
+  const files = makeSite(path.resolve(buildDir), siteDir && path.resolve(siteDir));
+  console.log(`make-site: ${files.length} files in ${siteDir || path.join(buildDir, 'site')}`);
+}
