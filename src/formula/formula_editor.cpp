@@ -293,9 +293,10 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
     }
     for (const TypedKey& typed : TYPED_KEYS)
         if (typed.key == key) return type(typed.character);
-    // Control bytes that are no editor key (Ctrl-C among them) type nothing:
-    // the small digits share their codes, and come only from Alt + digit.
-    if (key >= ' ' && key < 256) return type(static_cast<std::uint8_t>(key));
+    // Every other byte types its character where the input mode takes it:
+    // a recorded byte 11 is the bare root tick, bytes 1 .. 10 the small
+    // digits. Ctrl-C alone types nothing.
+    if (key < 256 && key != KEY_CTRL_C) return type(static_cast<std::uint8_t>(key));
     return keep_editing();
 }
 
