@@ -36,6 +36,7 @@ KeyCode read_one_key(ShellContext& workbench) {
 }  // namespace
 
 KeyCode read_key(ShellContext& workbench) {
+    if (workbench.keystrokes.failure_unannounced) return read_key_announcing_failure(workbench, read_key);
     const bool enter_only_confirms = workbench.keyboard.enter_only_confirms != 0;
     workbench.keyboard.enter_only_confirms = 0;
     const KeyCode key = read_one_key(workbench);
