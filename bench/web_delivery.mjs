@@ -1,7 +1,9 @@
 // How quickly the page arrives over a school's link: chromium with the
 // network emulated (10 Mbit/s each way, 40 ms round trip) loads the site
-// from web/serve.mjs, and the table gives the bytes on the wire and the time
-// from the start of the navigation until the title screen is shown:
+// from web/serve.mjs, and the table gives the bytes on the wire (all the
+// server sent, the service worker's own fetches included, until the network
+// is idle) and the time from the start of the navigation until the title
+// screen is shown:
 //   - the site as published (brotli), on a first visit with empty caches;
 //   - the same site without its compressed copies (the raw files), likewise;
 //   - the published site again once its service worker keeps it;
@@ -41,23 +43,41 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync'],
 });
 
-// One visit: bytes on the wire (every response's encoded size with its
-// headers) and ms from the navigation's start to the title on the screen.
-async function visit(page, cdp, url) {
-  let bytes = 0;
-  const finished = (event) => { bytes += event.encodedDataLength; };
-  cdp.on('Network.loadingFinished', finished);
+// Bytes the server has sent, over all its connections so far.
+function sentBytes(server) {
+  let total = server.closedBytes || 0;
+  for (const socket of server.sockets) total += socket.bytesWritten;
+  return total;
+}
+function countBytes(server) {
+  server.sockets = new Set();
+  server.closedBytes = 0;
+  server.on('connection', (socket) => {
+    server.sockets.add(socket);
+    socket.on('close', () => {
+      server.sockets.delete(socket);
+      server.closedBytes += socket.bytesWritten;
+    });
+  });
+}
+
+// One visit: bytes on the wire and ms from the navigation's start to the
+// title on the screen.
+async function visit(page, server, url, withWorker) {
+  const before = sentBytes(server);
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.page && Module.page.timings.titleAt > 0,
     null, { timeout: 60000 });
   const titleMs = await page.evaluate(() => Module.page.timings.titleAt);
+  if (withWorker) await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForLoadState('networkidle');
-  cdp.off('Network.loadingFinished', finished);
-  return { bytes, titleMs };
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  return { bytes: sentBytes(server) - before, titleMs };
 }
 
 async function measure(root, withWorker) {
   const server = await startServer(root, 0);
+  countBytes(server);
   const url = `http://127.0.0.1:${server.address().port}/?flags=111111111111111`;
   const cold = [];
   const warm = [];
@@ -68,11 +88,10 @@ async function measure(root, withWorker) {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions', LINK);
-      cold.push(await visit(page, cdp, url));
+      cold.push(await visit(page, server, url, withWorker));
       if (withWorker) {
-        await page.evaluate(() => navigator.serviceWorker.ready);
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-        warm.push(await visit(page, cdp, url));
+        warm.push(await visit(page, server, url, withWorker));
       }
       await context.close();
     }
