@@ -33,7 +33,8 @@ target_link_options(workbench-page PRIVATE
   # The lesson export after a playback (web_main.cpp).
   "-sEXPORTED_FUNCTIONS=['_main','_workbench_lesson_export_available','_workbench_export_lesson','_workbench_export_message']")
 
-set(WEB_PAGE_FILES index.html page.js page.css offline.js file-budget.js share.js)
+set(WEB_PAGE_FILES index.html page.js page.css offline.js file-budget.js share.js formula-line.js
+  key-bar.js page-controls.js announcer.js lessons.js)
 set(WEB_PAGE_OUTPUTS)
 foreach(file ${WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}

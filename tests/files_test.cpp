@@ -65,7 +65,7 @@ TEST(Files, ADirectoryIsNotPlayed) {
 
 TEST(Files, AnEndlessStreamEndsThePlaybackWithAReason) {
     const Exit e = run("files-zero", "1 '*/dev/zero'");
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.stderr_text.find("no keystroke array"), std::string::npos) << e.stderr_text;
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "shell/keyboard.h"
 #include "shell/keystroke_file.h"
 #include "shell/keystroke_file_format.h"
+#include "shell/screen_dump.h"
+#include "shell/startup.h"
+#include "e2e_support.h"
 #include "app/workbench.h"
 #include "test_folder.h"
 #include "workbench_fixture.h"
@@ -280,8 +284,70 @@ TEST_F(KeystrokeRecorder, AWriteErrorEndsTheRecordingAndIsReported) {
     EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
     EXPECT_TRUE(s.bench.keystrokes.write_failed);
     EXPECT_EQ(s.bench.keystrokes.mode, KeystrokeMode::Live);  // the keys go on, unrecorded
-    EXPECT_EQ(s.bench.shared.message_text, "Запись демонстрации прервана!"_cp866);
     EXPECT_EQ(read_key(s.bench), 'b');
+}
+
+// A disk that fills up while the author works: its recording file takes
+// bytes until `full` is set, then refuses every write.
+class FillingDiskPlatform : public HookedPlatform {
+public:
+    FileHandle open_file(const char* name, const char* mode) override {
+        if (std::string_view(mode).find('w') == std::string_view::npos) return HookedPlatform::open_file(name, mode);
+        cookie_io_functions_t io{};
+        io.write = [](void* self, const char*, size_t size) -> ssize_t {
+            if (static_cast<FillingDiskPlatform*>(self)->full) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return static_cast<ssize_t>(size);
+        };
+        return FileHandle(fopencookie(this, "w", io));
+    }
+    bool full = false;
+};
+
+// The notice is read from the screen the user sees: in a tool on its
+// message line, on the title and the menus in the message bar; either way
+// until the next key.
+TEST_F(KeystrokeRecorder, AWriteErrorIsShownOnTheScreenUntilTheNextKey) {
+    const std::string FAILED = "Запись демонстрации прервана!";
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int full_at_key;   // the disk is full from this key on
+        int row;           // where the notice shows, or -1 when it has gone
+        std::string row_text;
+    };
+    const Case cases[] = {
+        {"in the editor", {' ', KEY_ENTER, 'x'}, 'x', 23, FAILED},
+        {"in the editor, after the next key", {' ', KEY_ENTER, 'x', 'y'}, 'x', 23,
+         "Напишите формулу и нажмите Enter"},
+        {"in the main menu", {' '}, ' ', 0, FAILED},
+        {"in the main menu, after the next key", {' ', KEY_DOWN}, ' ', 0, ""},
+    };
+    for (const Case& c : cases) {
+        BasicWorkbenchFixture<FillingDiskPlatform> s;
+        for (int key : c.keys) s.platform.type_key(key);
+        s.platform.on_read = [&] {
+            if (!s.platform.bytes.empty() && s.platform.bytes.front() == c.full_at_key) s.platform.full = true;
+        };
+        const std::vector<std::string> arguments = {"1", file("keys_test_filling.c")};
+        std::filesystem::remove(file("keys_test_filling.c"));
+        ::testing::internal::CaptureStderr();
+        std::optional<ProgramEnd> end = program_end_of([&] { start_workbench(s.bench, arguments); });
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the recording ends"), std::string::npos) << c.name << ": " << said;
+        EXPECT_TRUE(s.bench.keystrokes.write_failed) << c.name;
+        const std::vector<std::string> text = testing::split_lines(text_dump(s.bench.screen));
+        ASSERT_EQ(text.size(), 25u);
+        std::string shown = text[static_cast<std::size_t>(c.row)];
+        shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+        if (c.row_text.empty()) {
+            EXPECT_EQ(shown.find(FAILED), std::string::npos) << c.name << ": " << shown;
+        } else {
+            EXPECT_EQ(shown.rfind(c.row_text, 0), 0u) << c.name << ": " << shown << "\n" << text_dump(s.bench.screen);
+        }
+    }
 }
 
 TEST_F(KeystrokeRecorder, ARecordingLeftWithoutItsEndRecordStillPlays) {
@@ -296,10 +362,14 @@ TEST_F(KeystrokeRecorder, ARecordingLeftWithoutItsEndRecordStillPlays) {
     }
     Session replay;
     ASSERT_TRUE(replay.start("*" + name));
-    const std::vector<Delivery> keys = replay.play_to_end();
+    std::optional<ProgramEnd> end;
+    const std::vector<Delivery> keys = replay.play_to_end(&end);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].key, 'q');
     EXPECT_EQ(keys[1].key, 'r');
+    // Closed with its end record: a whole lesson, not one that breaks off.
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exit_status, 0) << end->message;
 }
 
 TEST_F(KeystrokeRecorder, RecordsASessionByteForByte) {
@@ -558,19 +628,23 @@ TEST_F(KeystrokePlayerTest, ACaptionIsShownEvenForAQuery) {
     EXPECT_EQ(session.platform.clock_ms, 81u * 4 + 1000);
 }
 
-TEST_F(KeystrokePlayerTest, ARecordingWithoutItsEndRecordEndsTheProgram) {
-    const std::pair<std::string, std::vector<KeyCode>> cases[] = {
-        {START + "'a',0,0,", {'a'}},
-        {START + "'a',0,0,'b',5,", {'a'}},   // cut inside a record
-        {START + "'a',0,0,0,", {'a'}},
-        {START + "'\xFB',0,0,9,'a',", {}},  // cut inside a caption
-        {"", {}},
-        {"no start element at all, 'a',0,0,", {}},
-        {"\xFD", {}},
-        {START + "just words", {}},
-        {START + "'a',0,0, 'b' ; 7 ,x 0 ,", {'a', 'b'}},  // loose text between elements
+// A file that ends before its end record, or never holds an array, is no
+// whole lesson: the program ends with the reason and status 1.
+TEST_F(KeystrokePlayerTest, AFileThatBreaksOffEndsTheProgramWithItsReason) {
+    const std::string BREAKS_OFF = "the recording breaks off before its end record";
+    const std::string NO_ARRAY = " holds no keystroke array";
+    const std::tuple<std::string, std::vector<KeyCode>, std::string> cases[] = {
+        {START + "'a',0,0,", {'a'}, BREAKS_OFF},
+        {START + "'a',0,0,'b',5,", {'a'}, BREAKS_OFF},   // cut inside a record
+        {START + "'a',0,0,0,", {'a'}, BREAKS_OFF},
+        {START + "'\xFB',0,0,9,'a',", {}, BREAKS_OFF},  // cut inside a caption
+        {START + "'a',0,0, 'b' ; 7 ,x 0 ,", {'a', 'b'}, BREAKS_OFF},  // loose text between elements
+        {"", {}, NO_ARRAY},
+        {"no start element at all, 'a',0,0,", {}, NO_ARRAY},
+        {"\xFD", {}, NO_ARRAY},
+        {START + "just words", {}, NO_ARRAY},
     };
-    for (const auto& [body, keys] : cases) {
+    for (const auto& [body, keys, reason] : cases) {
         Session s;
         write_file(file("keys_test_cut.key"), body);
         ASSERT_TRUE(s.start("*" + file("keys_test_cut.key")));
@@ -580,8 +654,10 @@ TEST_F(KeystrokePlayerTest, ARecordingWithoutItsEndRecordEndsTheProgram) {
         EXPECT_EQ(delivered, keys) << body;
         ASSERT_TRUE(end.has_value());
         EXPECT_TRUE(end->restore_video_mode);
-        EXPECT_EQ(end->exit_status, 0);
-        EXPECT_EQ(s.bench.keystrokes.broke_off, "") << body;  // cut short is an end, not a break
+        EXPECT_EQ(end->exit_status, 1) << body;
+        EXPECT_NE(end->message.find(file("keys_test_cut.key")), std::string::npos) << end->message;
+        EXPECT_NE(end->message.find(reason), std::string::npos) << body << ": " << end->message;
+        EXPECT_EQ(s.bench.keystrokes.broke_off, end->message);
     }
 }
 
@@ -596,19 +672,13 @@ TEST_F(KeystrokePlayerTest, AValueThatIsNoByteEndsThePlaybackNamingItsLine) {
         Session s;
         write_file(file("keys_test_bad.key"), body);
         ASSERT_TRUE(s.start("*" + file("keys_test_bad.key")));
-        ::testing::internal::CaptureStderr();
         std::optional<ProgramEnd> end;
         const auto keys = s.play_to_end(&end);
-        const std::string stderr_text = ::testing::internal::GetCapturedStderr();
         ASSERT_FALSE(keys.empty());
         EXPECT_EQ(keys.front().key, 'a');
-        EXPECT_NE(stderr_text.find(file("keys_test_bad.key") + ", " + message), std::string::npos)
-            << stderr_text;
-        EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1);
-        // The same line is kept for the page, which has no stderr to show.
-        EXPECT_EQ("workbench: " + s.bench.keystrokes.broke_off + "\n", stderr_text);
         ASSERT_TRUE(end.has_value());
-        EXPECT_EQ(end->exit_status, 0);
+        EXPECT_EQ(end->message, file("keys_test_bad.key") + ", " + message + "; the playback ends");
+        EXPECT_EQ(end->exit_status, 1);
     }
 }
 

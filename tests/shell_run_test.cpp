@@ -70,7 +70,7 @@ TEST(ShellRun, SetupScreenThenMainMenuThenExit) {
 }
 
 TEST(ShellRun, SetupScreenIsShownWhenNoToolIsEnabled) {
-    write_keystroke_file("setup-marks.c", {"32,10,0,", "13,10,0,", "0,80,10,0,", "13,10,0,"});
+    write_keystroke_file("setup-marks.c", {"32,10,0,", "13,10,0,", "0,80,10,0,", "13,10,0,", "255,0,0,"});
     const WorkbenchRun run = run_workbench("setup-marks", {"*setup-marks.c"});
     EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
     ASSERT_EQ(run.text.size(), 25u);

@@ -121,6 +121,16 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
     }
   }
   for (const published of renamed.values()) compress(path.join(siteDir, published));
+  // Published as they are, beside the page, and not kept by the worker ahead
+  // of use: the lessons (played by name), their list and GIFs, the guide and
+  // its pictures (web/site-extras.mjs).
+  const extras = path.join(buildDir, 'site-extras');
+  if (fs.existsSync(extras)) {
+    for (const name of fs.readdirSync(extras)) {
+      fs.copyFileSync(path.join(extras, name), path.join(siteDir, name));
+      compress(path.join(siteDir, name));
+    }
+  }
   return [...renamed.values()];
 }
 

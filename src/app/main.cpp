@@ -10,8 +10,11 @@
 #include "platform/sdl_platform.h"
 #include "shell/animation_export.h"
 #include "shell/keystroke_file.h"
+#include "shell/keystroke_file_guard.h"
+#include "shell/replacing_file.h"
 #include "shell/screen_dump.h"
 #include "shell/window_dump.h"
+#include "app/help_text.h"
 #include "app/lesson_export.h"
 #include "app/workbench.h"
 
@@ -19,12 +22,32 @@ using namespace workbench;
 
 namespace {
 
-// The close is checked too: it is where a full disk shows itself.
+// Whole or not at all: the close is checked too, where a full disk shows itself.
 bool write_text_file(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    std::string error;
+    return replace_file(path, text, error);
+}
+
+// The files the run leaves behind, each with its option.
+std::vector<std::string> output_paths(const FrontEndOptions& options) {
+    std::vector<std::string> paths;
+    for (const auto* path : {&options.dump_screen, &options.dump_grid, &options.dump_text, &options.dump_windows,
+                             &options.printer, &options.export_animation})
+        if (*path) paths.push_back(**path);
+    return paths;
+}
+
+// An output that is the keystroke file of the run, by any name, is refused
+// (said on stderr): before the run starts, and again before the dumps are
+// written, when a recording made under another name exists.
+bool refuses_keystroke_file(const std::vector<std::string>& paths, const FrontEndOptions& options) {
+    for (const std::string& path : paths) {
+        if (const auto refused = keystroke_file_refusal(path, options.workbench_arguments)) {
+            std::fprintf(stderr, "workbench: %s\n", refused->c_str());
+            return true;
+        }
+    }
+    return false;
 }
 
 // False when a dump asked for could not be written (each said on stderr).
@@ -35,11 +58,18 @@ bool write_dumps(const FrontEndOptions& options, const Workbench& bench) {
         std::fprintf(stderr, "workbench: cannot write %s\n", path.c_str());
         all_written = false;
     };
-    if (options.dump_screen) report(write_screen_png(bench.display, *options.dump_screen), *options.dump_screen);
-    if (options.dump_grid) report(write_text_file(*options.dump_grid, grid_dump(bench.screen)), *options.dump_grid);
-    if (options.dump_text) report(write_text_file(*options.dump_text, text_dump(bench.screen)), *options.dump_text);
-    if (options.dump_windows)
-        report(write_text_file(*options.dump_windows, window_dump(bench.screen)), *options.dump_windows);
+    const auto dump = [&](const std::optional<std::string>& path, const auto& write) {
+        if (!path) return;
+        if (refuses_keystroke_file({*path}, options)) {
+            all_written = false;
+            return;
+        }
+        report(write(*path), *path);
+    };
+    dump(options.dump_screen, [&](const std::string& path) { return write_screen_png(bench.display, path); });
+    dump(options.dump_grid, [&](const std::string& path) { return write_text_file(path, grid_dump(bench.screen)); });
+    dump(options.dump_text, [&](const std::string& path) { return write_text_file(path, text_dump(bench.screen)); });
+    dump(options.dump_windows, [&](const std::string& path) { return write_text_file(path, window_dump(bench.screen)); });
     return all_written;
 }
 
@@ -55,13 +85,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options->help) {
-        std::fputs(FRONT_END_USAGE, stdout);
+        std::fputs(help_text().c_str(), stdout);
         return 0;
     }
     if (options->version) {
         std::printf("workbench %s\n", WORKBENCH_VERSION);
         return 0;
     }
+
+    if (refuses_keystroke_file(output_paths(*options), *options)) return 1;
 
     std::unique_ptr<AnimationExport> animation;
     std::unique_ptr<Platform> platform;

@@ -13,6 +13,7 @@
 #include "shell/glyph_codes.h"
 #include "shell/keyboard.h"
 #include "shell/menus.h"
+#include "shell/pointing.h"
 #include "shell/printer.h"
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
@@ -200,7 +201,10 @@ KeyCode FormulaEditor::run() {
 
 KeyCode FormulaEditor::next_key() {
     draw_grid_cursor(workbench_, row_, col_);
-    const KeyCode key = read_key(workbench_);
+    // The editor works in grid cells whatever the window's kind.
+    WindowRecord cells = area_;
+    cells.kind = GRID_WINDOW;
+    const KeyCode key = read_key_pointed(workbench_, EditorPointing{cells, row_, col_});
     // A message stays until the next key.
     if (workbench_.shared.message_text != workbench_.shared.editor_hint || prompt_shown_) {
         workbench_.shared.message_text = workbench_.shared.editor_hint;

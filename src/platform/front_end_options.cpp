@@ -5,9 +5,10 @@
 namespace workbench {
 
 const char* const FRONT_END_USAGE =
-    "usage: workbench [front-end options] [tool flags...] [keystroke file]\n"
+    "usage: workbench [options] [tool flags] [keystroke file]\n"
+    "options (an argument that begins with - is always an option):\n"
     "  --headless          no window; a virtual clock; the run ends when a live key is needed\n"
-    "  --scale=N           window scale (default 2)\n"
+    "  --scale=N           window scale 1 to 8 (default: the largest that fits the screen)\n"
     "  --dump-screen=FILE  write a PNG of the final screen\n"
     "  --dump-grid=FILE    write the character grid as text\n"
     "  --dump-text=FILE    write the text layer as text\n"
@@ -16,28 +17,32 @@ const char* const FRONT_END_USAGE =
     "  --clipboard=TEXT    with --headless: the text Ctrl+V pastes into the formula editor\n"
     "  --export-animation=FILE  with --headless: write the playback as an animated GIF\n"
     "  --animation-scale=N      the GIF N times as wide (1 to 4) and 4:3 as in the window\n"
-    "  --help, --version\n"
-    "tool flags: up to 15 arguments of 0 or 1, one per main-menu entry;\n"
-    "keystroke file: '*NAME' plays NAME back (quote it, or the shell may expand the *);\n"
-    "  any other NAME records into a new file NAME (an existing file is never recorded over).\n"
-    "  While recording, the caption key (byte 251: Alt + keypad 2 5 1, or a typed \xE2\x88\x9A)\n"
-    "  asks for a caption that the playback shows.\n";
+    "  -h, --help, --version\n";
 
 std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::string> arguments,
                                                        std::string& error) {
     FrontEndOptions options;
-    std::size_t i = 0;
-    for (; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a.rfind("--", 0) != 0) break;
+    std::string missing;  // the option whose file name is empty
+    // An argument that begins with "-" is an option wherever it stands, so a
+    // mistyped option never becomes the name of a new recording.
+    for (const std::string& a : arguments) {
+        if (a.empty() || a.front() != '-') {
+            options.workbench_arguments.push_back(a);
+            continue;
+        }
         auto value_of = [&](const char* name) -> std::optional<std::string> {
             const std::string prefix = std::string(name) + "=";
             if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
             return std::nullopt;
         };
+        auto file_of = [&](const char* name) -> std::optional<std::string> {
+            auto v = value_of(name);
+            if (v && v->empty()) missing = name;
+            return v;
+        };
         if (a == "--headless") {
             options.headless = true;
-        } else if (a == "--help") {
+        } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--version") {
             options.version = true;
@@ -49,23 +54,19 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
                 return std::nullopt;
             }
             options.scale = scale;
-        } else if (auto v = value_of("--dump-screen")) {
+        } else if (auto v = file_of("--dump-screen")) {
             options.dump_screen = *v;
-        } else if (auto v = value_of("--dump-grid")) {
+        } else if (auto v = file_of("--dump-grid")) {
             options.dump_grid = *v;
-        } else if (auto v = value_of("--dump-text")) {
+        } else if (auto v = file_of("--dump-text")) {
             options.dump_text = *v;
-        } else if (auto v = value_of("--dump-windows")) {
+        } else if (auto v = file_of("--dump-windows")) {
             options.dump_windows = *v;
-        } else if (auto v = value_of("--printer")) {
+        } else if (auto v = file_of("--printer")) {
             options.printer = *v;
         } else if (auto v = value_of("--clipboard")) {
             options.clipboard = *v;
-        } else if (auto v = value_of("--export-animation")) {
-            if (v->empty()) {
-                error = "--export-animation needs a file name";
-                return std::nullopt;
-            }
+        } else if (auto v = file_of("--export-animation")) {
             options.export_animation = *v;
         } else if (auto v = value_of("--animation-scale")) {
             int scale = 0;
@@ -77,6 +78,10 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
             options.animation_scale = scale;
         } else {
             error = "unknown option " + a;
+            return std::nullopt;
+        }
+        if (!missing.empty()) {
+            error = missing + " needs a file name";
             return std::nullopt;
         }
     }
@@ -94,7 +99,6 @@ std::optional<FrontEndOptions> parse_front_end_options(std::span<const std::stri
         error = "--animation-scale needs --export-animation";
         return std::nullopt;
     }
-    options.workbench_arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
     return options;
 }
 

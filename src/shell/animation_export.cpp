@@ -1,5 +1,8 @@
 #include "shell/animation_export.h"
 
+#include "shell/keystroke_file_guard.h"
+#include "shell/replacing_file.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -60,12 +63,10 @@ public:
     static std::unique_ptr<GifStream> open(const std::string& path, int width, int height,
                                            std::string& error) {
         std::unique_ptr<GifStream> stream(new GifStream(path, width, height));
-        errno = 0;
-        stream->file_ = std::fopen(path.c_str(), "wb");
-        if (!stream->file_) {
-            error = failure(path, errno, "the file cannot be created");
-            return nullptr;
-        }
+        // Written beside its name and moved there when whole: a run killed
+        // halfway leaves no GIF cut short.
+        stream->file_ = ReplacingFile::create(path, error);
+        if (!stream->file_) return nullptr;
         int code = 0;
         stream->gif_ = EGifOpen(stream.get(), write_bytes, &code);
         if (!stream->gif_) {
@@ -96,7 +97,6 @@ public:
             int code = 0;
             EGifCloseFile(gif_, &code);
         }
-        if (file_) std::fclose(file_);
     }
     GifStream(const GifStream&) = delete;
     GifStream& operator=(const GifStream&) = delete;
@@ -147,13 +147,13 @@ public:
             if (EGifCloseFile(gif_, &code) != GIF_OK) fail();
             gif_ = nullptr;
         }
-        if (file_) {
-            errno = 0;
-            if (std::fflush(file_) != 0) fail();
-            if (std::fclose(file_) != 0) fail();
-            file_ = nullptr;
+        if (!file_) return !failed();
+        if (!failed()) {
+            const bool committed = file_->commit(error);
+            file_.reset();
+            return committed;
         }
-        if (!failed()) return true;
+        file_.reset();  // what was written goes, the old file stays
         error = failure(path_, error_number_, "write error");
         return false;
     }
@@ -165,7 +165,8 @@ private:
         auto* stream = static_cast<GifStream*>(gif->UserData);
         if (!stream->file_ || stream->failed()) return 0;
         errno = 0;
-        const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(length), stream->file_);
+        const std::size_t written =
+            std::fwrite(bytes, 1, static_cast<std::size_t>(length), stream->file_->stream());
         if (written != static_cast<std::size_t>(length)) stream->fail();
         return static_cast<int>(written);
     }
@@ -180,7 +181,7 @@ private:
     std::string path_;
     int width_;
     int height_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ReplacingFile> file_;
     GifFileType* gif_ = nullptr;
     bool failed_ = false;
     int error_number_ = 0;
@@ -254,22 +255,9 @@ bool lesson_export_available() { return true; }
 std::unique_ptr<AnimationExport> create_animation_export(const std::string& path, int scale,
                                                          std::span<const std::string> workbench_arguments,
                                                          std::string& error) {
-    // The keystroke file is the first argument that is not a tool flag.
-    for (const std::string& argument : workbench_arguments) {
-        if (argument.empty() || argument[0] == '0' || argument[0] == '1') continue;
-        if (argument[0] == '+') break;
-        const std::string keystroke_file = argument[0] == '*' ? argument.substr(1) : argument;
-        // The same file by another name, or a name to be created twice.
-        std::error_code failed, failed_too;
-        const bool same = std::filesystem::equivalent(path, keystroke_file, failed) ||
-                          (std::filesystem::weakly_canonical(path, failed) ==
-                               std::filesystem::weakly_canonical(keystroke_file, failed_too) &&
-                           !failed && !failed_too);
-        if (same && !keystroke_file.empty()) {
-            error = "cannot write " + path + ": it is the keystroke file of this run";
-            return nullptr;
-        }
-        break;
+    if (auto refused = keystroke_file_refusal(path, workbench_arguments)) {
+        error = *refused;
+        return nullptr;
     }
     return AnimationExport::create(path, scale, error);
 }

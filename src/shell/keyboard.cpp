@@ -26,6 +26,7 @@ std::uint16_t ms_since(const ClockMark& mark, const ClockMark& now) {
 }  // namespace
 
 KeyCode read_key(ShellContext& workbench) {
+    if (workbench.keystrokes.failure_unannounced) return read_key_announcing_failure(workbench, read_key);
     const int first = read_key_byte(workbench);
     if (first != 0) return static_cast<KeyCode>(first);
     return static_cast<KeyCode>(read_key_byte(workbench) << 8);

@@ -31,8 +31,11 @@ std::string open_failure(const char* what, const std::string& name, int error_nu
            (error_number != 0 ? std::strerror(error_number) : "the file cannot be opened");
 }
 
-// The next value of the recording. A recording that runs out, or holds an
-// element that is no byte, ends the program as its end record would.
+// The next value of the recording. A memory recording that runs out ends
+// the program as its end record would; a file that breaks off, holds an
+// element that is no byte, or holds no keystroke array at all ends it with
+// the reason and status 1, so that a broken lesson is never taken for a
+// whole one.
 std::uint8_t fetch_value(ShellContext& workbench) {
     KeystrokeState& state = workbench.keystrokes;
     if (state.mode == KeystrokeMode::PlaybackMemory) {
@@ -40,13 +43,19 @@ std::uint8_t fetch_value(ShellContext& workbench) {
         return static_cast<std::uint8_t>(state.memory[state.memory_index++]);
     }
     const KeystrokeFileReader::Result result = state.reader->next();
-    if (result.status == KeystrokeFileReader::Status::Value) return result.value;
-    if (result.status == KeystrokeFileReader::Status::Error) {
-        state.broke_off = state.file_name + ", line " + std::to_string(result.line) + ": " + result.reason +
-                          "; the playback ends";
-        std::fprintf(stderr, "workbench: %s\n", state.broke_off.c_str());
+    if (result.status == KeystrokeFileReader::Status::Value) {
+        state.values_read = true;
+        return result.value;
     }
-    workbench.end_program();
+    if (result.status == KeystrokeFileReader::Status::Error)
+        state.broke_off = state.file_name + ", line " + std::to_string(result.line) + ": " + result.reason;
+    else if (!state.values_read)
+        state.broke_off = state.file_name + " holds no keystroke array";
+    else
+        state.broke_off = state.file_name + ", line " + std::to_string(result.line) +
+                          ": the recording breaks off before its end record";
+    state.broke_off += "; the playback ends";
+    throw ProgramEnd{true, 1, state.broke_off};
 }
 
 // Keys typed during a demonstration are thrown away; Ctrl-C stops it.
@@ -72,7 +81,8 @@ bool is_directory(std::FILE* file) {
 
 // Every key's record goes out at once, so that a crash or a closed window
 // leaves all keys but the last on disk. A write that fails ends the
-// recording: the author is told on the message line and on stderr, and the
+// recording: the author is told on stderr at once, on the screen before the
+// next key (what the key just read does would draw over it), and the
 // program's exit status says so.
 void flush_recording(ShellContext& workbench) {
     KeystrokeState& state = workbench.keystrokes;
@@ -88,7 +98,7 @@ void flush_recording(ShellContext& workbench) {
     state.file.reset();
     state.mode = KeystrokeMode::Live;
     state.write_failed = true;
-    workbench.shared.message_text = RECORDING_FAILED;
+    state.failure_unannounced = true;
 }
 
 // While the author types a caption the recorder is out of the way, so the
@@ -116,6 +126,23 @@ std::array<std::uint8_t, PHRASE_MAX_LENGTH + 1> enter_phrase(ShellContext& workb
 }
 
 }  // namespace
+
+KeyCode read_key_announcing_failure(ShellContext& workbench, KeyCode (*read)(ShellContext&)) {
+    workbench.keystrokes.failure_unannounced = false;
+    if (workbench.main_menu.in_tool) {
+        // The tool's message line; the editor puts its hint back after the next key.
+        workbench.shared.message_text = RECORDING_FAILED;
+        print_message_line(workbench, workbench.shared.message_window, RECORDING_FAILED, Bell::Ring);
+        return read(workbench);
+    }
+    // The title and the menus have no message line: the message bar, until the next key.
+    const std::uint8_t colour = open_message_bar(workbench);
+    print_text(workbench, 0, RECORDING_FAILED, static_cast<int>(RECORDING_FAILED.size()), 0, CENTRE, Highlight::Off, 0);
+    workbench.platform.bell();
+    const KeyCode key = read(workbench);
+    close_message_bar(workbench, colour);
+    return key;
+}
 
 bool playing_back(const ShellContext& workbench) {
     const KeystrokeMode mode = workbench.keystrokes.mode;
@@ -172,6 +199,18 @@ void finish_recording(ShellContext& workbench) {
         state.writer.header(keystroke_array_name(state.file_name));
         state.writer.literal(KEYSTROKE_START_BYTE);
     }
+    // The end record, as "Конец работы" writes it, so that the file is a
+    // whole lesson; an extended key cut off after its 0 is given scan code 0.
+    const std::uint16_t delay = elapsed_ms(workbench);
+    if (state.number_next) {
+        state.writer.number(0);
+        state.writer.number(0);
+        state.writer.number(0);
+        state.number_next = false;
+    }
+    state.writer.number(KEY_END_RECORD);
+    state.writer.number(delay & 0xFF);
+    state.writer.number(delay >> 8);
     state.writer.end();
     flush_recording(workbench);
     state.file.reset();

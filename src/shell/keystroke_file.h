@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/key_codes.h"
 #include "shell/keystroke_file_format.h"
 #include "shell/keystroke_file_state.h"
 
@@ -25,6 +26,10 @@ int next_key_byte(ShellContext& workbench, int mode);
 // The recorder: read_key_byte hands it every live byte; quit_program the end code.
 void record_key(ShellContext& workbench, int code);
 
+// A recording that stopped for a write error says so on the screen where
+// the user looks, then `read` reads the key; the message stays until then.
+KeyCode read_key_announcing_failure(ShellContext& workbench, KeyCode (*read)(ShellContext&));
+
 bool playing_back(const ShellContext& workbench);
 // How long until the key that the playback has read becomes due; nothing
 // when no key is waiting for its pause (live keys, or none read yet). A wait
@@ -32,7 +37,8 @@ bool playing_back(const ShellContext& workbench);
 std::optional<std::uint32_t> ms_until_due_key(ShellContext& workbench);
 
 // Closes a recording that the program leaves without its end record (a
-// closed window, an internal error), so that the file plays back.
+// closed window, an internal error) with that record, so that the file
+// plays back as a whole lesson.
 void finish_recording(ShellContext& workbench);
 
 }  // namespace workbench

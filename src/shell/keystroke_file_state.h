@@ -24,6 +24,7 @@ struct KeystrokeState {
     bool number_next = false;     // the last code was 0: a scan code follows
     bool typing_phrase = false;   // the author is typing a caption: keys are not recorded
     bool write_failed = false;    // the recording ended early for a write error
+    bool failure_unannounced = false;  // ... and the screen has not said so yet
 
     // Player.
     std::optional<KeystrokeFileReader> reader;
@@ -33,8 +34,9 @@ struct KeystrokeState {
     std::uint8_t due_key = 0;
     std::uint16_t due_delay = 0;
     bool scan_code_next = false;  // the extended key's 0 has been delivered
-    // Why the playback broke off (the line said on stderr), for the page,
-    // whose user sees no stderr; empty when it ran to its end.
+    bool values_read = false;     // the file held a keystroke array
+    // Why the playback broke off (also the message of the program's end);
+    // empty when it ran to its end.
     std::string broke_off;
 };
 

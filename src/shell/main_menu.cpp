@@ -193,7 +193,14 @@ void main_loop(ShellContext& workbench) {
             menu.current_tool = 0;
         menu.current_tool = static_cast<std::uint8_t>(chosen);
 
-        menu.menu[chosen].handler(workbench);
+        menu.in_tool = true;
+        try {
+            menu.menu[chosen].handler(workbench);
+        } catch (...) {
+            menu.in_tool = false;
+            throw;
+        }
+        menu.in_tool = false;
 
         apply_window_clear_list(workbench, menu.menu[chosen].clear_list);
         menu.save_areas[chosen] = workbench.screen.grid();

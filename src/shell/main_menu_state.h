@@ -43,6 +43,7 @@ struct MainMenuState {
     std::uint8_t current_tool = 0;
     std::array<ToolRecord, TOOL_COUNT> tool_records{};
     std::array<GridImage, TOOL_COUNT> save_areas{};
+    bool in_tool = false;  // a tool's screen, with its message line, is shown
 };
 
 }  // namespace workbench

@@ -8,6 +8,7 @@
 #include "shell/cp866.h"
 #include "shell/png_writer.h"
 #include "shell/printer_page.h"
+#include "shell/keystroke_file_guard.h"
 #include "shell/shell_context.h"
 
 namespace workbench {
@@ -100,7 +101,11 @@ int print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2)
     PrinterSettings& settings = workbench.printer;
     bool written = false;
     if (settings.device_path) {
-        const FileHandle device = workbench.platform.open_file(settings.device_path->c_str(), "ab");
+        // The keystroke file of the run, under whatever name, takes no hard copies.
+        const std::string& keystroke_file = workbench.keystrokes.file_name;
+        const bool keystroke_file_named = !keystroke_file.empty() && same_file(*settings.device_path, keystroke_file);
+        const FileHandle device = keystroke_file_named ? FileHandle{}
+                                                       : workbench.platform.open_file(settings.device_path->c_str(), "ab");
         written = device && write_all(device.get(), stream.data(), stream.size());
     } else {
         // The next number from the counter whose two files are both new.

@@ -1,5 +1,7 @@
 #include "shell/screen_dump.h"
 
+#include "shell/replacing_file.h"
+
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -81,11 +83,8 @@ std::string text_dump(const Screen& screen) {
 bool write_screen_png(const Framebuffer& display, const std::string& path) {
     const std::optional<std::vector<std::uint8_t>> encoded = encode_screen_png(display);
     if (!encoded) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(encoded->data(), 1, encoded->size(), file) == encoded->size();
-    // The close reports what the writes left unsaid, a full disk among them.
-    return std::fclose(file) == 0 && written;
+    std::string error;
+    return replace_file(path, std::span(reinterpret_cast<const char*>(encoded->data()), encoded->size()), error);
 }
 
 }  // namespace workbench

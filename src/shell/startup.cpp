@@ -9,8 +9,10 @@
 namespace workbench {
 
 void start_workbench(ShellContext& workbench, std::span<const std::string> arguments) {
+    // A command line that would not do what was meant, and a keystroke file
+    // that cannot be opened, are found out before the display changes.
+    if (const auto refused = command_line_error(arguments)) throw ProgramEnd{false, 1, *refused};
     workbench.command_line = scan_command_line(arguments);
-    // A keystroke file that cannot be opened is found out before the display changes.
     std::string error;
     if (!prepare_keystroke_file(workbench, error)) throw ProgramEnd{false, 1, error};
     mark_clock(workbench);

@@ -22,6 +22,7 @@
 #include "tools/slot_function.h"
 #include "tools/tool_context.h"
 #include "tools/table_count.h"
+#include "tools/table_tool.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
@@ -245,20 +246,24 @@ Next analytic_integral(ToolContext& workbench, Cell x) {
 }
 
 
-void tabular_integral(ToolContext& workbench, int& n) {
-    for (;;) {
-        clear_window(workbench, ACCURACY_WINDOW);
-        const std::optional<TableMode> mode = ask_table_count(workbench, INTERVALS, n);
-        if (!mode) return;
-        if (enter_number_table(workbench, table_shape(n), *mode) == KEY_ESC) return;
-        const NumberTable& table = workbench.number_table;
-        std::vector<double> y;
-        for (int i = 0; i <= n; ++i) y.push_back(table.entries[i].y);
-        const double result = numeric::simpson_of_table(y, table.entries[1].x - table.entries[0].x);
-        clear_window(workbench, ANSWER_WINDOW);
-        show_real_at(workbench, ANSWER_WINDOW, result);
-    }
+void integrate_table(ToolContext& workbench, int n) {
+    const NumberTable& table = workbench.number_table;
+    std::vector<double> y;
+    for (int i = 0; i <= n; ++i) y.push_back(table.entries[i].y);
+    const double result = numeric::simpson_of_table(y, table.entries[1].x - table.entries[0].x);
+    clear_window(workbench, ANSWER_WINDOW);
+    show_real_at(workbench, ANSWER_WINDOW, result);
 }
+
+void clear_accuracy(ToolContext& workbench) { clear_window(workbench, ACCURACY_WINDOW); }
+
+// The tabular way: Esc in the table goes back to the choice of way, and the
+// accuracy of an analytic answer goes with each new count.
+constexpr TableTool INTERVALS_TABLE{.count = INTERVALS,
+                                    .shape = table_shape,
+                                    .compute = integrate_table,
+                                    .before_count = clear_accuracy,
+                                    .table_esc = TableEsc::EndRounds};
 
 Cell variable_x(ToolContext& workbench) {
     variable_value_address(workbench, 'x');  // makes the variable when no formula has named it
@@ -272,12 +277,11 @@ void definite_integral_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
     for (int row = 0; row < TABLE_ROWS; ++row)
         set_table_row_windows(workbench, FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, row);
-    // Only an even count the table holds is a kept table: the visited byte
-    // of a first visit is 1, and one interval would pass no even test.
-    int n = kept_table_count(workbench, INTERVALS);
     const Cell x = variable_x(workbench);
+    // Only an even count the table holds is a kept table: one interval
+    // would pass no even test.
+    int n = restore_kept_table(workbench, INTERVALS_TABLE);
     Way way = Way::Tabular;
-    if (n != 0) enter_number_table(workbench, table_shape(n), TableMode::Rebuild);
 
     for (;;) {
         prompt_function_kind(workbench);
@@ -288,7 +292,7 @@ void definite_integral_tool(ToolContext& workbench) {
         if (way == Way::Analytic) {
             if (analytic_integral(workbench, x) == Next::EndTool) return;
         } else {
-            tabular_integral(workbench, n);
+            table_tool_rounds(workbench, INTERVALS_TABLE, n);
         }
     }
 }

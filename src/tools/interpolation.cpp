@@ -20,6 +20,7 @@
 #include "tools/number_table.h"
 #include "tools/numeric/newton_interpolation.h"
 #include "tools/table_count.h"
+#include "tools/table_tool.h"
 #include "tools/tool_context.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
@@ -259,21 +260,14 @@ void interpolate(ToolContext& workbench, int points) {
     show_real_at(workbench, VALUE_WINDOW, *value);
 }
 
+constexpr TableTool POINTS_TABLE{.count = POINTS, .shape = table_shape, .compute = interpolate};
+
 }  // namespace
 
 void interpolation_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
     lay_out_cells(workbench);
-    // Only a count the tool takes is a kept table: the visited byte of a
-    // first visit is 1, which is no table of points.
-    int points = kept_table_count(workbench, POINTS);
-    if (points != 0) enter_number_table(workbench, table_shape(points), TableMode::Rebuild);
-    for (;;) {
-        const std::optional<TableMode> mode = ask_table_count(workbench, POINTS, points);
-        if (!mode) return;
-        if (enter_number_table(workbench, table_shape(points), *mode) == KEY_ESC) continue;
-        interpolate(workbench, points);
-    }
+    run_table_tool(workbench, POINTS_TABLE);
 }
 
 constexpr ToolDefinition INTERPOLATION_TOOL = define_tool(interpolation_tool, LAYOUT);

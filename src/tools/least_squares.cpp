@@ -21,6 +21,7 @@
 #include "tools/plot_table.h"
 #include "tools/tool_context.h"
 #include "tools/table_count.h"
+#include "tools/table_tool.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
@@ -223,22 +224,15 @@ void fit_and_plot(ToolContext& workbench, int n) {
     plot_table(workbench, PLOT_FRAME, PLOT_ORDINATE_ROWS, numeric::FIT_SAMPLES, AxisLabels::Shown);
 }
 
+constexpr TableTool POINTS_TABLE{.count = POINTS, .shape = table_shape, .compute = fit_and_plot};
+
 }  // namespace
 
 void least_squares_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
     for (int row = 0; row < TABLE_ROWS; ++row)
         set_table_row_windows(workbench, FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, row);
-    // Only a count of points the tool takes is a kept table: the visited
-    // byte of a first visit is 1.
-    int n = kept_table_count(workbench, POINTS);
-    if (n != 0) enter_number_table(workbench, table_shape(n), TableMode::Rebuild);
-    for (;;) {
-        const std::optional<TableMode> mode = ask_table_count(workbench, POINTS, n);
-        if (!mode) return;
-        if (enter_number_table(workbench, table_shape(n), *mode) == KEY_ESC) continue;
-        fit_and_plot(workbench, n);
-    }
+    run_table_tool(workbench, POINTS_TABLE);
 }
 
 constexpr ToolDefinition LEAST_SQUARES_TOOL = define_tool(least_squares_tool, LAYOUT);

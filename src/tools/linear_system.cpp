@@ -20,6 +20,7 @@
 #include "tools/numeric/reduce_fraction.h"
 #include "tools/tool_context.h"
 #include "tools/table_count.h"
+#include "tools/table_tool.h"
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
@@ -178,14 +179,6 @@ void clear_cells(ToolContext& workbench, int n) {
         for (int j = 0; j <= n; ++j) clear_window(workbench, workbench.cell_windows[i][j]);
 }
 
-// The number of unknowns; a new one clears the cells of the old layout.
-std::optional<TableMode> ask_count(ToolContext& workbench, int& n) {
-    const int before = n;
-    const std::optional<TableMode> mode = ask_table_count(workbench, UNKNOWNS, n);
-    if (mode == TableMode::New && before != 0) clear_cells(workbench, before);
-    return mode;
-}
-
 void show_index(ToolContext& workbench, int window, int unknown) {
     show_char(workbench, window, static_cast<char>(SMALL_DIGIT_0 + unknown + 1));
 }
@@ -241,22 +234,17 @@ void solve_and_show(ToolContext& workbench, int n) {
 
 }  // namespace
 
+// The cells are laid out for each number of unknowns; a new number clears
+// the cells of the old layout.
+constexpr TableTool SYSTEM_TABLE{.count = UNKNOWNS,
+                                 .shape = table_shape,
+                                 .compute = solve_and_show,
+                                 .lay_out = lay_out_equation_cells,
+                                 .forget = clear_cells};
+
 void linear_system_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
-    // Only a count the tool can solve is a kept table (the visited byte of
-    // a first visit is 1, which is no system).
-    int n = kept_table_count(workbench, UNKNOWNS);
-    if (n != 0) {
-        lay_out_equation_cells(workbench, n);
-        enter_number_table(workbench, table_shape(n), TableMode::Rebuild);
-    }
-    for (;;) {
-        const std::optional<TableMode> mode = ask_count(workbench, n);
-        if (!mode) return;
-        lay_out_equation_cells(workbench, n);
-        if (enter_number_table(workbench, table_shape(n), *mode) == KEY_ESC) continue;
-        solve_and_show(workbench, n);
-    }
+    run_table_tool(workbench, SYSTEM_TABLE);
 }
 
 constexpr ToolDefinition LINEAR_SYSTEM_TOOL = define_tool(linear_system_tool, LAYOUT);

@@ -21,8 +21,10 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/workbench usr/lib/workbench/workbench-sdl.so \
     usr/share/workbench/lessons/lessons.json usr/share/workbench/lessons/01-expression-value.c \
-    usr/share/workbench/lessons/01-expression-value.lesson usr/share/man/man1/workbench.1.gz \
-    usr/share/doc/workbench/copyright usr/share/doc/workbench/changelog.gz; do
+    usr/share/workbench/lessons/01-expression-value.lesson usr/share/workbench/lessons/01-expression-value.gif \
+    usr/share/man/man1/workbench.1.gz \
+    usr/share/doc/workbench/copyright usr/share/doc/workbench/changelog.gz \
+    usr/share/doc/workbench/guide.md usr/share/doc/workbench/pictures/expression-value.png; do
   [ -f "$root/$file" ] || fail "the package has no $file"
 done
 desktop=$(ls "$root"/usr/share/applications/*.desktop)
