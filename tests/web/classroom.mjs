@@ -331,21 +331,26 @@ try {
       !document.getElementById('screen-text').textContent.includes('1990'));
     await axe('menu');
     check('the menu names itself in the page title', (await page.title()).includes('workbench'), await page.title());
+    const lastSaid = () => page.evaluate(() => Module.page.announced.recent.at(-1));
     await page.keyboard.press('ArrowDown');
     await settle(page);
+    check('the newly highlighted item is said, and only it', (await lastSaid()) === 'Квадратный трехчлен', await lastSaid());
     await page.keyboard.press('Enter');
     await settle(page);
+    const entered = await lastSaid();
+    check('entering a tool says its name in a few words', entered.startsWith('Квадратный трехчлен') && entered.length <= 240,
+      entered);
     check('the page title names the tool', (await page.title()) === 'Квадратный трехчлен — workbench', await page.title());
     check('the canvas names the tool', (await page.getAttribute('#screen', 'aria-label')).includes('Квадратный трехчлен'));
     await axe('tool');
 
     // 5. The live region while typing: three characters, little said.
-    const before = await page.evaluate(() => Module.page.announced.join('').length);
+    const before = await page.evaluate(() => Module.page.announced.characters);
     for (const character of 'x+1') {
       await page.keyboard.type(character);
       await settle(page);
     }
-    const said = await page.evaluate((from) => Module.page.announced.join('').length - from, before);
+    const said = await page.evaluate((from) => Module.page.announced.characters - from, before);
     check('three characters typed announce fewer than 300 characters', said < 300, String(said));
     check('the live region is not the whole screen',
       (await page.getAttribute('#screen-reader', 'aria-live')) === null &&
