@@ -6,6 +6,7 @@
 #include "shell/cp866.h"
 #include "shell/main_menu.h"
 #include "tools/tool_handlers.h"
+#include "tools/tool_layout.h"
 
 namespace workbench {
 
@@ -44,6 +45,7 @@ std::array<ToolEntry, TOOL_COUNT> tool_table(ToolContext& tools) {
         table[i] = {TOOL_TITLES[i].title, [&tools, &tool] {
             tools.reset_for_tool();
             tool.handler(tools);
+            clear_parameter_signs(tools, tool.clear_list);
         }, tool.clear_list};
     }
     table[TOOL_COUNT - 1] = {QUIT_TITLE, [&tools] { quit_program(tools); }, {}};

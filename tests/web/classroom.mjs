@@ -288,6 +288,15 @@ try {
     await page.waitForURL(/record=/);
     await page.waitForFunction(() => document.body.dataset.state === 'waiting');
     check('a new name records', decodeURIComponent(page.url()).includes('record=второй.c'), page.url());
+    // "Начать заново" in the middle of a recording closes it whole first.
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await page.click('#restart');
+    await page.waitForFunction(() => !location.search.includes('record='));
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+    const left = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/files/второй.c'))));
+    check('a recording left by "Начать заново" is closed whole', left.toString('latin1').trimEnd().endsWith('};'),
+      left.toString('latin1'));
     check('the recording page reports no error', errors.length === 0, errors.join('\n  '));
     await context.close();
   }
@@ -352,6 +361,20 @@ try {
     }
     const said = await page.evaluate((from) => Module.page.announced.characters - from, before);
     check('three characters typed announce fewer than 300 characters', said < 300, String(said));
+    // The program's own messages, as the page shows them.
+    const MESSAGES = [
+      ['broken.c, line 15: a number above 255; the playback ends', 'Урок прерван: broken.c, строка 15: число больше 255'],
+      ['cannot open урок.c: No such file or directory', 'Файл урок.c не открывается: такого файла нет'],
+      ['broken.c, line 3: no value in 64 KiB; cannot write broken.gif: No space left on device',
+        'Урок прерван: broken.c, строка 3: 64 КБ без единого значения; Файл broken.gif не записывается: нет места'],
+      ['the lesson export is not part of this build', 'Запись урока в GIF в этой сборке недоступна'],
+      ['something new went wrong', 'Ошибка: something new went wrong'],
+      ['Нет формулы!', 'Нет формулы!'],
+    ];
+    for (const [message, russian] of MESSAGES) {
+      const shown = await page.evaluate((text) => Module.controls.russianMessage(text), message);
+      check(`"${message}" is shown in Russian`, shown === russian, shown);
+    }
     check('the live region is not the whole screen',
       (await page.getAttribute('#screen-reader', 'aria-live')) === null &&
       (await page.getAttribute('#announcer', 'aria-live')) === 'polite');
