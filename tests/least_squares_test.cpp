@@ -165,6 +165,14 @@ TEST(LeastSquares, CoefficientsTooWideForTheirWindowsAreMarkedNotShownAsZero) {
     EXPECT_EQ(line(steep), (Coefficients{"+▒▒▒▒", "+0"}));
 }
 
+TEST(LeastSquares, AnEnterAfterATwoDigitCountOnlyConfirmsIt) {
+    // "12" fills the count and moves on; the Enter after it does not refuse
+    // the empty table ("Значения аргумента не монотонны!").
+    const WorkbenchRun run = run_tool("lsq-count-confirmed", {"12", KEY_ENTER});
+    EXPECT_EQ(message(run), TABLE_HINT);
+    EXPECT_EQ(line(run), NO_LINE);
+}
+
 TEST(LeastSquares, ThePlotShowsThePointsAndBothCurves) {
     // Points on y = x²: the parabola is x², the line x + 1. The ordinates
     // run from 0 to 4, the abscissae from -1 to 2.
