@@ -175,10 +175,7 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
         const int value_win = fields.windows[field];
         const int label_win = (value_win + fields.label_offset) & 0xFF;
         if (k >= variable_count) {
-            clear_window(workbench, label_win);
-            clear_window(workbench, value_win);
-            const WindowRecord& label = workbench.screen.window_table[label_win];
-            workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, GridRecord::Keep);
+            clear_parameter_field(workbench, field);
             continue;
         }
         const int index = record.variables[k];
@@ -195,6 +192,21 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
         ++k;
     }
     return 0;
+}
+
+void clear_parameter_sign(EngineContext& workbench, int label_win) {
+    const WindowRecord& label = workbench.screen.window_table[label_win & 0xFF];
+    workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, GridRecord::Keep);
+}
+
+void clear_parameter_field(EngineContext& workbench, int field) {
+    const ParameterFields& fields = workbench.input_driver.parameter_fields;
+    if (field < 0 || field >= static_cast<int>(fields.windows.size())) return;
+    const int value_win = fields.windows[field];
+    const int label_win = (value_win + fields.label_offset) & 0xFF;
+    clear_window(workbench, label_win);
+    clear_window(workbench, value_win);
+    clear_parameter_sign(workbench, label_win);
 }
 
 double& variable_value_address(EngineContext& workbench, char letter) {

@@ -51,6 +51,13 @@ KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldEx
 // more variables than fields. `own_value` is the variable the tool sets itself.
 int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value = std::nullopt);
 
+// Blanks parameter field `field` of the current ParameterFields: its value
+// window, its name's window and the "=" drawn after the name.
+void clear_parameter_field(EngineContext& workbench, int field);
+// Blanks only the "=" after the name of the field whose name is in
+// `label_win`.
+void clear_parameter_sign(EngineContext& workbench, int label_win);
+
 // The value cell of the variable named by one letter (a..z or a Greek
 // glyph), found in the engine's table or added to it.
 double& variable_value_address(EngineContext& workbench, char letter);
