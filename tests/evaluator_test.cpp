@@ -25,8 +25,7 @@ class EvaluatorTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     // Compiles `text` into `slot`; the test stops if it does not compile.
     void compile(std::string_view text, int slot = 0) {
-        bench.translator.linear_text = std::string(text);
-        ASSERT_EQ(compile_formula(bench, slot), EngineStatus::Ok) << text;
+        ASSERT_EQ(compile_formula(bench, text, slot), EngineStatus::Ok) << text;
     }
     void set(std::string_view name, double value) {
         const std::optional<int> index = find_variable(bench.engine.variables, name);
@@ -287,8 +286,7 @@ TEST_F(EvaluatorTest, SlotsSharingTemporariesEvaluateInTurn) {
 
 TEST_F(EvaluatorTest, SlotThatDidNotCompileFails) {
     compile("X+1");
-    bench.translator.linear_text = "(X+1";
-    ASSERT_EQ(compile_formula(bench, 0), EngineStatus::Parentheses);
+    ASSERT_EQ(compile_formula(bench, "(X+1", 0), EngineStatus::Parentheses);
     EXPECT_EQ(evaluate(), 1);
     EXPECT_EQ(result, NO_VALUE);
     EXPECT_EQ(bench.engine.engine_status, EngineStatus::EvaluationFailed);
@@ -734,8 +732,7 @@ TEST_F(ManyArgumentsTest, FallBacksAndOddCounts) {
 // A slot that is not compiled fails at every argument.
 TEST_F(ManyArgumentsTest, SlotThatDidNotCompileFailsEverywhere) {
     compile("X+1");
-    bench.translator.linear_text = "(X+1";
-    ASSERT_EQ(compile_formula(bench, 0), EngineStatus::Parentheses);
+    ASSERT_EQ(compile_formula(bench, "(X+1", 0), EngineStatus::Parentheses);
     expect_as_one_by_one("(X+1", "X", {1.0, 2.0, 3.0});
 }
 

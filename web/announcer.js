@@ -16,7 +16,10 @@
   let lastLines = [];
   let lastTool = null;
   let lastHighlighted = '';
-  const announced = [];  // everything said, for the tests
+  // What was said, for the tests: the last few announcements and the
+  // count of every character said since the page opened.
+  const KEPT_ANNOUNCEMENTS = 50;
+  const announced = { recent: [], characters: 0 };
 
   // A text row as words: blanks folded, block graphics dropped; rows that
   // hold no letter or digit (frames, the title's block letters) say nothing.
@@ -54,7 +57,9 @@
     // The same words again are still read out: the region is emptied first.
     live.textContent = '';
     requestAnimationFrame(() => { live.textContent = text; });
-    announced.push(text);
+    announced.recent.push(text);
+    if (announced.recent.length > KEPT_ANNOUNCEMENTS) announced.recent.shift();
+    announced.characters += text.length;
   }
 
   function nameTheTool(tool) {

@@ -81,9 +81,24 @@
     for (const [name, value] of Object.entries(extra || {})) next.set(name, value);
     return next.toString();
   }
-  function go(search) {
+  function navigate(search) {
     if (location.search.replace(/^\?/, '') === search) location.reload();
     else location.search = search;
+  }
+  // A lesson being recorded is closed whole first, as "Закончить" does.
+  const FINISH_WAIT_MS = 3000;
+  function go(search) {
+    if (!Module.page.isRunning() || !Module.page.fileName(params.get('record') || '')) {
+      navigate(search);
+      return;
+    }
+    say('Запись урока заканчивается…');
+    const timer = setTimeout(() => navigate(search), FINISH_WAIT_MS);
+    document.addEventListener('workbench-ended', () => {
+      clearTimeout(timer);
+      navigate(search);
+    }, { once: true });
+    Module.page.finish();
   }
   restart.addEventListener('click', () => go(freshSearch()));
 
@@ -185,6 +200,7 @@
   });
 
   // ---- The program's messages in Russian ----
+  // The reasons the program gives, and the C library's, in the page's words.
   const REASONS = [
     [/^no keystroke array starts in its first 64 KiB$/, 'в первых 64 КБ не начинается массив клавиш'],
     [/^no value in 64 KiB$/, '64 КБ без единого значения'],
@@ -193,22 +209,36 @@
     [/^a number above 255$/, 'число больше 255'],
     [/^No such file or directory$/, 'такого файла нет'],
     [/^Is a directory$/, 'это папка'],
+    [/^Permission denied$/, 'нет доступа'],
+    [/^No space left on device$/, 'нет места'],
     [/^the file cannot be opened$/, 'файл не открывается'],
+    [/^the header cannot be written$/, 'заголовок не записывается'],
+    [/^write error$/, 'ошибка записи'],
   ];
   function reason(text) {
     for (const [pattern, russian] of REASONS) if (pattern.test(text)) return russian;
     return text;
   }
+  // One statement of a message; a message may join several with "; ".
+  const STATEMENTS = [
+    [/^(.*), line (\d+): (.*)$/, (p) => 'Урок прерван: ' + p[1] + ', строка ' + p[2] + ': ' + reason(p[3])],
+    [/^the playback ends$/, () => ''],
+    [/^cannot open (.*?): (.*)$/, (p) => 'Файл ' + p[1] + ' не открывается: ' + reason(p[2])],
+    [/^cannot create (.*?): (.*)$/, (p) => 'Файл ' + p[1] + ' не создаётся: ' + reason(p[2])],
+    [/^cannot write (.*?): (.*)$/, (p) => 'Файл ' + p[1] + ' не записывается: ' + reason(p[2])],
+    [/^(.*) exists and is not recorded over/, (p) => 'Урок ' + p[1] + ' уже есть, записать поверх него нельзя'],
+    [/^the lesson export is not part of this build$/, () => 'Запись урока в GIF в этой сборке недоступна'],
+    [/^internal error: (.*)$/, (p) => 'Внутренняя ошибка программы: ' + p[1]],
+  ];
+  function statement(text) {
+    for (const [pattern, russian] of STATEMENTS) {
+      const parts = pattern.exec(text);
+      if (parts) return russian(parts);
+    }
+    return /[A-Za-z]{3}/.test(text) && !/[А-Яа-яЁё]/.test(text) ? 'Ошибка: ' + text : text;
+  }
   function russianMessage(message) {
-    let parts = /^(.*), line (\d+): (.*?)(; the playback ends)?$/.exec(message);
-    if (parts) return 'Урок прерван: ' + parts[1] + ', строка ' + parts[2] + ': ' + reason(parts[3]);
-    parts = /^cannot open (.*?): (.*)$/.exec(message);
-    if (parts) return 'Файл ' + parts[1] + ' не открывается: ' + reason(parts[2]);
-    parts = /^cannot create (.*?): (.*)$/.exec(message);
-    if (parts) return 'Файл ' + parts[1] + ' не создаётся: ' + reason(parts[2]);
-    parts = /^(.*) exists and is not recorded over/.exec(message);
-    if (parts) return 'Урок ' + parts[1] + ' уже есть, записать поверх него нельзя';
-    return /[A-Za-z]{3}/.test(message) && !/[А-Яа-яЁё]/.test(message) ? 'Ошибка: ' + message : message;
+    return message.split('; ').map(statement).filter(Boolean).join('; ');
   }
 
   // ---- Before the program starts ----

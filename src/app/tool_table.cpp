@@ -6,6 +6,7 @@
 #include "shell/cp866.h"
 #include "shell/main_menu.h"
 #include "tools/tool_handlers.h"
+#include "tools/tool_layout.h"
 
 namespace workbench {
 
@@ -14,6 +15,7 @@ namespace {
 template <const ToolDefinition& Tool>
 void run(ShellContext& shell) {
     Tool.handler(Workbench::of(shell));
+    clear_parameter_signs(Workbench::of(shell), Tool.clear_list);
 }
 
 template <const ToolDefinition& Tool>

@@ -179,6 +179,8 @@ private:
     int row_ = 0, col_ = 0;
     // A prompt is on the message line; the next key brings the hint back.
     bool prompt_shown_ = false;
+    // The key being acted on typed into the last column.
+    bool filled_ = false;
 };
 
 KeyCode FormulaEditor::run() {
@@ -194,8 +196,12 @@ KeyCode FormulaEditor::run() {
     Step step;
     for (;;) {
         const KeyCode key = step.next == Next::ActOnKey ? step.key : next_key();
+        filled_ = false;
         step = act(key);
-        if (step.next == Next::Leave) return step.key;
+        if (step.next == Next::Leave) {
+            editor.left_when_filled = filled_ ? 1 : 0;
+            return step.key;
+        }
     }
 }
 
@@ -291,9 +297,10 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
     }
     for (const TypedKey& typed : TYPED_KEYS)
         if (typed.key == key) return type(typed.character);
-    // Control bytes that are no editor key (Ctrl-C among them) type nothing:
-    // the small digits share their codes, and come only from Alt + digit.
-    if (key >= ' ' && key < 256) return type(static_cast<std::uint8_t>(key));
+    // Every other byte types its character where the input mode takes it:
+    // a recorded byte 11 is the bare root tick, bytes 1 .. 10 the small
+    // digits. Ctrl-C alone types nothing.
+    if (key < 256 && key != KEY_CTRL_C) return type(static_cast<std::uint8_t>(key));
     return keep_editing();
 }
 
@@ -322,6 +329,7 @@ FormulaEditor::Step FormulaEditor::advance() {
         ++col_;
         return keep_editing();
     }
+    filled_ = true;
     return border_rule(KEY_RIGHT);
 }
 

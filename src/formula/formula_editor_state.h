@@ -75,6 +75,10 @@ struct FormulaEditorState {
     // The set of input mode m runs from entry m up to entry m + 1.
     std::array<const char*, INPUT_MODES + 1> input_class_table = make_input_class_table();
 
+    // 1 when the last edit ended because a typed character filled the
+    // window's last column and the cursor moved on by itself.
+    std::uint8_t left_when_filled = 0;
+
     // F2 writes these, F1 reads them; they live for the whole run.
     std::array<StoredFormula, FORMULA_STORE_ENTRIES> formula_store{};
     std::uint8_t last_stored_number = 0;

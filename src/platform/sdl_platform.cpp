@@ -295,7 +295,7 @@ void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
     press.num_lock = (keysym.mod & KMOD_NUM) != 0;
     press.layout_letter = layout_letter(keysym);
     if (alt_keypad_.key_down(press)) return;
-    if (press.ctrl && !press.alt && press.layout_letter == 'v') return paste_clipboard();
+    if (is_paste_shortcut(press)) return paste_clipboard();
     if (const auto key = pc_key_bytes(press)) {
         if (key->count == 1) queue_key({key->bytes[0]});
         else queue_key({key->bytes[0], key->bytes[1]});

@@ -36,11 +36,7 @@ void give_starting_values(FormulaEngineState& engine) {
 void clear_parameter_fields(ToolContext& workbench) {
     const ParameterFields& fields = workbench.input_driver.parameter_fields;
     const int count = std::min<int>(fields.count, static_cast<int>(fields.windows.size()));
-    for (int field = 0; field < count; ++field) {
-        const int value_win = fields.windows[field];
-        clear_window(workbench, (value_win + fields.label_offset) & 0xFF);
-        clear_window(workbench, value_win);
-    }
+    for (int field = 0; field < count; ++field) clear_parameter_field(workbench, field);
 }
 
 int verdict_code(numeric::Verdict verdict) {

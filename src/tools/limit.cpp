@@ -65,12 +65,13 @@ bool at_infinity(LimitKind kind) { return kind >= LimitKind::Infinity; }
 bool input_point(ToolContext& workbench, double& a, LimitKind& kind) {
     for (;;) {
         workbench.shared.infinity_key_allowed = 1;
-        const KeyCode key = input_formula(workbench, POINT_WINDOW, InputMode::ConstantExpression,
-                                          FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT, {&a, nullptr});
+        const FormulaInput point = read_formula_input(workbench, POINT_WINDOW, InputMode::ConstantExpression,
+                                                      FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
+                                                      {&a, nullptr});
         workbench.shared.infinity_key_allowed = 0;
-        if (key == KEY_ESC) return false;
-        kind = limit_kind_of_point(workbench.translator.linear_text);
-        const bool infinity_written = workbench.engine.engine_status == EngineStatus::Infinity;
+        if (point.key == KEY_ESC) return false;
+        kind = limit_kind_of_point(point.linear_text);
+        const bool infinity_written = point.status == EngineStatus::Infinity;
         if (infinity_written == at_infinity(kind)) return true;
         workbench.shared.message_text = WRONG_POINT;
     }

@@ -57,10 +57,18 @@ const LEFT = key('ArrowLeft', 0x4B00);
 const ENTER = key('Enter', 13);
 const ESC = key('Escape', 27);
 
+// The usual shortcuts reach the program as nothing; Ctrl+K is the root
+// tick's byte 11, which Backspace takes away again.
+const SHORTCUTS = [
+  ...['Control+c', 'Control+x', 'Control+z', 'Control+a', 'Control+v'].map((name) => ({ press: name, codes: [] })),
+  key('Control+k', 11), key('Backspace', 8),
+];
+
 const SESSION = [
   ENTER,                                             // the first tool
   UP, text('1'), DOWN, LEFT, text('_'), DOWN, LEFT, text('x'), UP,  // 1 over x
   text('+x'), UP, key('Alt+2', 0x7900), DOWN,        // + x squared
+  ...SHORTCUTS,
   ENTER,
   russian('д', 'KeyL', 76, 0xA4), ENTER,                 // no value: "Нет формулы!"
   text('2'), ENTER,                                  // x = 2: the answer 4,5

@@ -288,6 +288,15 @@ try {
     await page.waitForURL(/record=/);
     await page.waitForFunction(() => document.body.dataset.state === 'waiting');
     check('a new name records', decodeURIComponent(page.url()).includes('record=второй.c'), page.url());
+    // "Начать заново" in the middle of a recording closes it whole first.
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await page.click('#restart');
+    await page.waitForFunction(() => !location.search.includes('record='));
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+    const left = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/files/второй.c'))));
+    check('a recording left by "Начать заново" is closed whole', left.toString('latin1').trimEnd().endsWith('};'),
+      left.toString('latin1'));
     check('the recording page reports no error', errors.length === 0, errors.join('\n  '));
     await context.close();
   }
@@ -331,22 +340,41 @@ try {
       !document.getElementById('screen-text').textContent.includes('1990'));
     await axe('menu');
     check('the menu names itself in the page title', (await page.title()).includes('workbench'), await page.title());
+    const lastSaid = () => page.evaluate(() => Module.page.announced.recent.at(-1));
     await page.keyboard.press('ArrowDown');
     await settle(page);
+    check('the newly highlighted item is said, and only it', (await lastSaid()) === 'Квадратный трехчлен', await lastSaid());
     await page.keyboard.press('Enter');
     await settle(page);
+    const entered = await lastSaid();
+    check('entering a tool says its name in a few words', entered.startsWith('Квадратный трехчлен') && entered.length <= 240,
+      entered);
     check('the page title names the tool', (await page.title()) === 'Квадратный трехчлен — workbench', await page.title());
     check('the canvas names the tool', (await page.getAttribute('#screen', 'aria-label')).includes('Квадратный трехчлен'));
     await axe('tool');
 
     // 5. The live region while typing: three characters, little said.
-    const before = await page.evaluate(() => Module.page.announced.join('').length);
+    const before = await page.evaluate(() => Module.page.announced.characters);
     for (const character of 'x+1') {
       await page.keyboard.type(character);
       await settle(page);
     }
-    const said = await page.evaluate((from) => Module.page.announced.join('').length - from, before);
+    const said = await page.evaluate((from) => Module.page.announced.characters - from, before);
     check('three characters typed announce fewer than 300 characters', said < 300, String(said));
+    // The program's own messages, as the page shows them.
+    const MESSAGES = [
+      ['broken.c, line 15: a number above 255; the playback ends', 'Урок прерван: broken.c, строка 15: число больше 255'],
+      ['cannot open урок.c: No such file or directory', 'Файл урок.c не открывается: такого файла нет'],
+      ['broken.c, line 3: no value in 64 KiB; cannot write broken.gif: No space left on device',
+        'Урок прерван: broken.c, строка 3: 64 КБ без единого значения; Файл broken.gif не записывается: нет места'],
+      ['the lesson export is not part of this build', 'Запись урока в GIF в этой сборке недоступна'],
+      ['something new went wrong', 'Ошибка: something new went wrong'],
+      ['Нет формулы!', 'Нет формулы!'],
+    ];
+    for (const [message, russian] of MESSAGES) {
+      const shown = await page.evaluate((text) => Module.controls.russianMessage(text), message);
+      check(`"${message}" is shown in Russian`, shown === russian, shown);
+    }
     check('the live region is not the whole screen',
       (await page.getAttribute('#screen-reader', 'aria-live')) === null &&
       (await page.getAttribute('#announcer', 'aria-live')) === 'polite');
