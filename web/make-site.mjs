@@ -137,7 +137,10 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
 // The worker with this build's version and its files (the pages as the
 // addresses the browser asks for).
 function workerSource(template, written, renamed) {
-  const files = written.filter((name) => name !== 'service-worker.js').map((name) => renamed.get(name));
+  // The icons are fetched when the page is installed, and kept then; not on
+  // every first visit.
+  const files = written.filter((name) => name !== 'service-worker.js' && !/^icon-/.test(name))
+    .map((name) => renamed.get(name));
   const version = crypto.createHash('sha256').update(files.join('\n')).digest('hex').slice(0, HASH_LENGTH);
   const line = `const SITE = ${JSON.stringify({ version, files: ['./', ...files] })};`;
   const filled = template.replace(/^const SITE = .*;$/m, line);

@@ -119,8 +119,9 @@ const site = siteLine && JSON.parse(siteLine[1]);
 check('the service worker carries the build\'s version and files', site && site.version !== 'unbuilt');
 if (site) {
   const listed = site.files.filter((name) => name !== './').sort();
-  const expected = published.filter((name) => name !== 'service-worker.js' && !extras.has(name)).sort();
-  check('the service worker keeps exactly the site\'s files', JSON.stringify(listed) === JSON.stringify(expected),
+  const expected = published.filter((name) => name !== 'service-worker.js' && !extras.has(name) &&
+    !name.startsWith('icon-')).sort();
+  check('the service worker keeps exactly the site\'s files but the icons', JSON.stringify(listed) === JSON.stringify(expected),
     `${listed.join(' ')}\n  vs ${expected.join(' ')}`);
 }
 
