@@ -305,15 +305,26 @@ try {
     await page.waitForURL(/record=/);
     await page.waitForFunction(() => document.body.dataset.state === 'waiting');
     check('a new name records', decodeURIComponent(page.url()).includes('record=второй.c'), page.url());
+    // A keystroke file with a Cyrillic name is taken by the upload control.
+    await page.setInputFiles('#upload', { name: 'дроби.c', mimeType: 'text/plain', buffer: recording });
+    await page.waitForURL(/play=/);
+    await ended(page);
+    check('an upload named in Russian plays', decodeURIComponent(page.url()).includes('play=дроби.c') &&
+      (await page.textContent('#screen-text')) === shown.text, page.url());
+    const closed = (name) => page.evaluate((file) => new TextDecoder('latin1').decode(Module.FS.readFile(file)),
+      '/files/' + name);
+    check('the recording left for the upload is closed whole', (await closed('второй.c')).trimEnd().endsWith('};'),
+      await closed('второй.c'));
+    await page.goto(origin + `?flags=${ALL_TOOLS}&record=${encodeURIComponent('третий.c')}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting');
     // "Начать заново" in the middle of a recording closes it whole first.
     await page.keyboard.press('Enter');
     await settle(page);
     await page.click('#restart');
     await page.waitForFunction(() => !location.search.includes('record='));
     await page.waitForFunction(() => document.body.dataset.state === 'waiting');
-    const left = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/files/второй.c'))));
-    check('a recording left by "Начать заново" is closed whole', left.toString('latin1').trimEnd().endsWith('};'),
-      left.toString('latin1'));
+    check('a recording left by "Начать заново" is closed whole', (await closed('третий.c')).trimEnd().endsWith('};'),
+      await closed('третий.c'));
     check('the recording page reports no error', errors.length === 0, errors.join('\n  '));
     await context.close();
   }
