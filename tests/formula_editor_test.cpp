@@ -317,7 +317,7 @@ class EditorKeyCaseTest : public FormulaEditorTest,
 
 TEST_P(EditorKeyCaseTest, DrawsTheWindow) {
     const KeyCase& c = GetParam();
-    bench.shared.infinity_key_allowed = c.infinity_key_allowed;
+    bench.editor.infinity_key_allowed = c.infinity_key_allowed;
     bench.editor.empty_formula_allowed = c.empty_formula_allowed;
     if (!c.before.empty()) {
         std::string text;
@@ -381,17 +381,17 @@ TEST_F(FormulaEditorTest, AnEmptyWindowLeavesTheCursorRowPastItsBottom) {
 }
 
 TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
-    bench.shared.formula_changed = 0;
+    bench.editor.formula_changed = 0;
     edit(FORMULA, InputMode::Integer, {"x", KEY_LEFT, KEY_ENTER, KEY_BACKSPACE, KEY_ESC});
-    EXPECT_EQ(bench.shared.formula_changed, 0);
+    EXPECT_EQ(bench.editor.formula_changed, 0);
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;  // Esc left it below the window
     edit(FORMULA, InputMode::Integer, {"1", KEY_ENTER});
-    EXPECT_EQ(bench.shared.formula_changed, 1);
-    bench.shared.formula_changed = 0;
+    EXPECT_EQ(bench.editor.formula_changed, 1);
+    bench.editor.formula_changed = 0;
     edit(FORMULA, InputMode::Integer, {KEY_F2, KEY_ENTER, KEY_ENTER});  // a store is no change
-    EXPECT_EQ(bench.shared.formula_changed, 0);
+    EXPECT_EQ(bench.editor.formula_changed, 0);
     edit(FORMULA, InputMode::Integer, {KEY_DEL, KEY_ESC});
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
 }
 
 // ---- The message line ----
@@ -514,12 +514,12 @@ TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
     bench.editor.last_stored_number = 2;
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
     draw(LARGE, {"old", "", "", "", "", "", "", "", "junk"});
-    bench.shared.formula_changed = 0;
+    bench.editor.formula_changed = 0;
 
     EXPECT_EQ(edit(LARGE, InputMode::Formula, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     // Rows 1..6 of the stored box into 9 rows: (8 - 5) div 2 = 1 row down.
     EXPECT_EQ(shows(LARGE), picture({"", " ²", "x", "", "", "", "  +1", "", ""}));
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
     // Drawn in the colours it was stored with: blue behind the x, in a green window.
     int blue = 0;
     for (int y = 7 * 22; y < 7 * 22 + GLYPH_LINES; ++y)

@@ -518,7 +518,7 @@ TEST_F(FormulaLineTest, CtrlVDrawsThePastedLineInPlaceOfTheWindowsContents) {
     platform.type_text("+y");  // the editor stays, with its cursor after the formula
     EXPECT_THROW(edit_formula(bench, w, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None), ProgramEnd);
     EXPECT_EQ(testing::window_picture(bench.screen, w), "\n\n\n ²\nx +1+y\n\n\n\n\n");
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
     EXPECT_EQ(platform.bells, 0);
 }
 

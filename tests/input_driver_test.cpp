@@ -49,7 +49,7 @@ TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ENTER);
     EXPECT_EQ(result, 7);
-    EXPECT_EQ(bench.shared.formula_changed, 0);
+    EXPECT_EQ(bench.editor.formula_changed, 0);
     // Unchanged, Enter still takes the number afresh: the scratch slot serves every field.
     result = 0;
     type({KEY_ENTER});
@@ -79,7 +79,7 @@ TEST_F(InputDriverTest, UneditedFormulaIsCompiledAgainWhenItsSlotWasTakenMeanwhi
     // Another tool compiles its own formula into the same slot; the shared
     // changed flag says nothing was edited.
     compiled(1, "Y*Z*T");
-    bench.shared.formula_changed = 0;
+    bench.editor.formula_changed = 0;
     type({KEY_ENTER});
     const FormulaInput again =
         read_formula_input(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 1);
@@ -138,7 +138,7 @@ TEST_F(InputDriverTest, VariableNameDeliversItsValueCell) {
 TEST_F(InputDriverTest, VariableFieldRefusesAnythingButOneName) {
     // Two letters compile to a product, "~" to the infinity sign: neither
     // is a cell the tool may write into. The user stays in the field.
-    bench.shared.infinity_key_allowed = 1;
+    bench.editor.infinity_key_allowed = 1;
     for (const char* text : {"ab", "~"}) {
         Cell cell = Cell::temporary(0);
         load_screen(bench.screen, TEST_SCREEN);
@@ -187,7 +187,7 @@ TEST_F(InputDriverTest, AnEmptyFieldIsTheNumberZeroWhileEmptyFormulasAreAllowed)
 }
 
 TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
-    bench.shared.infinity_key_allowed = 1;
+    bench.editor.infinity_key_allowed = 1;
     double result = 42;
     type("~");
     type({KEY_ENTER});
@@ -196,7 +196,7 @@ TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
               KEY_ENTER);
     EXPECT_EQ(bench.engine.engine_status, EngineStatus::Infinity);
     EXPECT_EQ(result, 42);  // nothing evaluated
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
 }
 
 TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {

@@ -245,6 +245,9 @@
   function mayStart(search) {
     const name = Module.page.fileName(search.get('record'));
     if (name && search.get('play') === null && stored(name)) {
+      // No run, so the choice stands where the screen would be.
+      taken.classList.add('over-screen');
+      document.getElementById('screen-box').append(taken);
       offerTakenName(name);
       return false;
     }
@@ -261,6 +264,7 @@
 
   Module.controls = {
     storedToolFlags: readStoredFlags,
+    leaveFor: go,
     mayStart,
     russianMessage,
   };

@@ -85,6 +85,12 @@ struct FormulaEditorState {
 
     // 1 while the number table is edited: its cells may be left empty.
     std::uint8_t empty_formula_allowed = 0;
+    // 1 while the tool takes the infinity sign (the limit's point).
+    std::uint8_t infinity_key_allowed = 0;
+    // 1 once a window's cells changed since the last good compilation: one
+    // flag for the whole program, set by the editor, cleared by the input
+    // driver.
+    std::uint8_t formula_changed = 1;
 
     // Why the last pasted line could not be drawn; the message line shows it.
     std::string line_message;

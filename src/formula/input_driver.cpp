@@ -104,10 +104,10 @@ FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mod
             const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window);
             if (key == KEY_ESC) return {KEY_ESC, engine.engine_status, {}};
             // The scratch slot serves every number field: a number is always taken afresh.
-            if (slot == SCRATCH_SLOT) workbench.shared.formula_changed = 1;
+            if (slot == SCRATCH_SLOT) workbench.editor.formula_changed = 1;
             // Nothing edited since the last good compilation: the code in the
             // slot is used, unless the slot was compiled from something else since.
-            if (workbench.shared.formula_changed != 1 && slot_shows_window(workbench, slot, window))
+            if (workbench.editor.formula_changed != 1 && slot_shows_window(workbench, slot, window))
                 return {key, EngineStatus::Ok, {}};
             // A reading error leaves its message and the cursor where reading stopped.
             FormulaReading reading = translate_formula(workbench, window);
@@ -125,7 +125,7 @@ FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mod
             }
             if (status == EngineStatus::Infinity) return read(key);  // the caller treats it as infinity
             if (engine.engine_status != EngineStatus::Ok) break;  // its message is set
-            workbench.shared.formula_changed = 0;
+            workbench.editor.formula_changed = 0;
             remember_source(workbench, slot, window);
             switch (mode) {
             case InputMode::Variable:

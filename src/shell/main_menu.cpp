@@ -195,7 +195,7 @@ void main_loop(ShellContext& workbench) {
 
         menu.in_tool = true;
         try {
-            menu.menu[chosen].handler(workbench);
+            menu.menu[chosen].handler();
         } catch (...) {
             menu.in_tool = false;
             throw;

@@ -85,7 +85,7 @@ int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluat
         go_to(x);
         double value = NO_VALUE;
         if (evaluate_left(workbench, LEFT_SIDE_SLOT, varied, value) != 0) return std::nullopt;
-        return numeric::Approximation{value, workbench.shared.answer_step};
+        return numeric::Approximation{value, workbench.answer_step};
     };
 
     std::span<const double> trial_values = numeric::TRIAL_VALUES;
