@@ -3,11 +3,11 @@
 // build must print the same lines (tests/web/maths_sweep.sh).
 //
 //   maths_sweep [COUNT]     COUNT arguments per function (default 1 000 000)
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -16,6 +16,18 @@
 namespace {
 
 using namespace workbench;
+
+// (std::bit_cast, where every build's library has it.)
+double double_of(std::uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+std::uint64_t bits_of(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
 
 // A fixed sequence of 64-bit numbers (SplitMix64): the same in every build.
 struct Sequence {
@@ -40,7 +52,7 @@ double argument(Sequence& s, std::uint64_t i, double low, double high) {
                                   std::numeric_limits<double>::quiet_NaN(), 1.5707963267948966, 3.141592653589793};
     switch (i % 16) {
     case 0: return SPECIAL[(i / 16) % std::size(SPECIAL)];
-    case 1: return std::bit_cast<double>(s.next());                 // any bits at all
+    case 1: return double_of(s.next());                 // any bits at all
     case 2: return s.in(-1e6, 1e6);
     case 3: return 1.5707963267948966 * static_cast<double>(static_cast<int>(s.in(-200, 200))) + s.in(-1e-6, 1e-6);
     case 4: return s.in(-1.0, 1.0) * 1e-8;
@@ -53,7 +65,7 @@ struct Hash {
     void add(double x) {
         // One NaN is as good as another: the bits of a NaN's payload are the
         // processor's, not the library's.
-        const std::uint64_t bits = std::isnan(x) ? 0x7FF8000000000000ULL : std::bit_cast<std::uint64_t>(x);
+        const std::uint64_t bits = std::isnan(x) ? 0x7FF8000000000000ULL : bits_of(x);
         for (int b = 0; b < 64; b += 8) value = (value ^ ((bits >> b) & 0xFF)) * 1099511628211ULL;
     }
 };
@@ -62,7 +74,12 @@ template <class F>
 void sweep(const char* name, std::uint64_t count, double low, double high, F f) {
     Sequence s;
     Hash h;
-    for (std::uint64_t i = 0; i < count; ++i) h.add(f(argument(s, i, low, high), argument(s, i + 7, low, high)));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        // One after the other: the order of a call's arguments is the compiler's.
+        const double x = argument(s, i, low, high);
+        const double y = argument(s, i + 7, low, high);
+        h.add(f(x, y));
+    }
     std::printf("%-7s %016llx\n", name, static_cast<unsigned long long>(h.value));
 }
 
