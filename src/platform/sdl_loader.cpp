@@ -54,6 +54,7 @@ public:
         return window_->open_file(name, mode);
     }
     std::optional<std::string> take_pasted_text() override { return window_->take_pasted_text(); }
+    void name_activity(const std::string& name) override { window_->name_activity(name); }
 
 private:
     template <typename T>
