@@ -119,8 +119,7 @@ constexpr bool WITH_EXPRTK = false;
 class FormulaUnderTest {
 public:
     FormulaUnderTest(const Formula& formula, int slot) : formula_(formula), slot_(slot) {
-        bench_.translator.linear_text = std::string(formula.linear_text);
-        if (workbench::compile_formula(bench_, slot) != workbench::EngineStatus::Ok)
+        if (workbench::compile_formula(bench_, formula.linear_text, slot) != workbench::EngineStatus::Ok)
             throw std::runtime_error("does not compile: " + std::string(formula.linear_text));
         x_cell_ = variable("X");
         if (double* m = variable("M")) *m = MEAN;

@@ -43,8 +43,7 @@ constexpr int ARGUMENT_COUNT = 256;
 class CompiledFormula {
 public:
     explicit CompiledFormula(const Formula& formula) {
-        bench_.translator.linear_text = std::string(formula.linear_text);
-        if (workbench::compile_formula(bench_, 0) != workbench::EngineStatus::Ok)
+        if (workbench::compile_formula(bench_, formula.linear_text, 0) != workbench::EngineStatus::Ok)
             throw std::runtime_error("does not compile: " + std::string(formula.linear_text));
         x_ = variable("X");
         if (double* m = variable("M")) *m = 0.3;

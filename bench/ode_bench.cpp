@@ -57,8 +57,7 @@ public:
     CompiledSystem() {
         const std::array<const char*, 3> equations = {"COS(T)", "X-Y", "Y-Z"};
         for (int i = 0; i < 3; ++i) {
-            bench_.translator.linear_text = equations[i];
-            if (workbench::compile_formula(bench_, i) != workbench::EngineStatus::Ok)
+            if (workbench::compile_formula(bench_, equations[i], i) != workbench::EngineStatus::Ok)
                 throw std::runtime_error(std::string("does not compile: ") + equations[i]);
         }
     }

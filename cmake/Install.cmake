@@ -2,7 +2,7 @@
 # it (cpack -G DEB in the build folder):
 #   bin/workbench                          the program
 #   lib/workbench/workbench-sdl.so         its window, found relative to it
-#   share/workbench/lessons/               the lessons, keystroke files and texts
+#   share/workbench/lessons/               the lessons: keystroke files, texts, GIFs
 #   share/applications/ID.desktop          the start-menu entry, every tool offered
 #   share/icons/hicolor/128x128/apps/ID.png  the icon, made from the title screen
 #   share/metainfo/ID.metainfo.xml         AppStream metainfo
@@ -26,8 +26,21 @@ file(MAKE_DIRECTORY ${packaging})
 
 install(TARGETS workbench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS workbench_sdl LIBRARY DESTINATION ${WORKBENCH_MODULE_DIR})
-install(FILES ${WORKBENCH_LESSON_FILES} ${WORKBENCH_LESSON_INDEX} ${WORKBENCH_LESSON_TEXTS}
-  DESTINATION ${WORKBENCH_LESSON_DIR})
+# Each lesson also as an animated GIF, played headless as --export-animation does.
+set(WORKBENCH_LESSON_GIFS)
+foreach(lesson ${WORKBENCH_LESSON_FILES})
+  get_filename_component(name ${lesson} NAME_WE)
+  add_custom_command(OUTPUT ${WORKBENCH_LESSONS_DIR}/${name}.gif
+    COMMAND $<TARGET_FILE:workbench> --headless --export-animation=${name}.gif
+            1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 *${name}.c
+    WORKING_DIRECTORY ${WORKBENCH_LESSONS_DIR}
+    DEPENDS workbench ${lesson}
+    VERBATIM)
+  list(APPEND WORKBENCH_LESSON_GIFS ${WORKBENCH_LESSONS_DIR}/${name}.gif)
+endforeach()
+add_custom_target(lesson_gifs ALL DEPENDS ${WORKBENCH_LESSON_GIFS})
+install(FILES ${WORKBENCH_LESSON_FILES} ${WORKBENCH_LESSON_INDEX} ${WORKBENCH_LESSON_TITLES} ${WORKBENCH_LESSON_TEXTS}
+  ${WORKBENCH_LESSON_GIFS} DESTINATION ${WORKBENCH_LESSON_DIR})
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/workbench.desktop.in
   ${packaging}/${WORKBENCH_APP_ID}.desktop @ONLY)

@@ -1,6 +1,7 @@
 # Lessons are written as text (lessons/*.lesson) and turned into keystroke
 # files at build time by the lesson program, into ${WORKBENCH_LESSONS_DIR},
-# with lessons.json, their list (file, title, description, seconds).
+# with lessons.json, their list (file, title, description, seconds), and
+# lessons.txt, their titles for workbench --help.
 
 if(CMAKE_CROSSCOMPILING)
   # The lesson program runs on the build machine; build it there and name it.
@@ -39,4 +40,13 @@ add_custom_command(OUTPUT ${WORKBENCH_LESSON_INDEX}
   DEPENDS ${_lesson_compiler} ${WORKBENCH_LESSON_TEXTS}
   COMMENT "The lessons' list"
   VERBATIM)
-add_custom_target(lessons ALL DEPENDS ${WORKBENCH_LESSON_FILES} ${WORKBENCH_LESSON_INDEX})
+# The same as FILE<tab>TITLE lines, which workbench --help lists.
+set(WORKBENCH_LESSON_TITLES ${WORKBENCH_LESSONS_DIR}/lessons.txt)
+add_custom_command(OUTPUT ${WORKBENCH_LESSON_TITLES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WORKBENCH_LESSONS_DIR}
+  COMMAND ${_lesson_compiler} --titles=${WORKBENCH_LESSON_TITLES} ${WORKBENCH_LESSON_TEXTS}
+  DEPENDS ${_lesson_compiler} ${WORKBENCH_LESSON_TEXTS}
+  COMMENT "The lessons' titles"
+  VERBATIM)
+add_custom_target(lessons ALL DEPENDS ${WORKBENCH_LESSON_FILES} ${WORKBENCH_LESSON_INDEX}
+  ${WORKBENCH_LESSON_TITLES})

@@ -231,7 +231,7 @@ TEST_F(CompareExpressionsTest, WithNoVariedVariableTheTrialValuesGoNowhereRead) 
 // A left side that computes with a tolerance of its own, as a numerical
 // derivative does: the comparison rounds both sides to the step it set.
 int left_with_coarse_step(ToolContext& workbench, int slot, double& varied, double& result) {
-    workbench.shared.answer_step = 0.5;
+    workbench.answer_step = 0.5;
     return evaluate_side(workbench, slot, varied, result);
 }
 

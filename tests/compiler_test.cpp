@@ -24,8 +24,7 @@ using testing::WorkbenchFixture;
 class CompilerTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     EngineStatus compile(std::string_view text, int slot = 0) {
-        bench.translator.linear_text = std::string(text);
-        return compile_formula(bench, slot);
+        return compile_formula(bench, text, slot);
     }
     FormulaEngineState& engine() { return bench.engine; }
     const FormulaRecord& record(int slot) { return bench.engine.slot(slot); }
@@ -163,8 +162,7 @@ TEST_F(CompilerTest, LinearTexts) {
         WorkbenchFixture fresh;
         const std::string_view before = "before"_cp866;
         fresh.bench.shared.message_text = before;
-        fresh.bench.translator.linear_text = std::string(c.text);
-        const EngineStatus status = compile_formula(fresh.bench, 0);
+        const EngineStatus status = compile_formula(fresh.bench, c.text, 0);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(fresh.bench.engine.engine_status, c.status);
         EXPECT_EQ(fresh.bench.shared.message_text,

@@ -38,7 +38,8 @@ TypedKeys analytic(const char* lower, const char* upper, const TypedKeys& integr
 TEST(DefiniteIntegral, FirstVisitAsksForTheWay) {
     const WorkbenchRun run = run_tool("integral-screen", {});
     EXPECT_EQ(cells(run.text[1], 10, 23), "СПОСОБ ЗАДАНИЯ ФУНКЦИИ:");
-    EXPECT_EQ(cells(run.text[1], 51, 17), "Число интервалов:");
+    // Inside its window, columns 53-69, and the frame round it.
+    EXPECT_EQ(cells(run.text[1], 51, 19), "  Число интервалов:");
     EXPECT_EQ(trimmed(cells(run.text[2], 15, 13)), "Табличный");
     EXPECT_EQ(trimmed(cells(run.text[3], 15, 13)), "Аналитический");
     EXPECT_EQ(message(run), "Укажите способ задания функции");

@@ -122,6 +122,16 @@ TEST(DifferentialEquations, GrowthOnZeroToFiveListsEveryStep) {
     EXPECT_GT(plot_pixels(run, 10), 300);  // the curve of x
 }
 
+TEST(DifferentialEquations, AnEnterAfterTheCountOnlyConfirmsIt) {
+    // The digit moved on by itself; the Enter typed by habit is no empty
+    // first equation ("Нет формулы!"), and the system is solved as without it.
+    const WorkbenchRun run = run_tool("ode-count-confirmed", {"2", KEY_ENTER, equation("y", "1"), equation("-x", "0"), KEPT_STEP});
+    const WorkbenchRun without = run_tool("ode-count-alone", {OSCILLATOR, KEPT_STEP});
+    EXPECT_EQ(message(run), message(without));  // the phase portrait's question
+    EXPECT_EQ(table(run, NARROW_CELLS), table(without, NARROW_CELLS));
+    EXPECT_FALSE(table(run, NARROW_CELLS).empty());
+}
+
 TEST(DifferentialEquations, AFinerAccuracyListsEverySecondStep) {
     // h = 0,0001^0,2 ≈ 0,158: 31 whole steps, 32 made, every second listed.
     const WorkbenchRun run = run_tool("ode-growth-fine", {GROWTH, accuracy("0,0001")});

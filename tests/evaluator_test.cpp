@@ -25,8 +25,7 @@ class EvaluatorTest : public ::testing::Test, protected WorkbenchFixture {
 protected:
     // Compiles `text` into `slot`; the test stops if it does not compile.
     void compile(std::string_view text, int slot = 0) {
-        bench.translator.linear_text = std::string(text);
-        ASSERT_EQ(compile_formula(bench, slot), EngineStatus::Ok) << text;
+        ASSERT_EQ(compile_formula(bench, text, slot), EngineStatus::Ok) << text;
     }
     void set(std::string_view name, double value) {
         const std::optional<int> index = find_variable(bench.engine.variables, name);
@@ -287,8 +286,7 @@ TEST_F(EvaluatorTest, SlotsSharingTemporariesEvaluateInTurn) {
 
 TEST_F(EvaluatorTest, SlotThatDidNotCompileFails) {
     compile("X+1");
-    bench.translator.linear_text = "(X+1";
-    ASSERT_EQ(compile_formula(bench, 0), EngineStatus::Parentheses);
+    ASSERT_EQ(compile_formula(bench, "(X+1", 0), EngineStatus::Parentheses);
     EXPECT_EQ(evaluate(), 1);
     EXPECT_EQ(result, NO_VALUE);
     EXPECT_EQ(bench.engine.engine_status, EngineStatus::EvaluationFailed);
@@ -313,7 +311,7 @@ protected:
     Outcome outcome_of_code_entries(int slot = 0) {
         PreparedCode& prepared = bench.engine.slot(slot).prepared;
         const PreparedCode kept = prepared;
-        prepared.ready = false;
+        prepared = PreparedCode{};
         const Outcome plain = outcome(slot);
         prepared = kept;
         return plain;
@@ -509,6 +507,63 @@ TEST_F(PreparedCodeTest, PairsGiveWhatTheCodeEntriesGiveFailuresIncluded) {
     }
 }
 
+// Short code runs in a function made for its shape (one step: for its
+// operation; a few: written out; with "P" or "E" folded in: checked first).
+// Each gives what the general loop over the same prepared steps gives: the
+// value, the failure, the status and every cell to the last bit, from the
+// same state, inside and outside the domains.
+TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
+    struct Shape {
+        std::string_view text;
+        bool shaped;  // runs other than in the general way
+    };
+    const std::vector<Shape> shapes = {
+        // One step of each kind.
+        {"X+Y", true}, {"X-Y", true}, {"X*Y", true}, {"X/Y", true}, {"-X", true}, {"ABS(X)", true},
+        {"X^(Y)", true}, {"SQR(X)", true}, {"EXP(X)", true}, {"LOG(X)", true}, {"(X)&(Y)", true},
+        {"(3)$(X)", true}, {"SIN(X)", true}, {"COS(X)", true}, {"TAN(X)", true}, {"CTG(X)", true},
+        {"ASN(X)", true}, {"ACS(X)", true}, {"ATN(X)", true}, {"ACT(X)", true}, {"X^(2)", true},
+        {"X^(-3)", true}, {"X^(2)+Y", true}, {"Y-(X*Y)^(2)", true}, {"SQR(X-Y)", true},
+        {"GAM(X)", false},
+        // Two to eight steps, and more.
+        {"(SIN(X))/(X)", true}, {"(X+1)*(X+2)*Y", true}, {"SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", true},
+        {"GAM(X)+Y", true}, {"(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))", true},
+        {"X/(Y-1)+X/(Y-2)+X/(Y-3)", true}, {"X/(Y-1)+X/(Y-2)+X/(Y-3)+X/(Y-4)", false},
+        {"2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9", false},
+        // Built-in constants folded in.
+        {"X*(2*P)", true}, {"SIN(X)*(2*P)+E^(2)*Y", true},
+    };
+    const double values[] = {-1e308, -2.0, -0.5, -0.0, 0.0, 1.0, 3.0, 1e200};
+    for (const Shape& shape : shapes) {
+        compile(shape.text);
+        ASSERT_TRUE(prepared().ready) << shape.text;
+        EXPECT_EQ(prepared().run != 0, shape.shaped) << shape.text;
+        set_if_named("S", 1.5);
+        set_if_named("M", 0.3);
+        for (const double x : values)
+            for (const double y : values) {
+                set_if_named("X", x);
+                set_if_named("Y", y);
+                const std::string what = std::string(shape.text) + " at X = " + std::to_string(x) +
+                                         ", Y = " + std::to_string(y);
+                const FormulaEngineState start = bench.engine;
+                const EvaluatorState gamma = bench.evaluator;
+                const Outcome shaped = outcome();
+                const FormulaEngineState after_shaped = bench.engine;
+                bench.engine = start;
+                bench.evaluator = gamma;
+                bench.engine.slot(0).prepared.run = 0;  // the general loop
+                const Outcome general = outcome();
+                expect_same(shaped, general, what);
+                for (int c = 0; c < ENGINE_CELL_COUNT; ++c)
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(after_shaped.cells[c]),
+                              std::bit_cast<std::uint64_t>(bench.engine.cells[c]))
+                        << what << ": cell " << c;
+                bench.engine = after_shaped;
+            }
+    }
+}
+
 // When the second operation of a pair fails, its cell holds the first's
 // value, as when the two ran one after the other.
 TEST_F(PreparedCodeTest, APairWhoseSecondFailsLeavesTheFirstsValue) {
@@ -666,8 +721,7 @@ TEST_F(ManyArgumentsTest, FallBacksAndOddCounts) {
 // A slot that is not compiled fails at every argument.
 TEST_F(ManyArgumentsTest, SlotThatDidNotCompileFailsEverywhere) {
     compile("X+1");
-    bench.translator.linear_text = "(X+1";
-    ASSERT_EQ(compile_formula(bench, 0), EngineStatus::Parentheses);
+    ASSERT_EQ(compile_formula(bench, "(X+1", 0), EngineStatus::Parentheses);
     expect_as_one_by_one("(X+1", "X", {1.0, 2.0, 3.0});
 }
 

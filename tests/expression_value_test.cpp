@@ -14,6 +14,7 @@ namespace {
 using namespace workbench::testing;
 
 constexpr int FORMULA_ROW = 13;  // the formula window's middle row, where typing starts
+constexpr int ROOT_TICK_BYTE = 11;
 
 // The tool is the first entry of the menu and the only one offered.
 WorkbenchRun run_tool(const std::string& name, const TypedKeys& keys) {
@@ -93,6 +94,15 @@ TEST(ExpressionValue, FormulaWithoutVariablesIsEvaluatedAtOnce) {
         EXPECT_EQ(label(run, 36, 2), "    ");
         EXPECT_EQ(label(run, 36, 22), "    ");
     }
+}
+
+TEST(ExpressionValue, ARecordedRootTickByteTypesTheBareTick) {
+    // A lesson's byte 11 is the tick alone, in the cursor's column, and Tab
+    // stacks the stroke over it there; the byte 3 after the 4 types nothing.
+    const WorkbenchRun run = run_tool("value-typed-root-tick", {ROOT_TICK_BYTE, KEY_TAB, "4", KEY_CTRL_C, KEY_ENTER});
+    EXPECT_EQ(cells(run.grid[FORMULA_ROW - 2], 1, 2), "┌ ");
+    EXPECT_EQ(cells(run.grid[FORMULA_ROW - 1], 1, 2), "╎ ");
+    EXPECT_EQ(cells(run.grid[FORMULA_ROW], 1, 3), "√4 ");
 }
 
 TEST(ExpressionValue, FourVariablesUseAllFourParameterWindows) {

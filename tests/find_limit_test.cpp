@@ -199,10 +199,10 @@ TEST_F(FindLimitTest, AFiniteLimitComesWithItsPrecisionInAnswerStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.linear_text);
         function(c.linear_text);
-        bench.shared.answer_step = 0.25;
+        bench.answer_step = 0.25;
         EXPECT_EQ(limit(0, LimitKind::TwoSided), LimitResult::Finite);
         EXPECT_NEAR(result, c.limit, 1e-6);
-        EXPECT_EQ(bench.shared.answer_step, c.step);
+        EXPECT_EQ(bench.answer_step, c.step);
     }
 }
 
@@ -219,10 +219,10 @@ TEST_F(FindLimitTest, WithoutAFiniteLimitResultAndAnswerStepAreLeftAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.linear_text);
         function(c.linear_text);
-        bench.shared.answer_step = 0.25;
+        bench.answer_step = 0.25;
         EXPECT_EQ(limit(0, LimitKind::TwoSided), c.code);
         EXPECT_EQ(result, UNTOUCHED);
-        EXPECT_EQ(bench.shared.answer_step, 0.25);
+        EXPECT_EQ(bench.answer_step, 0.25);
     }
 }
 

@@ -164,6 +164,22 @@ TEST(FormulaFont, SmallDigitsStayOnLinesFiveToTen) {
     EXPECT_EQ(digits.size(), 10u);
 }
 
+// Runs of ink on one pixel line, left to right.
+int ink_runs(std::uint8_t line) {
+    int runs = 0;
+    for (int bit = 7; bit >= 0; --bit)
+        if ((line >> bit & 1) && !(bit < 7 && (line >> (bit + 1) & 1))) ++runs;
+    return runs;
+}
+
+TEST(FormulaFont, NoSmallDigitOpensAtTheTopLikeALetter) {
+    // Two strokes on the top line read as "ч", "и" or "u" (an open 4 did).
+    for (int digit = 0; digit <= 9; ++digit) {
+        const GlyphBitmap& glyph = formula_font()[1 + digit];
+        EXPECT_EQ(ink_runs(glyph[inked_lines(glyph).first]), 1) << "small " << digit;
+    }
+}
+
 TEST(FormulaFont, FullLinesAndRulesLieOnTheirLines) {
     struct Case {
         int code;

@@ -120,11 +120,12 @@ const KeyCase KEY_CASES[] = {
      {"", "", "", "x+1", "", "", ""}},
     {"ColonTypesSlash", InputMode::Formula, {"a:b", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "a/b", "", "", ""}},
-    // Ctrl-C and other control bytes that are no editor key type nothing (the
-    // small digits share their codes); Alt + 2 is the small 2.
-    {"ControlBytesTypeNothing", InputMode::Formula,
+    // Control bytes that are no editor key type their character where the
+    // mode takes it (1 and 10 are the small 0 and 9, 11 the root tick), and
+    // nothing where it does not (31); Ctrl-C never. Alt + 2 is the small 2.
+    {"ControlBytesTypeWhereTheModeTakesThem", InputMode::Formula,
      {"x", KEY_CTRL_C, 1, 10, 11, 31, "y", KEY_ALT_1 + 0x100, KEY_ENTER}, KEY_ENTER,
-     {"", "", "", "xy²", "", "", ""}},
+     {"", "", "", "x⁰⁹√y²", "", "", ""}},
     {"SignModeTakesOnlySigns", InputMode::Sign, {"a1+*-", KEY_ENTER}, KEY_ENTER,
      {"", "", "", "+-", "", "", ""}},
     {"VariableModeRefusesTheConstants", InputMode::Variable, {"epz1", KEY_ENTER}, KEY_ENTER,
@@ -214,10 +215,23 @@ const KeyCase KEY_CASES[] = {
     {.name = "ModulusBarGrowsOneRowPerTab",
      .keys = {"|", KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_RIGHT, "x|", KEY_ENTER},
      .result = KEY_ENTER, .expected = {"|", "|", "|", "|x|", "", "", ""}, .message = ENLARGE},
-    // The root tick comes only with Alt+K's whole root sign (Ctrl-K, its
-    // byte, types nothing); Tab makes the sign's stroke one row taller.
+    // Alt+K draws the whole root sign; Tab makes its stroke one row taller.
     {"RootSignFromAltKGrowsWithTab", InputMode::Formula, {KEY_ALT_K, KEY_TAB, "x", KEY_ENTER},
      KEY_ENTER, {"", " ┌", " ╎", "√╵x", "", "", ""}},
+    // The root tick's own byte (Ctrl+K, or a recorded 11) is the bare tick,
+    // and Tab stacks the stroke above it in its column.
+    {"TheRootTicksByteTypesTheBareTick", InputMode::Formula, {ROOT_TICK, "x", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "√x", "", "", ""}},
+    {"TabStacksTheStrokeAboveATypedTick", InputMode::ConstantExpression, {ROOT_TICK, KEY_TAB, "2", KEY_ENTER},
+     KEY_ENTER, {"", "┌", "╎", "√2", "", "", ""}},
+    {"TheRootTicksByteOnlyInExpressionModes", InputMode::Decimal, {ROOT_TICK, "1", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "1", "", "", ""}},
+    // A small digit's byte types it, as Alt with the digit does; Ctrl-C,
+    // the small 2's byte, alone types nothing.
+    {"ASmallDigitsByteTypesIt", InputMode::Formula, {"x", SMALL_DIGIT_0 + 4, KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "x⁴", "", "", ""}},
+    {"CtrlCTypesNothing", InputMode::Formula, {"x", KEY_CTRL_C, "y", KEY_ENTER}, KEY_ENTER,
+     {"", "", "", "xy", "", "", ""}},
     {"NoPromptOnRowTopPlusTwo", InputMode::Formula, {KEY_UP, "(", KEY_TAB, KEY_ENTER}, KEY_ENTER,
      {"", "", "(", "", "", "", ""}},
     {.name = "PromptEndedByRightAtADialogFieldsEnd",
@@ -303,7 +317,7 @@ class EditorKeyCaseTest : public FormulaEditorTest,
 
 TEST_P(EditorKeyCaseTest, DrawsTheWindow) {
     const KeyCase& c = GetParam();
-    bench.shared.infinity_key_allowed = c.infinity_key_allowed;
+    bench.editor.infinity_key_allowed = c.infinity_key_allowed;
     bench.editor.empty_formula_allowed = c.empty_formula_allowed;
     if (!c.before.empty()) {
         std::string text;
@@ -322,6 +336,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorKeyCaseTest, ::testing::ValuesIn(KEY_CASES)
                          [](const ::testing::TestParamInfo<KeyCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- How a dialog field was left ----
+
+TEST_F(FormulaEditorTest, SaysWhetherTheFieldWasLeftBecauseItFilledUp) {
+    // ONE_ROW has 11 columns.
+    struct Case {
+        const char* name;
+        TypedKeys keys;
+        KeyCode result;
+        std::uint8_t filled;
+    };
+    const Case cases[] = {
+        {"typed into the last column", {"12345678901"}, KEY_RIGHT, 1},
+        {"Right at the last column", {"1234567890", KEY_RIGHT}, KEY_RIGHT, 0},
+        {"Tab", {"1", KEY_TAB}, KEY_RIGHT, 0},
+        {"Enter", {"1", KEY_ENTER}, KEY_ENTER, 0},
+    };
+    for (const Case& c : cases) {
+        bench.screen.clear_grid();
+        bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
+        bench.editor.left_when_filled = 7;
+        EXPECT_EQ(edit(ONE_ROW, InputMode::Integer, c.keys, FieldExit::DialogField), c.result) << c.name;
+        EXPECT_EQ(bench.editor.left_when_filled, c.filled) << c.name;
+    }
+}
 
 // ---- The cursor kept between calls ----
 
@@ -342,17 +381,17 @@ TEST_F(FormulaEditorTest, AnEmptyWindowLeavesTheCursorRowPastItsBottom) {
 }
 
 TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
-    bench.shared.formula_changed = 0;
+    bench.editor.formula_changed = 0;
     edit(FORMULA, InputMode::Integer, {"x", KEY_LEFT, KEY_ENTER, KEY_BACKSPACE, KEY_ESC});
-    EXPECT_EQ(bench.shared.formula_changed, 0);
+    EXPECT_EQ(bench.editor.formula_changed, 0);
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;  // Esc left it below the window
     edit(FORMULA, InputMode::Integer, {"1", KEY_ENTER});
-    EXPECT_EQ(bench.shared.formula_changed, 1);
-    bench.shared.formula_changed = 0;
+    EXPECT_EQ(bench.editor.formula_changed, 1);
+    bench.editor.formula_changed = 0;
     edit(FORMULA, InputMode::Integer, {KEY_F2, KEY_ENTER, KEY_ENTER});  // a store is no change
-    EXPECT_EQ(bench.shared.formula_changed, 0);
+    EXPECT_EQ(bench.editor.formula_changed, 0);
     edit(FORMULA, InputMode::Integer, {KEY_DEL, KEY_ESC});
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
 }
 
 // ---- The message line ----
@@ -475,12 +514,12 @@ TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
     bench.editor.last_stored_number = 2;
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
     draw(LARGE, {"old", "", "", "", "", "", "", "", "junk"});
-    bench.shared.formula_changed = 0;
+    bench.editor.formula_changed = 0;
 
     EXPECT_EQ(edit(LARGE, InputMode::Formula, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     // Rows 1..6 of the stored box into 9 rows: (8 - 5) div 2 = 1 row down.
     EXPECT_EQ(shows(LARGE), picture({"", " ²", "x", "", "", "", "  +1", "", ""}));
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
     // Drawn in the colours it was stored with: blue behind the x, in a green window.
     int blue = 0;
     for (int y = 7 * 22; y < 7 * 22 + GLYPH_LINES; ++y)

@@ -153,6 +153,7 @@ const DrawingCase DRAWINGS[] = {
     {"x sin(x)", {"", "", "", "", "xsin(x)"}, "X*SIN((X))"},
     {"2 3", {"", "", "", "", "2×3"}, "2*3"},
     {"2pi r", {"", "", "", "", "2πr"}, "2*P*R"},
+    {"2pi(r+1)", {"", "", "", "", "2π(r+1)"}, "2*P*(R+1)"},
     {"3.5+2,25", {"", "", "", "", "3,5+2,25"}, "3.5+2.25"},
     {"x1 + x2", {"", "", "", "", "x +x", " ¹  ²"}, "X1+X2"},
     {"6:3", {"", "", "", "6", "_", "3"}, "(6)/(3)"},
@@ -234,6 +235,12 @@ const FailureCase FAILURES[] = {
     {"  ", "Нет формулы!", LARGE, InputMode::Formula, -1},
     {"1+2+3+4+5+6+7+8+9+10+11+12+13+14", "Формула не помещается в окне"},
     {"x^2", "Формула не помещается в окне", ONE_ROW},
+    // Pasted from anywhere: no text of any length or depth is read past
+    // what a window could hold.
+    {R"(((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1)))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))",
+     "Формула не помещается в окне", HUGE},
+    {"2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2^2",
+     "Формула не помещается в окне", HUGE},
     {"sqrt(2)", "Формула не помещается в окне", ONE_ROW},
     {"1234567", "Формула не помещается в окне", NARROW},
     // The input mode decides, as for typed keys.
@@ -245,6 +252,11 @@ const FailureCase FAILURES[] = {
 };
 
 class FailureTest : public FormulaLineTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_F(FormulaLineTest, AHugeTextIsRefusedUnread) {
+    const LineDrawing drawing = draw_formula_line(std::string(100000, '('), shape(HUGE));
+    EXPECT_EQ(readable(drawing.message), "Формула не помещается в окне");
+}
 
 TEST_P(FailureTest, NamesWhatAndWhere) {
     const FailureCase& c = GetParam();
@@ -322,7 +334,7 @@ TEST_F(FormulaLineTest, CellsTheEditorCannotDrawGetNoKeys) {
 // A linear text of the translator as a pupil would type it on one line;
 // nothing for what the line has no spelling of (a logarithm to a base other
 // than 10, an odd root, the gamma function, the Greek letters).
-std::optional<std::string> typed_line(std::string_view linear) {
+std::optional<std::string> typed_line(std::string_view linear, bool times_left_out = false) {
     static constexpr std::pair<std::string_view, std::string_view> NAMES[] = {
         {"SIN(", "sin("}, {"COS(", "cos("}, {"TAN(", "tan("}, {"CTG(", "cot("},   {"ATN(", "atan("},
         {"ACT(", "acot("}, {"ACS(", "acos("}, {"ASN(", "asin("}, {"LOG(", "log("}, {"EXP(", "exp("},
@@ -345,6 +357,8 @@ std::optional<std::string> typed_line(std::string_view linear) {
         else if (c == '~') out += "inf";
         else if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
         else if (c == '&' || c == '$' || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+        // "*" left out, as pupils do, where no sign follows to make it a sum.
+        else if (c == '*' && times_left_out && i < linear.size() && linear[i] != '-' && linear[i] != '+') out += ' ';
         else out += c;
     }
     return out;
@@ -425,15 +439,17 @@ public:
     std::string make(int depth) {
         if (depth == 0 || pick(4) == 0) return leaf();
         static constexpr const char* UNARY[] = {"SIN(", "COS(", "SQR(", "ABS(", "EXP(", "LOG(", "ATN(", "TAN("};
-        switch (pick(8)) {
+        switch (pick(9)) {
         case 0: return std::string(UNARY[pick(8)]) + make(depth - 1) + ")";
         case 1: return make(depth - 1) + "+" + make(depth - 1);
         case 2: return make(depth - 1) + "-(" + make(depth - 1) + ")";
         case 3: return "(" + make(depth - 1) + ")*(" + make(depth - 1) + ")";
+        case 7: return leaf() + "*(" + make(depth - 1) + ")";
         case 4: return "(" + make(depth - 1) + ")/(" + make(depth - 1) + ")";
         case 5: return "(" + make(depth - 1) + ")^(" + make(depth - 1) + ")";
         case 6: return "-(" + make(depth - 1) + ")";
-        default: return make(depth - 1) + "*" + leaf();
+        case 8: return make(depth - 1) + "*" + leaf();
+        default: return leaf();
         }
     }
 
@@ -449,9 +465,10 @@ private:
 TEST_F(RoundTripTest, RandomFormulas) {
     FormulaMaker maker;
     int drawn = 0;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 800; ++i) {
         const std::string linear = maker.make(4);
-        const std::optional<std::string> typed = typed_line(linear);
+        // Every other one with its multiplication signs left out.
+        const std::optional<std::string> typed = typed_line(linear, i % 2 == 1);
         ASSERT_TRUE(typed);
         std::string message;
         const std::optional<std::string> read = drawn_and_read(*typed, message);
@@ -468,7 +485,7 @@ TEST_F(RoundTripTest, RandomFormulas) {
         if (compile_linear_text(bench.engine, linear, 0) != EngineStatus::Ok) continue;
         EXPECT_EQ(value_difference(linear, *read), "") << linear << " typed as " << *typed << " read as " << *read;
     }
-    EXPECT_GT(drawn, 300);
+    EXPECT_GT(drawn, 600);
 }
 
 // Every seed of the translator's fuzzer that reads and compiles, drawn back
@@ -501,7 +518,7 @@ TEST_F(FormulaLineTest, CtrlVDrawsThePastedLineInPlaceOfTheWindowsContents) {
     platform.type_text("+y");  // the editor stays, with its cursor after the formula
     EXPECT_THROW(edit_formula(bench, w, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None), ProgramEnd);
     EXPECT_EQ(testing::window_picture(bench.screen, w), "\n\n\n ²\nx +1+y\n\n\n\n\n");
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
     EXPECT_EQ(platform.bells, 0);
 }
 

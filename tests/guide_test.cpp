@@ -128,7 +128,8 @@ std::set<std::string> anchors_in(const fs::path& markdown) {
 
 TEST(Guide, EveryLinkResolvesAndEveryPictureIsShown) {
     std::set<std::string> shown;
-    for (const fs::path& markdown : {SOURCE / "docs" / "guide.md", SOURCE / "README.md"}) {
+    for (const fs::path& markdown :
+         {SOURCE / "docs" / "guide.md", SOURCE / "README.md", SOURCE / "docs" / "development.md"}) {
         SCOPED_TRACE(markdown.string());
         ASSERT_TRUE(fs::exists(markdown));
         const std::string text = read_file(markdown.string());

@@ -74,9 +74,9 @@ TEST(IdentityCheck, OutsideTheDomainAValueIsAskedFor) {
     const CheckRun check = identity_check("identity-domain", root_of_x_minus_5(),
                                           root_of_x_minus_5(), {"6", KEY_ENTER});
     EXPECT_EQ(check.verdict(), "ТОЖДЕСТВЕННЫ");
-    // The value and the label are cleared once the check is made.
-    EXPECT_EQ(check.grid(41, 2, 2), "  ");
-    EXPECT_EQ(check.grid(41, 5, 6), "      ");
+    // The value, the label and the "=" after it are cleared once the check
+    // is made.
+    EXPECT_EQ(check.grid(41, 2, 9), "         ");
 }
 
 TEST(IdentityCheck, EscWhenAskedGoesBackWithoutAVerdict) {

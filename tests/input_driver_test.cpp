@@ -49,7 +49,7 @@ TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
                             SCRATCH_SLOT, {&result, nullptr}),
               KEY_ENTER);
     EXPECT_EQ(result, 7);
-    EXPECT_EQ(bench.shared.formula_changed, 0);
+    EXPECT_EQ(bench.editor.formula_changed, 0);
     // Unchanged, Enter still takes the number afresh: the scratch slot serves every field.
     result = 0;
     type({KEY_ENTER});
@@ -64,10 +64,11 @@ TEST_F(InputDriverTest, UneditedFormulaIsNotCompiledAgain) {
     input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0);
     ASSERT_EQ(bench.engine.slot(0).variable_count, 1);
     compiled(1, "Y*Z");  // another formula compiled in between
-    const std::string before = bench.translator.linear_text;
     type({KEY_ENTER});
-    EXPECT_EQ(input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0), KEY_ENTER);
-    EXPECT_EQ(bench.translator.linear_text, before);  // not translated again
+    const FormulaInput again =
+        read_formula_input(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0);
+    EXPECT_EQ(again.key, KEY_ENTER);
+    EXPECT_EQ(again.linear_text, "");  // not translated again
     EXPECT_EQ(bench.engine.slot(0).variable_count, 1);
 }
 
@@ -78,11 +79,13 @@ TEST_F(InputDriverTest, UneditedFormulaIsCompiledAgainWhenItsSlotWasTakenMeanwhi
     // Another tool compiles its own formula into the same slot; the shared
     // changed flag says nothing was edited.
     compiled(1, "Y*Z*T");
-    bench.shared.formula_changed = 0;
+    bench.editor.formula_changed = 0;
     type({KEY_ENTER});
-    EXPECT_EQ(input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 1), KEY_ENTER);
+    const FormulaInput again =
+        read_formula_input(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 1);
+    EXPECT_EQ(again.key, KEY_ENTER);
     EXPECT_EQ(bench.engine.slot(1).variable_count, 1);
-    EXPECT_EQ(bench.translator.linear_text, "X+1");
+    EXPECT_EQ(again.linear_text, "X+1");
 }
 
 TEST_F(InputDriverTest, DivisionByZeroKeepsTheUserInTheField) {
@@ -135,7 +138,7 @@ TEST_F(InputDriverTest, VariableNameDeliversItsValueCell) {
 TEST_F(InputDriverTest, VariableFieldRefusesAnythingButOneName) {
     // Two letters compile to a product, "~" to the infinity sign: neither
     // is a cell the tool may write into. The user stays in the field.
-    bench.shared.infinity_key_allowed = 1;
+    bench.editor.infinity_key_allowed = 1;
     for (const char* text : {"ab", "~"}) {
         Cell cell = Cell::temporary(0);
         load_screen(bench.screen, TEST_SCREEN);
@@ -184,7 +187,7 @@ TEST_F(InputDriverTest, AnEmptyFieldIsTheNumberZeroWhileEmptyFormulasAreAllowed)
 }
 
 TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
-    bench.shared.infinity_key_allowed = 1;
+    bench.editor.infinity_key_allowed = 1;
     double result = 42;
     type("~");
     type({KEY_ENTER});
@@ -193,7 +196,7 @@ TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
               KEY_ENTER);
     EXPECT_EQ(bench.engine.engine_status, EngineStatus::Infinity);
     EXPECT_EQ(result, 42);  // nothing evaluated
-    EXPECT_EQ(bench.shared.formula_changed, 1);
+    EXPECT_EQ(bench.editor.formula_changed, 1);
 }
 
 TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
@@ -247,6 +250,33 @@ TEST_F(InputDriverTest, VariableValueAddressCreatesTheVariable) {
     q = 4.5;
     EXPECT_EQ(value_of("Q"), 4.5);
     EXPECT_EQ(&variable_value_address(bench, 'q'), &q);
+}
+
+// The variable is found through the engine's table: no slot is compiled
+// for it, so what the scratch slot and the engine's status hold stays.
+TEST_F(InputDriverTest, VariableValueAddressCompilesNothing) {
+    compiled(SCRATCH_SLOT, "2*Y+1");
+    const FormulaRecord scratch = bench.engine.slot(SCRATCH_SLOT);
+    bench.engine.engine_status = EngineStatus::Parentheses;
+    const std::uint16_t variables = bench.engine.variables.count;
+    const struct {
+        char letter;
+        const char* name;
+    } cases[] = {{'y', "Y"}, {'w', "W"}, {'p', "P"}};
+    for (const auto& c : cases) {
+        const double* address = &variable_value_address(bench, c.letter);
+        EXPECT_EQ(address, &value_of(c.name)) << c.letter;
+    }
+    EXPECT_EQ(bench.engine.variables.count, variables + 1);  // W alone is new
+    EXPECT_EQ(bench.engine.engine_status, EngineStatus::Parentheses);
+    EXPECT_EQ(bench.engine.slot(SCRATCH_SLOT).code_count, scratch.code_count);
+    EXPECT_EQ(bench.engine.slot(SCRATCH_SLOT).variables, scratch.variables);
+    // A formula compiled afterwards reads the same cell.
+    variable_value_address(bench, 'w') = 3;
+    compiled(0, "W");
+    double value = 0;
+    ASSERT_EQ(evaluate_formula(bench, 0, value), 0);
+    EXPECT_EQ(value, 3);
 }
 
 }  // namespace

@@ -43,6 +43,19 @@ TEST_F(KeyboardTest, TheCaptionKeyNeverReachesTheProgram) {
     EXPECT_EQ(bench.keyboard.from_playback, 0);
 }
 
+TEST_F(KeyboardTest, AnEnterThatOnlyConfirmsIsPassedOver) {
+    // Only the very next key, and only an Enter.
+    platform.bytes = {13, 'a', 13};
+    bench.keyboard.enter_only_confirms = 1;
+    EXPECT_EQ(read_key(bench), 'a');
+    EXPECT_EQ(read_key(bench), KEY_ENTER);
+    platform.bytes = {0, 0x4D, 13};
+    bench.keyboard.enter_only_confirms = 1;
+    EXPECT_EQ(read_key(bench), KEY_RIGHT);
+    EXPECT_EQ(read_key(bench), KEY_ENTER);
+    EXPECT_EQ(bench.keyboard.enter_only_confirms, 0);
+}
+
 TEST_F(KeyboardTest, KeyWaitingAsksTheKeyboard) {
     EXPECT_EQ(key_waiting(bench), 0);
     platform.type({'x'});

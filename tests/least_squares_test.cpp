@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "shell/fonts.h"
+#include "shell/glyph_codes.h"
 #include "shell/key_codes.h"
 
 namespace workbench {
@@ -154,15 +156,49 @@ TEST(LeastSquares, PointsOnALineGiveThatLineTwice) {
     }
 }
 
+// A plot label's character in grid cell (row, col), read from the white
+// pixels there: a small digit as its digit, ',' and '-' as themselves, '?'
+// for anything else, ' ' for no ink.
+char label_character(const WorkbenchRun& run, int row, int col) {
+    GlyphBitmap ink{};
+    for (int line = 0; line < 14; ++line)
+        for (int x = 0; x < 8; ++x)
+            if (run.pixel(8 * col + x, 7 * row + line) == 15) ink[line] |= static_cast<std::uint8_t>(0x80 >> x);
+    if (ink == GlyphBitmap{}) return ' ';
+    for (int digit = 0; digit <= 9; ++digit)
+        if (formula_font()[SMALL_DIGIT_0 + digit] == ink) return static_cast<char>('0' + digit);
+    for (const char c : {',', '-'})
+        if (formula_font()[static_cast<std::uint8_t>(c)] == ink) return c;
+    return '?';
+}
+std::string plot_label(const WorkbenchRun& run, int row, int col, int count) {
+    std::string text;
+    for (int c = col; c < col + count; ++c) text += label_character(run, row, c);
+    return text;
+}
+
 TEST(LeastSquares, CoefficientsTooWideForTheirWindowsAreMarkedNotShownAsZero) {
     // y = x + 20000, and y = 15000 x: neither 20000 nor 15000 nor 2×10⁴
     // fits four columns.
     const WorkbenchRun shifted = run_tool(
         "lsq-shifted-line", points({{"1", "20001"}, {"2", "20002"}, {"3", "20003"}, {"4", "20004"}}));
     EXPECT_EQ(line(shifted), (Coefficients{"+1", "+▒▒▒▒"}));
+    // Neither axis is drawn: the ordinates' 20001 stands a line above the
+    // abscissae's 1 instead of over it, and the 4 of 20004 is closed.
+    EXPECT_EQ(plot_label(shifted, 26, 41, 5), "20004");
+    EXPECT_EQ(plot_label(shifted, 44, 41, 4), "2000");  // its last 1 crossed by the line
+    EXPECT_EQ(plot_label(shifted, 46, 42, 4), "    ");  // where it stood beside the abscissa's 1
     const WorkbenchRun steep = run_tool(
         "lsq-steep-line", points({{"0", "0"}, {"1", "15000"}, {"2", "30000"}, {"3", "45000"}}));
     EXPECT_EQ(line(steep), (Coefficients{"+▒▒▒▒", "+0"}));
+}
+
+TEST(LeastSquares, AnEnterAfterATwoDigitCountOnlyConfirmsIt) {
+    // "12" fills the count and moves on; the Enter after it does not refuse
+    // the empty table ("Значения аргумента не монотонны!").
+    const WorkbenchRun run = run_tool("lsq-count-confirmed", {"12", KEY_ENTER});
+    EXPECT_EQ(message(run), TABLE_HINT);
+    EXPECT_EQ(line(run), NO_LINE);
 }
 
 TEST(LeastSquares, ThePlotShowsThePointsAndBothCurves) {

@@ -192,6 +192,8 @@ TEST(LessonProgram, WritesTheKeystrokeFileAPictureCutAndTheList) {
     EXPECT_EQ(testing::read_file((folder / "list.json").string()),
               "[\n  {\"file\": \"first.c\", \"title\": \"Первый \\\"урок\\\"\", "
               "\"description\": \"Одна клавиша\", \"seconds\": 4}\n]\n");
+    EXPECT_EQ(run_compiler(folder, "--titles=titles.txt first.lesson").status, 0);
+    EXPECT_EQ(testing::read_file((folder / "titles.txt").string()), "first.c\tПервый \"урок\"\n");
 }
 
 }  // namespace

@@ -174,6 +174,20 @@ TEST(LinearSystem, SixWholeUnknownsKeepTheirExactFractions) {
     EXPECT_EQ(result(run, 5), "18|x = + ___ = 3,6|⁶ 5");
 }
 
+TEST(LinearSystem, AnEnterAfterTheCountOnlyConfirmsIt) {
+    // "3" moves on to the table by itself; the Enter after it does not
+    // solve the empty table ("Система вырождена"), and the cells follow.
+    const TypedKeys keys = {"3", KEY_ENTER, then_right("1"), then_right("1"), then_right("1"), "6", KEY_DOWN,
+                            then_left("-4"), then_left("5"), then_left("2"), "0", KEY_DOWN,
+                            then_right("2"), then_right("5"), then_right("-1"), "27", KEY_ENTER};
+    const WorkbenchRun run = run_tool("systems-count-confirmed", keys);
+    EXPECT_EQ(determinant(run), "-21");
+    EXPECT_EQ(result(run, 0), "|x = 5|¹");
+    // A second Enter is the pupil's own: it solves (here the empty table).
+    const WorkbenchRun twice = run_tool("systems-count-enter-twice", {"3", KEY_ENTER, KEY_ENTER});
+    EXPECT_EQ(message(twice), "Система вырождена");
+}
+
 TEST(LinearSystem, ACountOutsideTwoToSixIsAskedAgain) {
     const WorkbenchRun run = run_tool("systems-bad-count", {"7", "1", "2", "2", KEY_ENTER});
     // 7 and 1 are refused; 2 opens the table, whose first cell got the last 2.
@@ -190,9 +204,9 @@ TEST(LinearSystem, EscInTheTableGoesBackToTheCountAndEscThereLeaves) {
 }
 
 TEST(LinearSystem, TheSameCountOnTheNextVisitKeepsTheCoefficients) {
-    // Solved, left, entered again: the count typed again keeps the table,
-    // and Enter solves it again.
-    const TypedKeys keys = {system_of_two("2", "3", "7", "1", "-1", "1"), KEY_ESC, KEY_ENTER, "2", KEY_ENTER};
+    // Solved, left, entered again: the count typed again keeps the table;
+    // the Enter after it confirms the count, the next one solves again.
+    const TypedKeys keys = {system_of_two("2", "3", "7", "1", "-1", "1"), KEY_ESC, KEY_ENTER, "2", KEY_ENTER, KEY_ENTER};
     const WorkbenchRun run = run_tool("systems-kept", keys);
     EXPECT_EQ(cells(run.grid[6], 3, 1), "2");
     EXPECT_EQ(determinant(run), "-5");

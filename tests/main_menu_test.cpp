@@ -121,7 +121,7 @@ void test_tool(ShellContext& workbench) {
 TEST_F(MainMenuTest, ClearListAndSaveAreaKeepTheFormulaForTheNextVisit) {
     enable({0, 2});
     compact_tool_table(bench);
-    bench.main_menu.menu[1].handler = test_tool;
+    bench.main_menu.menu[1].handler = [this] { test_tool(bench); };
     bench.main_menu.menu[1].clear_list = KEEP_FORMULA_WINDOW;
     platform.type({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
     EXPECT_THROW(main_loop(bench), ProgramEnd);
@@ -155,7 +155,8 @@ TEST_F(MainMenuTest, ClearListModeZeroBlanksExactlyTheListedWindows) {
     enable({0});
     compact_tool_table(bench);
     bench.main_menu.menu[0].clear_list = BLANK_ANSWER_ONLY;
-    bench.main_menu.menu[0].handler = [](ShellContext& workbench) {
+    bench.main_menu.menu[0].handler = [this] {
+        ShellContext& workbench = bench;
         enter_tool_screen(workbench, TEST_TOOL_SCREEN);
         workbench.screen.put_glyph_coloured('x', 11, 6, GridRecord::Keep);
         workbench.screen.put_glyph_coloured('y', 21, 6, GridRecord::Keep);

@@ -167,11 +167,11 @@ TEST_F(NumericalDerivativeTest, TheVariedVariableIsPutBackAndAnswerStepSetOnlyOn
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.function) + " at " + std::to_string(c.x0));
         double& x = function_at(c.function, c.x0);
-        bench.shared.answer_step = 0.3;  // whatever the last search left
+        bench.answer_step = 0.3;  // whatever the last search left
         double out = 0;
         ASSERT_EQ(numerical_derivative(bench, DIFFERENTIATED_SLOT, x, out), c.status);
-        EXPECT_EQ(bench.shared.answer_step, c.step);
-        if (c.status == 0) round_to_multiple(bench.shared.answer_step, out);
+        EXPECT_EQ(bench.answer_step, c.step);
+        if (c.status == 0) round_to_multiple(bench.answer_step, out);
         EXPECT_NEAR(out, c.rounded, 1e-9);
         EXPECT_EQ(x, c.x0);
     }

@@ -48,9 +48,20 @@ TEST(PcKeys, KeysGiveTheBytesOfThePcKeyboard) {
         {"Alt+Q", with_alt(usb::A + ('Q' - 'A')), {0, 0x10}},
         {"Alt+M", with_alt(usb::A + ('M' - 'A')), {0, 0x32}},
         {"Alt+=", with_alt(usb::EQUALS), {0, 0x83}},
-        {"Ctrl+C on a Latin layout", with_ctrl(usb::A + ('C' - 'A'), 'c'), {3}},
-        {"Ctrl+C on a Russian layout: the key's US letter", with_ctrl(usb::A + ('C' - 'A')), {3}},
+        {"Ctrl+K: the root tick's byte", with_ctrl(usb::A + ('K' - 'A'), 'k'), {11}},
+        {"Ctrl+K on a Russian layout: the key's US letter", with_ctrl(usb::A + ('K' - 'A')), {11}},
         {"Ctrl on the key a French layout calls Q", with_ctrl(usb::A, 'q'), {17}},
+        // The usual shortcuts give no byte, whatever the layout.
+        {"Ctrl+C", with_ctrl(usb::A + ('C' - 'A'), 'c'), {}},
+        {"Ctrl+C on a Russian layout", with_ctrl(usb::A + ('C' - 'A')), {}},
+        {"Ctrl+X", with_ctrl(usb::A + ('X' - 'A'), 'x'), {}},
+        {"Ctrl+Z", with_ctrl(usb::A + ('Z' - 'A'), 'z'), {}},
+        {"Ctrl+Z on a German layout's Y key", with_ctrl(usb::A + ('Y' - 'A'), 'z'), {}},
+        {"Ctrl on that layout's Z key is Y", with_ctrl(usb::A + ('Z' - 'A'), 'y'), {25}},
+        {"Ctrl+A", with_ctrl(usb::A, 'a'), {}},
+        {"Ctrl+A on a French layout's Q key", with_ctrl(usb::A + ('Q' - 'A'), 'a'), {}},
+        {"Ctrl+V: no byte 22", with_ctrl(usb::A + ('V' - 'A'), 'v'), {}},
+        {"Ctrl+V on a Russian layout", with_ctrl(usb::A + ('V' - 'A')), {}},
         {"a letter alone types text", press(usb::A), {}},
         {"Space types text", press(usb::SPACE), {}},
     };
@@ -71,6 +82,16 @@ TEST(PcKeys, KeysGiveTheBytesOfThePcKeyboard) {
     KeyPress alt_gr = with_alt(usb::A + ('K' - 'A'));
     alt_gr.ctrl = true;
     EXPECT_EQ(bytes_of(alt_gr), std::vector<int>{});
+}
+
+TEST(PcKeys, CtrlVIsThePasteOnAnyLayout) {
+    EXPECT_TRUE(is_paste_shortcut(with_ctrl(usb::A + ('V' - 'A'), 'v')));
+    EXPECT_TRUE(is_paste_shortcut(with_ctrl(usb::A + ('V' - 'A'))));  // a Russian layout
+    EXPECT_FALSE(is_paste_shortcut(press(usb::A + ('V' - 'A'))));
+    EXPECT_FALSE(is_paste_shortcut(with_ctrl(usb::A + ('C' - 'A'), 'c')));
+    KeyPress alt_gr = with_ctrl(usb::A + ('V' - 'A'), 'v');
+    alt_gr.alt = true;
+    EXPECT_FALSE(is_paste_shortcut(alt_gr));
 }
 
 TEST(PcKeys, BrowserCodeNamesAreTheUsbPositions) {
@@ -120,8 +141,14 @@ TEST(BrowserKeys, EventsGiveTheSameBytesAsTheDesktop) {
         {"Enter", "Enter", "Enter", none, {13}},
         {"Space", "Space", " ", none, {' '}},
         {"Shift+6 on a US layout", "Digit6", "^", shift, {'^'}},
-        {"Ctrl+C", "KeyC", "c", ctrl, {3}},
-        {"Ctrl+C on a Russian layout", "KeyC", "\u0441", ctrl, {3}},
+        {"Ctrl+C: no byte", "KeyC", "c", ctrl, {}},
+        {"Ctrl+C on a Russian layout", "KeyC", "\u0441", ctrl, {}},
+        {"Ctrl+V: no byte, the page pastes", "KeyV", "v", ctrl, {}},
+        {"Ctrl+X", "KeyX", "x", ctrl, {}},
+        {"Ctrl+Z", "KeyZ", "z", ctrl, {}},
+        {"Ctrl+A", "KeyA", "a", ctrl, {}},
+        {"Ctrl+K", "KeyK", "k", ctrl, {11}},
+        {"Ctrl+K on a Russian layout", "KeyK", "\u043B", ctrl, {11}},
         {"keypad 7 with Num Lock", "Numpad7", "7", num_lock, {'7'}},
         {"keypad 7 without: Home", "Numpad7", "Home", none, {0, 0x47}},
         {"Shift alone", "ShiftLeft", "Shift", shift, {}},

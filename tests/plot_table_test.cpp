@@ -4,6 +4,8 @@
 // ends, and what happens with missing, wild or out-of-range input.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -413,6 +415,38 @@ TEST_F(PlotTableTest, LabelsTakeTheColourOfWhatLiesUnder) {
             const std::uint8_t colour = pixel(8 * 26 + x, 7 * 15 + line);
             ASSERT_TRUE(colour == WHITE || colour == 1) << int(colour);
         }
+}
+
+TEST_F(PlotTableTest, OrdinateLabelsMakeWayForTheAbscissas) {
+    // Neither axis: y_min would stand on x_min above the bottom edge; it
+    // moves one text line up. The x-axis along the top edge: y_max moves
+    // one line down from x_min below it.
+    struct Case {
+        const char* name;
+        std::initializer_list<double> ordinates;
+        int x_row;
+        const char* x_low;
+        int y_row;
+        const char* y_label;
+    };
+    const Case cases[] = {
+        {"neither axis", {1.8, 2, 3, 4}, ABOVE_BOTTOM, " 1 ", ABOVE_BOTTOM - 2, " 1,8 "},
+        {"x-axis along the top", {-4, -3, -2, 0}, BELOW_TOP, " 1 ", BELOW_TOP + 2, " 0 "},
+    };
+    for (const Case& c : cases) {
+        load_screen(bench.screen, PLOT_SCREEN);
+        abscissae({1, 2, 3, 4});
+        row(1, PlotStyle::Polyline, YELLOW, c.ordinates);
+        plot(1, 4, AxisLabels::Shown);
+        EXPECT_EQ(label(c.x_row, RIGHT_OF_LEFT - 1, 3), c.x_low) << c.name;
+        EXPECT_EQ(label(c.y_row, RIGHT_OF_LEFT - 1, static_cast<int>(std::strlen(c.y_label))), c.y_label) << c.name;
+    }
+    // Where they are apart they stay: the y-axis inside the plot.
+    load_screen(bench.screen, PLOT_SCREEN);
+    abscissae({-2, 1, 2, 6});
+    row(1, PlotStyle::Polyline, YELLOW, {2, 3, 4, 5});
+    plot(1, 4, AxisLabels::Shown);
+    EXPECT_EQ(label(ABOVE_BOTTOM, (200 + 8) / 8, 2), "2 ");
 }
 
 TEST_F(PlotTableTest, NoValuePresentScalesToZeroToOneAndDrawsNoRow) {

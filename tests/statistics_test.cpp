@@ -320,6 +320,17 @@ TEST(Statistics, ParametersThatGiveNoDensityAreAskedAgain) {
     EXPECT_NE(chi_square(run), "");
 }
 
+TEST(Statistics, TheNextVisitKeepsNoEqualsSignWithoutItsParameter) {
+    // The normal law asked for σ and m; the tool left from the count and
+    // entered again: the names are cleared, and the "=" after each with them.
+    const TypedKeys table = sample_table(ONE_TWO_ONE_BORDERS, ONE_TWO_ONE);
+    const WorkbenchRun fitted = run_tool("statistics-parameters-shown", {table, law(0), "1", KEY_ENTER, "1", KEY_ENTER});
+    EXPECT_EQ(cells(fitted.grid[43], 20, 3), "σ =");
+    const WorkbenchRun back = run_tool("statistics-parameters-left",
+                                       {table, law(0), "1", KEY_ENTER, "1", KEY_ENTER, KEY_ESC, KEY_ENTER});
+    EXPECT_EQ(trimmed(cells(back.grid[43], 18, 20)), "");
+}
+
 TEST(Statistics, EscAtTheParametersGoesBackToTheLawMenuAndAtTheMenuToTheCount) {
     const TypedKeys table = sample_table(ONE_TWO_ONE_BORDERS, ONE_TWO_ONE);
     // Esc at λ: the menu again, with the exponential law still current.

@@ -94,7 +94,7 @@ TEST_F(ToolLayoutTest, TheMenuIsHandedTheApplicationsEntries) {
     ASSERT_EQ(table.size(), std::size_t{TOOL_COUNT});
     EXPECT_EQ(table[0].title, "Вычисление значения выражения"_cp866);
     EXPECT_EQ(table[TOOL_COUNT - 1].title, "Конец работы"_cp866);
-    for (const ToolEntry& entry : table) EXPECT_NE(entry.handler, nullptr);
+    for (const ToolEntry& entry : table) EXPECT_TRUE(entry.handler);
     const WindowClearList expression_value = table[0].clear_list;
     ASSERT_EQ(expression_value.size(), 3u);
     EXPECT_EQ(expression_value[1], 0);  // only the answer is blanked

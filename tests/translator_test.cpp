@@ -82,6 +82,13 @@ protected:
         return true;
     }
 
+    // The linear text read from `area`, or a note that the reading failed.
+    std::string translated(const WindowRecord& area) {
+        const FormulaReading reading = translate_formula(bench, area);
+        if (reading.status != TRANSLATED) return "(not read: " + message_name(reading.message) + ")";
+        return reading.linear_text;
+    }
+
     // Draws, translates and compares, showing the drawing on failure.
     void check(const Drawing& drawing) {
         bench.screen.clear_grid();
@@ -91,14 +98,14 @@ protected:
         std::string shown = testing::window_picture(bench.screen, window);
         while (shown.size() >= 2 && shown.ends_with("\n\n")) shown.pop_back();
         SCOPED_TRACE(std::string(drawing.what) + ", drawn as\n" + shown);
-        const int status = translate_formula(bench, window);
+        const FormulaReading reading = translate_formula(bench, window);
         const Outcome& expected = drawing.outcome;
         if (expected.message.empty()) {
-            EXPECT_EQ(status, TRANSLATED) << message_name(bench.shared.message_text);
-            EXPECT_EQ(bench.translator.linear_text, expected.text);
+            EXPECT_EQ(reading.status, TRANSLATED) << message_name(bench.shared.message_text);
+            EXPECT_EQ(reading.linear_text, expected.text);
             return;
         }
-        EXPECT_EQ(status, TRANSLATION_FAILED) << "read as " << bench.translator.linear_text;
+        EXPECT_EQ(reading.status, TRANSLATION_FAILED) << "read as " << reading.linear_text;
         EXPECT_EQ(message_name(bench.shared.message_text), message_name(expected.message));
         const int row = expected.row == UNPLACED ? CURSOR_NOT_PLACED : window.top + expected.row;
         EXPECT_EQ(int{bench.editor.editor_cursor_row}, row) << "cursor row";
@@ -330,12 +337,10 @@ TEST_F(TranslatorTest, LogNeedsItsBase) {
 TEST_F(TranslatorTest, ReadsFromTheCursorRowDown) {
     draw({"y", "", "x+1"});
     bench.editor.editor_cursor_row = window.top + 2;
-    ASSERT_EQ(translate_formula(bench, window), TRANSLATED);
-    EXPECT_EQ(bench.translator.linear_text, "X+1");
+    EXPECT_EQ(translated(window), "X+1");
 
     bench.editor.editor_cursor_row = window.top + 3;  // below everything drawn
-    ASSERT_EQ(translate_formula(bench, window), TRANSLATED);
-    EXPECT_EQ(bench.translator.linear_text, "0");
+    EXPECT_EQ(translated(window), "0");
 }
 
 TEST_F(TranslatorTest, NothingOutsideTheWindowIsRead) {
@@ -344,8 +349,7 @@ TEST_F(TranslatorTest, NothingOutsideTheWindowIsRead) {
         for (int col = 8; col <= 16; ++col) bench.screen.set_grid_cell(row, col, '|');
     testing::draw_picture(bench.screen, small, "     \n 2x  \n     \n");
     bench.editor.editor_cursor_row = small.top;
-    ASSERT_EQ(translate_formula(bench, small), TRANSLATED);
-    EXPECT_EQ(bench.translator.linear_text, "2*X");
+    EXPECT_EQ(translated(small), "2*X");
 }
 
 TEST_F(TranslatorTest, WindowsPastTheGridAreClamped) {
@@ -353,18 +357,15 @@ TEST_F(TranslatorTest, WindowsPastTheGridAreClamped) {
     bench.screen.set_grid_cell(47, 79, SMALL_DIGIT_0 + 2);
     const WindowRecord past{GRID_WINDOW, 40, 70, 200, 250, 0x1F};
     bench.editor.editor_cursor_row = past.top;
-    ASSERT_EQ(translate_formula(bench, past), TRANSLATED);
-    EXPECT_EQ(bench.translator.linear_text, "X^(2)");
+    EXPECT_EQ(translated(past), "X^(2)");
 
     const WindowRecord below{GRID_WINDOW, 60, 0, 70, 79, 0x1F};
     bench.editor.editor_cursor_row = below.top;
-    ASSERT_EQ(translate_formula(bench, below), TRANSLATED);
-    EXPECT_EQ(bench.translator.linear_text, "0");
+    EXPECT_EQ(translated(below), "0");
 
     const WindowRecord inverted{GRID_WINDOW, 48, 79, 40, 70, 0x1F};
     bench.editor.editor_cursor_row = inverted.top;
-    ASSERT_EQ(translate_formula(bench, inverted), TRANSLATED);
-    EXPECT_EQ(bench.translator.linear_text, "0");
+    EXPECT_EQ(translated(inverted), "0");
 }
 
 TEST_F(TranslatorTest, SuccessLeavesMessageAndCursorAlone) {
@@ -373,7 +374,7 @@ TEST_F(TranslatorTest, SuccessLeavesMessageAndCursorAlone) {
     bench.editor.editor_cursor_col = window.left + 7;
     bench.shared.message_text = {};
     const auto grid_before = bench.screen.grid();
-    ASSERT_EQ(translate_formula(bench, window), TRANSLATED);
+    ASSERT_EQ(translate_formula(bench, window).status, TRANSLATED);
     EXPECT_TRUE(bench.shared.message_text.empty());
     EXPECT_EQ(bench.editor.editor_cursor_row, window.top);
     EXPECT_EQ(bench.editor.editor_cursor_col, window.left + 7);

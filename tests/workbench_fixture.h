@@ -26,8 +26,7 @@ struct BasicWorkbenchFixture {
     }
     // Compiles a linear text into a slot, as the input driver would have.
     void compiled(int slot, const std::string& linear_text) {
-        bench.translator.linear_text = linear_text;
-        ASSERT_EQ(compile_formula(bench, slot), EngineStatus::Ok) << linear_text;
+        ASSERT_EQ(compile_formula(bench, linear_text, slot), EngineStatus::Ok) << linear_text;
     }
     // The value of a variable that a compiled formula named.
     double& value_of(const char* name) {

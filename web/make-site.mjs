@@ -121,13 +121,26 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
     }
   }
   for (const published of renamed.values()) compress(path.join(siteDir, published));
+  // Published as they are, beside the page, and not kept by the worker ahead
+  // of use: the lessons (played by name), their list and GIFs, the guide and
+  // its pictures (web/site-extras.mjs).
+  const extras = path.join(buildDir, 'site-extras');
+  if (fs.existsSync(extras)) {
+    for (const name of fs.readdirSync(extras)) {
+      fs.copyFileSync(path.join(extras, name), path.join(siteDir, name));
+      compress(path.join(siteDir, name));
+    }
+  }
   return [...renamed.values()];
 }
 
 // The worker with this build's version and its files (the pages as the
 // addresses the browser asks for).
 function workerSource(template, written, renamed) {
-  const files = written.filter((name) => name !== 'service-worker.js').map((name) => renamed.get(name));
+  // The icons are fetched when the page is installed, and kept then; not on
+  // every first visit.
+  const files = written.filter((name) => name !== 'service-worker.js' && !/^icon-/.test(name))
+    .map((name) => renamed.get(name));
   const version = crypto.createHash('sha256').update(files.join('\n')).digest('hex').slice(0, HASH_LENGTH);
   const line = `const SITE = ${JSON.stringify({ version, files: ['./', ...files] })};`;
   const filled = template.replace(/^const SITE = .*;$/m, line);

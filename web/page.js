@@ -49,21 +49,38 @@
   // canvas was last drawn (performance.now()).
   const timings = { keyAt: 0, drawnAt: 0, titleAt: 0, exportMs: 0 };
 
+  // The program's own messages (a keystroke file that cannot be read) in
+  // the page's language: web/page-controls.js translates them.
+  function russian(message) {
+    return message && Module.controls ? Module.controls.russianMessage(message) : message;
+  }
+
   function setState(state) {
     document.body.dataset.state = state;
   }
 
   // Only bare names: everything lives in the working folder, and a name
   // with a scheme, a host or a folder in it is refused, never fetched.
+  // Letters of any alphabet (a lesson may be named in Russian), digits,
+  // dot, hyphen and underscore; never a hidden name.
+  const FILE_NAME_LIMIT = 64;
   function fileName(name) {
     const base = name || '';
-    return /^[A-Za-z0-9._-]+$/.test(base) && !base.startsWith('.') && !base.includes('..') ? base : '';
+    return /^[\p{L}\p{N}._-]+$/u.test(base) && !base.startsWith('.') && !base.includes('..') &&
+      base.length <= FILE_NAME_LIMIT ? base : '';
+  }
+
+  // The tool flags: from the address, or else the page's own choice (#tools).
+  function toolFlags() {
+    const named = params.get('flags');
+    if (named !== null) return named;
+    return Module.controls ? Module.controls.storedToolFlags() : '';
   }
 
   // The workbench's own arguments: the tool flags and the keystroke file.
   function workbenchArguments() {
     const args = [];
-    for (const flag of (params.get('flags') || '').slice(0, 15)) {
+    for (const flag of toolFlags().slice(0, 15)) {
       if (flag === '0' || flag === '1') args.push(flag);
     }
     const play = fileName(params.get('play'));
@@ -123,7 +140,21 @@
       link.href = url;
       link.download = name;
       link.textContent = name;
-      item.append(link, ' (' + bytes.length + ' байт)');
+      link.dataset.action = 'download';
+      link.title = 'Скачать ' + name;
+      item.append(link, ' (' + bytes.length + ' байт) ');
+      // Play and delete: web/page-controls.js acts on them.
+      const action = (what, label) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.action = what;
+        button.dataset.name = name;
+        button.textContent = label;
+        button.setAttribute('aria-label', label + ' ' + name);
+        return button;
+      };
+      if (/\.c$/i.test(name)) item.append(action('play', 'Воспроизвести'), ' ');
+      item.append(action('delete', 'Удалить'));
       fileList.append(item);
     }
     noFiles.hidden = names.length > 0;
@@ -188,7 +219,7 @@
     }
     timings.exportMs = performance.now() - started;
     if (!bytes) {
-      status.textContent = 'Урок не записан в GIF: ' + (message || 'ошибка');
+      status.textContent = 'Урок не записан в GIF: ' + (russian(message) || 'ошибка');
       return;
     }
     if (gifUrl) URL.revokeObjectURL(gifUrl);
@@ -199,7 +230,7 @@
     link.textContent = gif;
     // A lesson that stopped halfway is still a whole GIF, up to the stop.
     status.textContent = 'Урок в GIF: ';
-    status.append(link, ' (' + bytes.length + ' байт)' + (message ? '. Урок прерван: ' + message : ''));
+    status.append(link, ' (' + bytes.length + ' байт)' + (message ? '. ' + russian(message) : ''));
     link.click();
   }
   exportButton.addEventListener('click', exportLesson);
@@ -269,16 +300,37 @@
       (event.getModifierState && event.getModifierState('NumLock') ? 8 : 0);
   }
 
-  // The page's own controls keep their keys.
+  // The screen takes keys only while it has the focus; the page's controls
+  // keep theirs.
   function forAControl(event) {
-    const target = event.target;
-    return target !== keyboard && target instanceof HTMLElement &&
-      target.matches('button, input, a, select, label');
+    return event.target !== keyboard;
+  }
+
+  // Keys the browser keeps even over the screen: to the address bar.
+  function forTheBrowser(event) {
+    const letter = (event.code || '').replace(/^Key/, '');
+    return (event.ctrlKey && !event.altKey && letter === 'L') ||
+      (event.altKey && !event.ctrlKey && letter === 'D');
+  }
+
+  // The one way out of the screen by keys (shown beside it): Ctrl + Down.
+  function leavesTheScreen(event) {
+    return event.ctrlKey && !event.altKey && !event.shiftKey && event.key === 'ArrowDown';
+  }
+  function focusTheControls() {
+    const first = document.querySelector('#controls button:not([hidden]), #controls input');
+    if (first) first.focus();
   }
 
   document.addEventListener('keydown', (event) => {
     startAudio();
-    if (!running || event.isComposing || event.keyCode === 229 || forAControl(event)) return;
+    if (event.target === keyboard && leavesTheScreen(event)) {
+      event.preventDefault();
+      focusTheControls();
+      return;
+    }
+    if (!running || event.isComposing || event.keyCode === 229 || forAControl(event) ||
+        forTheBrowser(event)) return;
     // Ctrl+V is left to the browser: its paste event brings the text (formula-line.js).
     if ((event.ctrlKey || event.metaKey) && !event.altKey && event.code === 'KeyV') return;
     Module.stringToUTF8(event.code || '', Module._workbench_event_code(), EVENT_TEXT_SIZE);
@@ -289,9 +341,12 @@
       keyArrived();
     }
   });
-  // Alt alone would move the focus to the browser's menu.
+  // Alt alone would move the focus to the browser's menu. Its release ends
+  // an Alt + keypad number (the caption key is Alt + 2 5 1).
   document.addEventListener('keyup', (event) => {
-    if (running && event.key === 'Alt' && !forAControl(event)) event.preventDefault();
+    if (!running || event.key !== 'Alt' || forAControl(event)) return;
+    event.preventDefault();
+    if (Module._workbench_alt_released()) keyArrived();
   });
   // Text without a keydown of its own: an input method, a touch keyboard.
   keyboard.addEventListener('input', () => {
@@ -301,22 +356,58 @@
     Module.stringToUTF8(text, Module._workbench_typed_text(), Module._workbench_typed_text_size());
     if (Module._workbench_text_typed() > 0) keyArrived();
   });
-  document.getElementById('screen-box').addEventListener('pointerdown', () => {
+  const screenBox = document.getElementById('screen-box');
+  // A finger on the screen points and does not open the touch keyboard
+  // (the key bar's "Клавиатура" does); a mouse gives the screen the keys.
+  screenBox.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') {
+      event.preventDefault();
+      return;
+    }
     setTimeout(() => keyboard.focus(), 0);
   });
+  // A click or a tap on the screen goes to the workbench as the pixel it
+  // hit; the workbench turns it into keys.
+  screenBox.addEventListener('click', (event) => {
+    if (!running) return;
+    const shown = canvas.getBoundingClientRect();
+    if (!shown.width || !shown.height) return;
+    const x = Math.floor((event.clientX - shown.left) * WIDTH / shown.width);
+    const y = Math.floor((event.clientY - shown.top) * HEIGHT / shown.height);
+    if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return;
+    if (Module._workbench_pointer(x, y)) keyArrived();
+  });
 
+  // In full screen Esc goes to the workbench where the browser lets the
+  // page have it (holding Esc still leaves full screen).
   document.getElementById('full-screen').addEventListener('click', () => {
-    const box = document.getElementById('screen-box');
-    if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
+    if (screenBox.requestFullscreen) {
+      screenBox.requestFullscreen().then(() => {
+        if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+      }).catch(() => {});
+    }
     keyboard.focus();
   });
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  });
+
+  // A key bar button (web/key-bar.js), by its data-key name.
+  function pressKey(name) {
+    startAudio();
+    if (!running) return false;
+    Module.stringToUTF8(name, Module._workbench_event_code(), EVENT_TEXT_SIZE);
+    if (!Module._workbench_key_bar_key()) return false;
+    keyArrived();
+    return true;
+  }
 
   // A local keystroke file is kept with the page's files and played from there.
   document.getElementById('upload').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     const name = file && fileName(file.name);
     if (!name) {
-      status.textContent = 'Имя файла: латинские буквы, цифры, точка, дефис, подчёркивание';
+      status.textContent = 'Имя файла: буквы, цифры, точка, дефис, подчёркивание';
       return;
     }
     const refusal = window.workbenchFileBudget.refusal(Module.FS, FILES, name, file.size);
@@ -351,11 +442,19 @@
       context.putImageData(image, 0, 0);
       timings.drawnAt = performance.now();
     },
-    showText(text, grid) {
+    showText(text, grid, tool, highlighted) {
       screenText.textContent = text;
       screenGrid.textContent = grid;
       if (!timings.titleAt && text.trim()) timings.titleAt = performance.now();
+      // For the page's title and the screen reader's announcements.
+      document.dispatchEvent(new CustomEvent('workbench-screen',
+        { detail: { text, tool: tool || '', highlighted: highlighted || '' } }));
     },
+    pressKey,
+    listFiles,
+    filesChanged,
+    syncFiles,
+    fileName,
     bell,
     waitForKey() {
       return new Promise((resolve) => {
@@ -364,12 +463,20 @@
       });
     },
     yieldToBrowser,
-    filesChanged,
+    finish() {
+      if (!running) return;
+      Module._workbench_finish();
+      keyArrived();
+    },
+    isRunning: () => running,
     ended(exitStatus, message) {
       running = false;
-      status.textContent = message || (exitStatus === 0 ? 'Работа окончена' : 'Ошибка');
+      status.textContent = russian(message) || (exitStatus === 0 ? 'Работа окончена' : 'Ошибка');
       offerLessonExport();
-      filesChanged().finally(() => setState('ended'));
+      filesChanged().finally(() => {
+        setState('ended');
+        document.dispatchEvent(new CustomEvent('workbench-ended', { detail: { exitStatus } }));
+      });
     },
     timings,
   };
@@ -400,11 +507,17 @@
         await fetchPlayFile();
       }
       listFiles();
+      // A recording under a name already taken is not started: the page
+      // offers to play it or to record under another name.
+      if (Module.controls && !Module.controls.mayStart(params)) {
+        setState('ended');
+        return;
+      }
       running = true;
       const named = params.get('play') ?? params.get('record');
       status.textContent = linked && linked.message ? linked.message : named !== null && !fileName(named)
         ? 'Файл клавиш ' + named + ' не открыт: нужно одно имя файла без адреса и папок ' +
-          '(латинские буквы, цифры, точка, дефис, подчёркивание)' : '';
+          '(буквы, цифры, точка, дефис, подчёркивание)' : '';
       setState('running');
       keyboard.focus();
       Module.callMain(programArguments());

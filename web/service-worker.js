@@ -3,11 +3,13 @@
 // fills in the line below with the build's version and its files; a new
 // build is a new worker, which keeps the new files and drops the old.
 //
-// The page itself is asked of the network first, so that a new build is
-// taken as soon as it is there, and comes from the cache when there is no
-// network. Files with a content hash in their names never change: they come
-// from the cache. Anything else fetched beside the page (keystroke files)
-// comes from the network when it can and is kept for when it cannot.
+// The page and the files with a content hash in their names come from the
+// cache: they open at once, and a school network that is slow or gone does
+// not keep them waiting. Meanwhile the page asks for the worker again
+// (web/offline.js); when the site was rebuilt, the new worker keeps the new
+// build, drops the old, and the open page reloads into it. Anything else
+// fetched beside the page (the manifest, keystroke files) comes from the
+// network when it can, soon enough, and is kept for when it cannot.
 'use strict';
 
 const SITE = { version: 'unbuilt', files: [] };
@@ -17,6 +19,9 @@ const CACHE = PREFIX + SITE.version;
 const BESIDE_THE_PAGE = PREFIX + 'beside-the-page';
 const HASHED_NAME = /\.[0-9a-f]{10,}\.[A-Za-z0-9]+$/;
 const START_PAGE = 'index.html';
+// How long a file beside the page may keep the page waiting for the network
+// when a copy is kept.
+const NETWORK_WAIT_MS = 3000;
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
@@ -32,7 +37,6 @@ self.addEventListener('activate', (event) => {
     for (const name of await caches.keys()) {
       if (name.startsWith(PREFIX) && name !== CACHE && name !== BESIDE_THE_PAGE) await caches.delete(name);
     }
-    if (self.registration.navigationPreload) await self.registration.navigationPreload.enable();
     await self.clients.claim();
   })());
 });
@@ -48,17 +52,19 @@ async function cachedPage(url) {
   return await cache.match(page.href) || await caches.match(page.href, { ignoreSearch: true });
 }
 
-async function networkFirst(event, keep) {
-  try {
-    const response = await (event.preloadResponse && await event.preloadResponse) || await fetch(event.request);
-    if (keep && response.ok) await (await caches.open(keep)).put(event.request, response.clone());
+async function networkFirst(request, keep) {
+  const fromNetwork = fetch(request).then(async (response) => {
+    if (response.ok) await (await caches.open(keep)).put(request, response.clone());
     return response;
-  } catch (error) {
-    const kept = event.request.mode === 'navigate' ? await cachedPage(event.request.url)
-      : await caches.match(event.request);
-    if (kept) return kept;
-    throw error;
-  }
+  });
+  const kept = await caches.match(request);
+  if (!kept) return fromNetwork;
+  const late = new Promise((resolve) => setTimeout(() => resolve(kept), NETWORK_WAIT_MS));
+  return Promise.race([fromNetwork.catch(() => kept), late]);
+}
+
+async function page(request) {
+  return await cachedPage(request.url) || fetch(request);
 }
 
 async function cacheFirst(request) {
@@ -73,9 +79,9 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
-  if (request.mode === 'navigate') event.respondWith(networkFirst(event, null));
+  if (request.mode === 'navigate') event.respondWith(page(request));
   else if (HASHED_NAME.test(url.pathname)) event.respondWith(cacheFirst(request));
   else if (SITE.files.some((file) => new URL(file, self.registration.scope).href === url.href)) {
-    event.respondWith(networkFirst(event, CACHE));
-  } else event.respondWith(networkFirst(event, BESIDE_THE_PAGE));
+    event.respondWith(networkFirst(request, CACHE));
+  } else event.respondWith(networkFirst(request, BESIDE_THE_PAGE));
 });

@@ -13,10 +13,10 @@ std::string help_text() {
         "tool flags: fifteen arguments of 0 or 1, or one argument of fifteen such digits\n"
         "  (workbench 111111111111111 offers every entry); 1 offers the main-menu entry, 0 hides it;\n"
         "  with no flags the workbench asks which to offer:\n";
-    const auto tools = tool_table();
-    for (std::size_t i = 0; i < tools.size(); ++i) {
+    const auto titles = tool_titles();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        text += "  " + std::string(number.size() < 2 ? " " : "") + number + "  " + utf8_of_cp866(tools[i].title) + "\n";
+        text += "  " + std::string(number.size() < 2 ? " " : "") + number + "  " + utf8_of_cp866(titles[i]) + "\n";
     }
     text +=
         "keystroke file: '*NAME' plays NAME back (quote it, or the shell may expand the *);\n"

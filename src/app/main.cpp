@@ -15,6 +15,7 @@
 #include "shell/screen_dump.h"
 #include "shell/window_dump.h"
 #include "app/help_text.h"
+#include "app/lesson_help.h"
 #include "app/lesson_export.h"
 #include "app/workbench.h"
 
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options->help) {
-        std::fputs(help_text().c_str(), stdout);
+        std::fputs((help_text() + lesson_help()).c_str(), stdout);
         return 0;
     }
     if (options->version) {

@@ -9,11 +9,32 @@
 
 #include "platform/web_platform.h"
 #include "shell/animation_export.h"
+#include "shell/cp866.h"
+#include "shell/keystroke_file.h"
+#include "shell/pointing.h"
 #include "shell/screen_dump.h"
 #include "app/lesson_export.h"
 #include "app/workbench.h"
 
 using namespace workbench;
+
+namespace {
+
+std::string text_as_utf8(std::string_view cp866) {
+    std::string text;
+    for (const char byte : cp866) text += utf8(TEXT_FONT_CHARACTERS[static_cast<std::uint8_t>(byte)]);
+    return text;
+}
+
+// The title of the tool whose screen is up, empty in the main menu.
+std::string tool_in_use(const Workbench& bench) {
+    const MainMenuState& menu = bench.main_menu;
+    if (!menu.in_tool || menu.current_tool >= menu.menu_count) return {};
+    const std::string_view title = menu.menu[menu.current_tool].title;
+    return text_as_utf8(title.substr(0, title.find('\0')));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -24,10 +45,14 @@ int main(int argc, char** argv) {
     }
     const std::unique_ptr<WebPlatform> platform = make_web_platform(options);
     auto bench = std::make_unique<Workbench>(*platform);
-    platform->follow_screen_text(
-        [&bench] { return ScreenText{text_dump(bench->screen), grid_dump(bench->screen)}; });
+    platform->follow_screen_text([&bench] {
+        return ScreenText{text_dump(bench->screen), grid_dump(bench->screen), tool_in_use(*bench),
+                          text_as_utf8(highlighted_text(bench->pointing.target))};
+    });
     const RunEnd end = run_to_end(*bench, *platform, arguments);
     if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());
+    // However the run ended, a recording is closed so that it plays back.
+    finish_recording(*bench);
     // A keystroke file that broke off says so on stderr alone, which the
     // page's user never sees: the page shows it instead of a plain end.
     platform->program_ended(end.exit_status, end.message.empty() ? bench->keystrokes.broke_off : end.message);

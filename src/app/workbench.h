@@ -2,7 +2,8 @@
 // tools' parts together. The application makes one; tests make a fresh one each.
 #pragma once
 
-#include <span>
+#include <array>
+#include <string_view>
 
 #include "shell/main_menu_state.h"
 #include "tools/tool_context.h"
@@ -13,12 +14,14 @@ class Workbench final : public ToolContext {
 public:
     explicit Workbench(Platform& platform);
 
-    // The shell hands a tool handler back the context it was given, which is
-    // always a whole Workbench: this recovers it.
-    static Workbench& of(ShellContext& shell) { return static_cast<Workbench&>(shell); }
+private:
+    // The main menu's entries, bound to this context.
+    std::array<ToolEntry, TOOL_COUNT> tool_entries_;
 };
 
-// The main menu's fifteen entries in table order.
-std::span<const ToolEntry, TOOL_COUNT> tool_table();
+// The main menu's fifteen entries in table order, each tool bound to `tools`.
+std::array<ToolEntry, TOOL_COUNT> tool_table(ToolContext& tools);
+// Their titles, in the same order.
+std::array<std::string_view, TOOL_COUNT> tool_titles();
 
 }  // namespace workbench

@@ -525,8 +525,8 @@ EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view li
     return status;
 }
 
-EngineStatus compile_formula(EngineContext& workbench, int slot) {
-    const EngineStatus status = compile_linear_text(workbench.engine, workbench.translator.linear_text, slot);
+EngineStatus compile_formula(EngineContext& workbench, std::string_view linear_text, int slot) {
+    const EngineStatus status = compile_linear_text(workbench.engine, linear_text, slot);
     if (status != EngineStatus::Infinity) workbench.shared.message_text = engine_status_message(status);
     return status;
 }

@@ -67,9 +67,9 @@ inline constexpr int MAX_EXPONENT_DIGITS = 2;
 // success; any other status leaves it not compiled.
 EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view linear_text, int slot);
 
-// The same on the workbench's linear text; message_text gets the status's
-// message, except for the infinity sign, which leaves it alone.
-EngineStatus compile_formula(EngineContext& workbench, int slot);
+// The same, with the status's message posted for the editor to show, except
+// for the infinity sign, which leaves the pending message alone.
+EngineStatus compile_formula(EngineContext& workbench, std::string_view linear_text, int slot);
 
 // The message of an engine status ("" for 0 and for unknown statuses).
 std::string_view engine_status_message(EngineStatus status);

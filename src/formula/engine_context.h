@@ -1,5 +1,5 @@
 // The formula engine's part of the workbench context, on top of the shell's:
-// the editor, the translator's reading, the formula slots with their
+// the editor, the formula slots with their
 // variables and constants, the evaluator and the input driver. Every engine
 // operation takes this.
 #pragma once
@@ -8,7 +8,6 @@
 #include "formula/formula_editor_state.h"
 #include "formula/formula_engine.h"
 #include "formula/input_driver_state.h"
-#include "formula/translator_state.h"
 #include "shell/shell_context.h"
 
 namespace workbench {
@@ -18,7 +17,6 @@ public:
     using ShellContext::ShellContext;
 
     FormulaEditorState editor;
-    TranslatorState translator;
     FormulaEngineState engine;
     EvaluatorState evaluator;
     InputDriverState input_driver;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "formula/engine_context.h"
@@ -669,6 +670,118 @@ inline Evaluation evaluate(FormulaEngineState& engine, EvaluatorState& evaluator
     return {NO_VALUE, 1};
 }
 
+// --- Runs made for the code's shape ------------------------------------------
+//
+// Most formulas that tools evaluate one argument at a time are short: one
+// prepared step (x^2 + c, cos t, x - y, a Horner step), or a few (sin x / x,
+// a density, a nested root). prepare_code chooses for each slot a function
+// made for its shape (PreparedCode::run), and an evaluation is one indirect
+// call to it: nothing is looked at again that preparing settled, and the
+// value and the failure come back in registers.
+//   - one step: a function for that step's operation, with no dispatch inside;
+//   - 2 .. LONGEST_SHORT steps: the steps written out one after the other,
+//     each with a dispatch of its own (no loop, and each dispatch meets the
+//     same step at every evaluation, so the processor predicts it);
+//   - anything else, and any code that holds values worked out from "P" or
+//     "E": evaluate, which looks at everything each time.
+// Each does exactly what run_prepared does with those steps.
+
+using ShapedRun = Evaluation (*)(FormulaEngineState& engine, EvaluatorState& evaluator,
+                                 const FormulaRecord& record);
+
+Evaluation in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
+    return evaluate(engine, evaluator, static_cast<int>(&record - engine.slots.data()));
+}
+
+[[gnu::cold]] [[gnu::noinline]] Evaluation failed_at(FormulaEngineState& engine, const PreparedStep& step,
+                                                     double previous) {
+    keep_first_of_pair(step, engine.cells.data(), previous);
+    engine.engine_status = EngineStatus::EvaluationFailed;
+    return {NO_VALUE, 1};
+}
+
+template <std::uint8_t op>
+Evaluation run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
+    const PreparedStep& step = record.prepared.steps[0];
+    double* const cells = engine.cells.data();
+    PreparedStep known = step;
+    known.operation = op;  // so that the dispatch folds away
+    const double value = run_prepared_step({known, cells, 0.0, evaluator});
+    if (!std::isfinite(value)) [[unlikely]]
+        return failed_at(engine, step, 0.0);
+    cells[step.destination] = value;
+    engine.engine_status = EngineStatus::Ok;
+    return {value, 0};
+}
+
+constexpr int LONGEST_SHORT = 8;
+
+template <int k, int count>
+[[gnu::always_inline]] inline Evaluation run_steps_from(FormulaEngineState& engine, EvaluatorState& evaluator,
+                                                        const PreparedStep* steps, double previous) {
+    if constexpr (k == count) {
+        engine.engine_status = EngineStatus::Ok;
+        return {previous, 0};  // the last step writes the result (checked by prepare_code)
+    } else {
+        const PreparedStep& step = steps[k];
+        double* const cells = engine.cells.data();
+        const double value = run_prepared_step({step, cells, previous, evaluator});
+        if (!std::isfinite(value)) [[unlikely]]
+            return failed_at(engine, step, previous);
+        cells[step.destination] = value;
+        return run_steps_from<k + 1, count>(engine, evaluator, steps, value);
+    }
+}
+
+// `checked`: the code holds values worked out from "P" or "E", and runs so
+// only while they have their built-in values.
+template <int count, bool checked>
+Evaluation run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
+    if (checked && !built_ins_as_given(engine.cells.data())) [[unlikely]]
+        return in_general(engine, evaluator, record);
+    return run_steps_from<0, count>(engine, evaluator, record.prepared.steps.data(), 0.0);
+}
+
+// The table of runs: the general one, one per operation (none for the
+// gamma function, whose cache the general loop keeps, nor for what is no
+// operation), one per short count, then one per count of 1 .. LONGEST_SHORT
+// for code that uses "P" or "E".
+constexpr int ONE_STEP_RUNS = 1;
+constexpr int SHORT_RUNS = ONE_STEP_RUNS + OPERATION_COUNT;  // counts 2 .. LONGEST_SHORT from here
+constexpr int CHECKED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;  // counts 1 .. LONGEST_SHORT from here
+constexpr int RUN_COUNT = CHECKED_RUNS + LONGEST_SHORT;
+static_assert(RUN_COUNT <= 256, "a run fits a byte");
+
+constexpr bool runs_alone(std::size_t code) {
+    return code < OPERATION_COUNT && code != operation(prim_gamma, Operands::Cells) &&
+           code != operation(prim_gamma, Operands::PreviousFirst) &&
+           code != operation(prim_gamma, Operands::PreviousSecond);
+}
+
+template <std::size_t... op, std::size_t... count, std::size_t... checked_count>
+constexpr std::array<ShapedRun, RUN_COUNT> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>,
+                                                       std::index_sequence<checked_count...>) {
+    return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op)> : in_general)...,
+            &run_short<static_cast<int>(count) + 2, false>...,
+            &run_short<static_cast<int>(checked_count) + 1, true>...};
+}
+constexpr std::array<ShapedRun, RUN_COUNT> SHAPED_RUNS =
+    shaped_runs(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{},
+                std::make_index_sequence<LONGEST_SHORT>{});
+
+// The run for a slot's prepared code, as prepare_code leaves it.
+std::uint8_t shaped_run(const PreparedCode& code) {
+    if (!code.ready || code.count == 0) return 0;
+    if (code.uses_built_ins) {
+        if (code.count > LONGEST_SHORT) return 0;
+        return static_cast<std::uint8_t>(CHECKED_RUNS + code.count - 1);
+    }
+    if (code.count == 1 && runs_alone(code.steps[0].operation))
+        return static_cast<std::uint8_t>(ONE_STEP_RUNS + code.steps[0].operation);
+    if (code.count >= 2 && code.count <= LONGEST_SHORT)
+        return static_cast<std::uint8_t>(SHORT_RUNS + code.count - 2);
+    return 0;
+}
 
 // --- Many arguments at once ---------------------------------------------------
 //
@@ -972,14 +1085,16 @@ void prepare_code(FormulaEngineState& engine, int slot) {
     PreparedCode& prepared = engine.slot(slot).prepared;
     prepared = NO_PREPARED_CODE;
     if (!Preparation(engine, slot).run()) prepared = NO_PREPARED_CODE;
+    prepared.run = shaped_run(prepared);
 }
 
 Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
-    return evaluate(engine, evaluator, slot);
+    const FormulaRecord& record = engine.slot(slot);
+    return SHAPED_RUNS[record.compiled ? record.prepared.run : 0](engine, evaluator, record);
 }
 
 Evaluation evaluate_slot(EngineContext& workbench, int slot) {
-    return evaluate(workbench.engine, workbench.evaluator, slot);
+    return evaluate_slot(workbench.engine, workbench.evaluator, slot);
 }
 
 int evaluate_many_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,

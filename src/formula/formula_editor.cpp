@@ -13,6 +13,7 @@
 #include "shell/glyph_codes.h"
 #include "shell/keyboard.h"
 #include "shell/menus.h"
+#include "shell/pointing.h"
 #include "shell/printer.h"
 #include "shell/screen_description.h"
 #include "shell/text_output.h"
@@ -178,6 +179,8 @@ private:
     int row_ = 0, col_ = 0;
     // A prompt is on the message line; the next key brings the hint back.
     bool prompt_shown_ = false;
+    // The key being acted on typed into the last column.
+    bool filled_ = false;
 };
 
 KeyCode FormulaEditor::run() {
@@ -193,14 +196,21 @@ KeyCode FormulaEditor::run() {
     Step step;
     for (;;) {
         const KeyCode key = step.next == Next::ActOnKey ? step.key : next_key();
+        filled_ = false;
         step = act(key);
-        if (step.next == Next::Leave) return step.key;
+        if (step.next == Next::Leave) {
+            editor.left_when_filled = filled_ ? 1 : 0;
+            return step.key;
+        }
     }
 }
 
 KeyCode FormulaEditor::next_key() {
     draw_grid_cursor(workbench_, row_, col_);
-    const KeyCode key = read_key(workbench_);
+    // The editor works in grid cells whatever the window's kind.
+    WindowRecord cells = area_;
+    cells.kind = GRID_WINDOW;
+    const KeyCode key = read_key_pointed(workbench_, EditorPointing{cells, row_, col_});
     // A message stays until the next key.
     if (workbench_.shared.message_text != workbench_.shared.editor_hint || prompt_shown_) {
         workbench_.shared.message_text = workbench_.shared.editor_hint;
@@ -237,14 +247,14 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
         if (col_ > left_) {
             --col_;
             put(BLANK, row_, col_);
-            workbench_.shared.formula_changed = 1;
+            workbench_.editor.formula_changed = 1;
         }
         return keep_editing();
     case INFINITY_SIGN:
         // Only the limit tool has a use for infinity; then every mode takes it.
-        if (workbench_.shared.infinity_key_allowed != 1) return keep_editing();
+        if (workbench_.editor.infinity_key_allowed != 1) return keep_editing();
         put(INFINITY_SIGN, row_, col_);
-        workbench_.shared.formula_changed = 1;
+        workbench_.editor.formula_changed = 1;
         return advance();
     case KEY_ALT_K:
         return root_sign();
@@ -287,9 +297,10 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
     }
     for (const TypedKey& typed : TYPED_KEYS)
         if (typed.key == key) return type(typed.character);
-    // Control bytes that are no editor key (Ctrl-C among them) type nothing:
-    // the small digits share their codes, and come only from Alt + digit.
-    if (key >= ' ' && key < 256) return type(static_cast<std::uint8_t>(key));
+    // Every other byte types its character where the input mode takes it:
+    // a recorded byte 11 is the bare root tick, bytes 1 .. 10 the small
+    // digits. Ctrl-C alone types nothing.
+    if (key < 256 && key != KEY_CTRL_C) return type(static_cast<std::uint8_t>(key));
     return keep_editing();
 }
 
@@ -306,7 +317,7 @@ FormulaEditor::Step FormulaEditor::type(std::uint8_t character) {
     if (character >= 'A' && character <= 'Z') character = static_cast<std::uint8_t>(character - 'A' + 'a');
     if (!accepts(character)) return keep_editing();
     put(character, row_, col_);
-    workbench_.shared.formula_changed = 1;
+    workbench_.editor.formula_changed = 1;
     // Three rows above the sign leave room for at least one enlargement.
     if (find_enlargement(character) != nullptr && row_ > window_.top + 2)
         return enlarge(character);
@@ -318,6 +329,7 @@ FormulaEditor::Step FormulaEditor::advance() {
         ++col_;
         return keep_editing();
     }
+    filled_ = true;
     return border_rule(KEY_RIGHT);
 }
 
@@ -357,7 +369,7 @@ FormulaEditor::Step FormulaEditor::enlarge(std::uint8_t sign) {
         load_window_colours();
 
         if (key != KEY_TAB) {
-            workbench_.shared.formula_changed = 1;
+            workbench_.editor.formula_changed = 1;
             // Right moves on by itself; any other key is taken after the sign.
             if (key != KEY_RIGHT && col_ < right_) ++col_;
             return {Next::ActOnKey, key};
@@ -368,7 +380,7 @@ FormulaEditor::Step FormulaEditor::enlarge(std::uint8_t sign) {
         const int start_row = sign_row - (first ? enlargement.first_rows_up : n);
         if (start_row - (count - 1) < window_.top) {
             // No room above: the sign stays as it is, the cursor on it.
-            workbench_.shared.formula_changed = 1;
+            workbench_.editor.formula_changed = 1;
             return keep_editing();
         }
         for (int i = 0; i < count; ++i) put(glyphs[i], start_row - i, col_);
@@ -384,7 +396,7 @@ FormulaEditor::Step FormulaEditor::root_sign() {
     ++col_;
     put(ROOT_STROKE_BOTTOM, row_, col_);
     put(ROOT_CORNER, row_ - 1, col_);
-    workbench_.shared.formula_changed = 1;
+    workbench_.editor.formula_changed = 1;
     return enlarge(ROOT_TICK);
 }
 
@@ -395,7 +407,7 @@ FormulaEditor::Step FormulaEditor::draw_pasted_line() {
     if (!text) return keep_editing();
     const DrawingWindow shape{bottom_ - top_ + 1, right_ - left_ + 1, input_mode_,
                               border_stop_ != FieldExit::BorderStops,
-                              workbench_.shared.infinity_key_allowed == 1};
+                              workbench_.editor.infinity_key_allowed == 1};
     const LineDrawing drawing = draw_formula_line(*text, shape);
     std::optional<std::vector<KeyCode>> keys;
     if (drawing.drawn())
@@ -414,7 +426,7 @@ FormulaEditor::Step FormulaEditor::draw_pasted_line() {
 
 void FormulaEditor::cells_changed() {
     redraw();
-    workbench_.shared.formula_changed = 1;
+    workbench_.editor.formula_changed = 1;
 }
 
 void FormulaEditor::redraw() {
@@ -518,7 +530,7 @@ FormulaEditor::Step FormulaEditor::read_stored_formula(int number) {
     // Centred vertically, from the window's left column, in its stored colours.
     const int first_row = top_ + ((bottom_ - top_) - (stored_bottom - stored_top)) / 2;
     paste_formula(screen_, std::span<const std::uint8_t>(entry.bytes), first_row, left_, PasteMode::WindowsAndGlyphs);
-    workbench_.shared.formula_changed = 1;
+    workbench_.editor.formula_changed = 1;
     return keep_editing();
 }
 

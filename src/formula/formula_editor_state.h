@@ -75,12 +75,22 @@ struct FormulaEditorState {
     // The set of input mode m runs from entry m up to entry m + 1.
     std::array<const char*, INPUT_MODES + 1> input_class_table = make_input_class_table();
 
+    // 1 when the last edit ended because a typed character filled the
+    // window's last column and the cursor moved on by itself.
+    std::uint8_t left_when_filled = 0;
+
     // F2 writes these, F1 reads them; they live for the whole run.
     std::array<StoredFormula, FORMULA_STORE_ENTRIES> formula_store{};
     std::uint8_t last_stored_number = 0;
 
     // 1 while the number table is edited: its cells may be left empty.
     std::uint8_t empty_formula_allowed = 0;
+    // 1 while the tool takes the infinity sign (the limit's point).
+    std::uint8_t infinity_key_allowed = 0;
+    // 1 once a window's cells changed since the last good compilation: one
+    // flag for the whole program, set by the editor, cleared by the input
+    // driver.
+    std::uint8_t formula_changed = 1;
 
     // Why the last pasted line could not be drawn; the message line shows it.
     std::string line_message;

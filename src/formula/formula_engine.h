@@ -143,6 +143,8 @@ struct PreparedCode {
     // while those have their built-in values.
     bool uses_built_ins = false;
     std::uint8_t count = 0;
+    // How the evaluator runs the steps, chosen with them (0: its general way).
+    std::uint8_t run = 0;
     std::uint16_t result = 0;  // the place of the formula's value
     std::array<PreparedStep, MAX_CODE_ENTRIES> steps{};
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "formula/drawing_keys.h"
+#include "formula/translator.h"
 #include "shell/cp866.h"
 #include "shell/glyph_codes.h"
 
@@ -27,6 +28,11 @@ constexpr std::string_view NO_GAMMA = "Гамма-функцию здесь не
 constexpr std::string_view P_IS_PI = "Буква p - это пи: пишите pi"_cp866;
 constexpr std::string_view DOES_NOT_FIT = "Формула не помещается в окне"_cp866;
 constexpr std::string_view AT_POSITION = " (позиция "_cp866;
+
+// No window holds more: a text beyond these, pasted from anywhere, is
+// refused before it is read, and no reading nests deeper than a window is wide.
+constexpr std::size_t LONGEST_TEXT = 1000;
+constexpr int DEEPEST_NESTING = 60;
 
 // ---- The text as characters ----
 
@@ -194,6 +200,8 @@ private:
         const bool bracket_follows = after < text_.size() && text_[after].code == '(';
         const auto position_of = [&](std::size_t k) { return text_[first + k].position; };
 
+        if (run == "pi") return add(Tok::Pi, position_of(0));    // 2pi(r+1) too
+        if (run == "inf") return add(Tok::Infinity, position_of(0));
         if (bracket_follows) {
             // A function's name, maybe after one-letter factors: x sin(x) as "xsin(x)".
             for (const Spelling& s : SPELLINGS) {
@@ -205,8 +213,6 @@ private:
             }
             if (run.size() > 1) fail_naming(UNKNOWN_FUNCTION, run, position_of(0));
         } else {
-            if (run == "pi") return add(Tok::Pi, position_of(0));
-            if (run == "inf") return add(Tok::Infinity, position_of(0));
             for (std::size_t k = 0; k < run.size(); ++k)
                 for (const Spelling& s : SPELLINGS)
                     if (run.compare(k, s.typed.size(), s.typed) == 0)
@@ -332,6 +338,13 @@ private:
     }
 
     int factor() {
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d) {
+                if (++depth > DEEPEST_NESTING) fail(DOES_NOT_FIT, -1);
+            }
+            ~Level() { --depth; }
+        } level(depth_);
         if (peek().kind == Tok::Minus) {
             const Token& op = take();
             const int operand = factor();
@@ -423,6 +436,7 @@ private:
     std::size_t at_ = 0;
     std::vector<Node> nodes_;
     int modulus_depth_ = 0;
+    int depth_ = 0;
 };
 
 // ---- Boxes of cells ----
@@ -443,6 +457,14 @@ struct Box {
     int below() const { return height - 1 - base; }  // rows below it
     const Cell& at(int row, int col) const { return cells[row][col]; }
     Cell& at(int row, int col) { return cells[row][col]; }
+    // A glyph in the first column more than a row below the base line (a
+    // tall sign's foot): read after an operand, it is taken for an index,
+    // and it ends any box but the whole formula's.
+    bool first_column_reaches_low() const {
+        for (int r = base + 2; r < height; ++r)
+            if (width > 0 && cells[r][0].code != ' ') return true;
+        return false;
+    }
     // The base line's first and last glyph, for what may stand beside them.
     std::uint8_t first_on_base() const { return width > 0 ? cells[base][0].code : ' '; }
     std::uint8_t last_on_base() const { return width > 0 ? cells[base][width - 1].code : ' '; }
@@ -608,11 +630,12 @@ private:
         const Box left = draw(n.a, style);
         const Box right = draw(n.b, style);
         // Side by side where the translator reads the product back: not two
-        // numbers, not letters that would spell a name, not after a divisor
-        // written with "/" (it would run on).
+        // numbers, not letters that would spell a name, not before a tall
+        // sign that reaches down two rows, not after a divisor written with
+        // "/" (it would run on).
         const Node& first_right = node(leftmost(n.b));
         bool cross = n.written_times || first_right.kind == Kind::Number ||
-                     is_digit_glyph(right.first_on_base()) ||
+                     is_digit_glyph(right.first_on_base()) || right.first_column_reaches_low() ||
                      (style.linear && ends_in_quotient(n.a)) ||
                      (is_letter_glyph(left.last_on_base()) && is_letter_glyph(right.first_on_base()) &&
                       could_start_a_name(left.last_on_base(), right.first_on_base()));
@@ -668,9 +691,11 @@ private:
         const Box up = draw(exponent_index, raised);
 
         // sin²x as school writes it: a power of a function's value right
-        // after the name, when it is a whole number or a letter.
+        // after the name, when it is a whole number (as long as the
+        // translator reads there) or a letter.
         if (base.kind == Kind::Function &&
-            ((exponent.kind == Kind::Number && exponent.text.find(',') == std::string::npos) ||
+            ((exponent.kind == Kind::Number && exponent.text.find(',') == std::string::npos &&
+              exponent.text.size() <= SUFFIX_LIMIT) ||
              (exponent.kind == Kind::Variable && exponent.text.size() == 1))) {
             const Box name = glyphs(base.text, base.position);
             const Box argument = parenthesised(draw(without_group(base.a), style), base.position);
@@ -817,6 +842,7 @@ LineDrawing draw(std::string_view text, const DrawingWindow& window) {
     // A line copied from elsewhere often ends with its line break.
     while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos)
         text.remove_suffix(1);
+    if (text.size() > LONGEST_TEXT) fail(DOES_NOT_FIT, -1);
     const std::vector<Character> characters = decode_utf8(text);
     if (window.mode != InputMode::ConstantExpression && window.mode != InputMode::Formula) {
         const Box line = plain_line(characters);

@@ -94,25 +94,28 @@ void remember_source(EngineContext& workbench, int slot, const WindowRecord& win
 
 }  // namespace
 
-KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
-                      MenuWindow menu_window,
-                      int slot, InputResult result) {
+FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
+                                MenuWindow menu_window, int slot, InputResult result) {
     FormulaEngineState& engine = workbench.engine;
     for (;;) {
         workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         for (;;) {
             const WindowRecord window = workbench.screen.window_table[win & 0xFF];
             const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window);
-            if (key == KEY_ESC) return KEY_ESC;
+            if (key == KEY_ESC) return {KEY_ESC, engine.engine_status, {}};
             // The scratch slot serves every number field: a number is always taken afresh.
-            if (slot == SCRATCH_SLOT) workbench.shared.formula_changed = 1;
+            if (slot == SCRATCH_SLOT) workbench.editor.formula_changed = 1;
             // Nothing edited since the last good compilation: the code in the
             // slot is used, unless the slot was compiled from something else since.
-            if (workbench.shared.formula_changed != 1 && slot_shows_window(workbench, slot, window))
-                return key;
+            if (workbench.editor.formula_changed != 1 && slot_shows_window(workbench, slot, window))
+                return {key, EngineStatus::Ok, {}};
             // A reading error leaves its message and the cursor where reading stopped.
-            if (translate_formula(workbench, window) != TRANSLATED) continue;
-            const EngineStatus status = compile_formula(workbench, slot);
+            FormulaReading reading = translate_formula(workbench, window);
+            if (reading.status != TRANSLATED) continue;
+            const EngineStatus status = compile_formula(workbench, reading.linear_text, slot);
+            const auto read = [&](KeyCode ended_by) {
+                return FormulaInput{ended_by, status, std::move(reading.linear_text)};
+            };
             // A variable field must hold one variable's name: the tool writes
             // into the cell it gets, which must not be a constant, an
             // intermediate result or the infinity sign.
@@ -120,14 +123,14 @@ KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldEx
                 workbench.shared.message_text = NOT_A_NAME;
                 break;
             }
-            if (status == EngineStatus::Infinity) return key;  // the caller treats it as infinity
+            if (status == EngineStatus::Infinity) return read(key);  // the caller treats it as infinity
             if (engine.engine_status != EngineStatus::Ok) break;  // its message is set
-            workbench.shared.formula_changed = 0;
+            workbench.editor.formula_changed = 0;
             remember_source(workbench, slot, window);
             switch (mode) {
             case InputMode::Variable:
                 if (result.cell) *result.cell = engine.slot(slot).result;
-                return key;
+                return read(key);
             case InputMode::Integer:
             case InputMode::Decimal:
             case InputMode::ConstantExpression: {
@@ -137,14 +140,19 @@ KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldEx
                     workbench.shared.message_text = CANNOT_EVALUATE;
                     break;
                 }
-                return key;
+                return read(key);
             }
             default:
-                return key;
+                return read(key);
             }
             break;  // an evaluation failure: edit again from the window's middle row
         }
     }
+}
+
+KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
+                      MenuWindow menu_window, int slot, InputResult result) {
+    return read_formula_input(workbench, win, mode, border_stop, menu_window, slot, result).key;
 }
 
 int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value) {
@@ -167,10 +175,7 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
         const int value_win = fields.windows[field];
         const int label_win = (value_win + fields.label_offset) & 0xFF;
         if (k >= variable_count) {
-            clear_window(workbench, label_win);
-            clear_window(workbench, value_win);
-            const WindowRecord& label = workbench.screen.window_table[label_win];
-            workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, GridRecord::Keep);
+            clear_parameter_field(workbench, field);
             continue;
         }
         const int index = record.variables[k];
@@ -189,14 +194,33 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
     return 0;
 }
 
+void clear_parameter_sign(EngineContext& workbench, int label_win) {
+    const WindowRecord& label = workbench.screen.window_table[label_win & 0xFF];
+    workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, GridRecord::Keep);
+}
+
+void clear_parameter_field(EngineContext& workbench, int field) {
+    const ParameterFields& fields = workbench.input_driver.parameter_fields;
+    if (field < 0 || field >= static_cast<int>(fields.windows.size())) return;
+    const int value_win = fields.windows[field];
+    const int label_win = (value_win + fields.label_offset) & 0xFF;
+    clear_window(workbench, label_win);
+    clear_window(workbench, value_win);
+    clear_parameter_sign(workbench, label_win);
+}
+
 double& variable_value_address(EngineContext& workbench, char letter) {
     const auto byte = static_cast<std::uint8_t>(letter);
-    workbench.translator.linear_text.assign(1, byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : letter);
+    const char name = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : letter;
     FormulaEngineState& engine = workbench.engine;
-    compile_formula(workbench, SCRATCH_SLOT);
-    if (engine.engine_status == EngineStatus::Ok && engine.slot(SCRATCH_SLOT).result.kind() == CellKind::Variable)
-        return engine.value(engine.slot(SCRATCH_SLOT).result);
-    // A name that cannot be compiled gets a cell no formula reads, so the
+    // Found or added in the engine's table, as the compiler finds a name.
+    std::optional<int> index = find_variable(engine, std::string_view(&name, 1));
+    if (!index) {
+        const int added = add_variable(engine, std::string_view(&name, 1));
+        if (added >= 0) index = added;
+    }
+    if (index) return variable_value(engine, *index);
+    // A name the table cannot hold gets a cell no formula reads, so the
     // tool's writes go nowhere harmful.
     return workbench.input_driver.unnamed_value;
 }

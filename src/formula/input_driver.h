@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "formula/formula_editor.h"
@@ -26,16 +27,39 @@ struct InputResult {
     Cell* cell = nullptr;
 };
 
+// What one input gives: the key that ended editing (KEY_ESC: the user
+// left), the compiler's status (EngineStatus::Infinity for the infinity
+// sign, which the caller takes as infinity) and the linear text compiled
+// (empty when the slot's code was kept, or on Esc).
+struct FormulaInput {
+    KeyCode key = KEY_ESC;
+    EngineStatus status = EngineStatus::Ok;
+    std::string linear_text;
+};
+
+// Edits the window, reads it, compiles it into `slot` and, for numbers,
+// evaluates it, until that succeeds or the user presses Esc; each failure's
+// message waits for the editor, which shows it as the user edits again.
+FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
+                                MenuWindow menu_window, int slot, InputResult result = {});
+
+// The same when only the key matters.
 KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
-                      MenuWindow menu_window,
-                      int slot, InputResult result = {});
+                      MenuWindow menu_window, int slot, InputResult result = {});
 
 // 0 when every variable of the slot has a value, 27 on Esc or when there are
 // more variables than fields. `own_value` is the variable the tool sets itself.
 int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value = std::nullopt);
 
+// Blanks parameter field `field` of the current ParameterFields: its value
+// window, its name's window and the "=" drawn after the name.
+void clear_parameter_field(EngineContext& workbench, int field);
+// Blanks only the "=" after the name of the field whose name is in
+// `label_win`.
+void clear_parameter_sign(EngineContext& workbench, int label_win);
+
 // The value cell of the variable named by one letter (a..z or a Greek
-// glyph), creating the variable when needed.
+// glyph), found in the engine's table or added to it.
 double& variable_value_address(EngineContext& workbench, char letter);
 
 }  // namespace workbench

@@ -788,16 +788,15 @@ FormulaReading read_formula(GridCells grid, const WindowRecord& window, std::uin
     return FormulaReader(grid, window, first_row).read();
 }
 
-int translate_formula(EngineContext& workbench, const WindowRecord& window) {
+FormulaReading translate_formula(EngineContext& workbench, const WindowRecord& window) {
     FormulaReading reading =
         read_formula(workbench.screen.grid(), window, workbench.editor.editor_cursor_row);
-    workbench.translator.linear_text = std::move(reading.linear_text);
     if (reading.status == TRANSLATION_FAILED) {
         workbench.shared.message_text = reading.message;
         workbench.editor.editor_cursor_row = reading.cursor_row;
         workbench.editor.editor_cursor_col = reading.cursor_col;
     }
-    return reading.status;
+    return reading;
 }
 
 }  // namespace workbench

@@ -52,9 +52,9 @@ struct FormulaReading {
 // window is clamped to the grid; nothing outside it is read.
 FormulaReading read_formula(GridCells grid, const WindowRecord& window, std::uint8_t first_row);
 
-// Reads the window from editor_cursor_row down into linear_text. Returns
-// TRANSLATED, or TRANSLATION_FAILED with message_text set and the editor's
-// cursor on the cell where reading stopped.
-int translate_formula(EngineContext& workbench, const WindowRecord& window);
+// Reads the window from editor_cursor_row down. On TRANSLATION_FAILED the
+// reading's message is posted and the editor's cursor put on the cell where
+// reading stopped, so the editor shows both when the user edits again.
+FormulaReading translate_formula(EngineContext& workbench, const WindowRecord& window);
 
 }  // namespace workbench

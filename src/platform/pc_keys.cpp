@@ -58,15 +58,27 @@ std::optional<std::uint8_t> look_up(const UsageByte (&table)[N], std::uint16_t u
     return std::nullopt;
 }
 
-// Ctrl with a letter gives the letter's control code (Ctrl-C is 3). The
-// letter is the one the layout puts on the key when it is a Latin one, and
-// the key's US letter otherwise.
-std::optional<std::uint8_t> control_code(const KeyPress& press) {
-    if (press.layout_letter >= 'a' && press.layout_letter <= 'z')
-        return static_cast<std::uint8_t>(press.layout_letter - 'a' + 1);
-    if (press.usage >= usb::A && press.usage <= usb::Z)
-        return static_cast<std::uint8_t>(press.usage - usb::A + 1);
+// The letter of a key pressed with Ctrl: the one the layout puts on the key
+// when it is a Latin one, and the key's US letter otherwise.
+std::optional<char> control_letter(const KeyPress& press) {
+    if (press.layout_letter >= 'a' && press.layout_letter <= 'z') return press.layout_letter;
+    if (press.usage >= usb::A && press.usage <= usb::Z) return static_cast<char>('a' + (press.usage - usb::A));
     return std::nullopt;
+}
+
+// The shortcuts every program has: copy, cut, undo, select all and paste.
+// They give no byte, or a pupil's habit would type glyphs (Ctrl+V would be
+// byte 22, a root's stroke); the front end pastes on Ctrl+V itself.
+constexpr char SHORTCUT_LETTERS[] = {'c', 'x', 'z', 'a', 'v'};
+
+// Ctrl with a letter gives the letter's control code (Ctrl+K is 11), except
+// for the shortcuts.
+std::optional<std::uint8_t> control_code(const KeyPress& press) {
+    const std::optional<char> letter = control_letter(press);
+    if (!letter) return std::nullopt;
+    for (const char shortcut : SHORTCUT_LETTERS)
+        if (*letter == shortcut) return std::nullopt;
+    return static_cast<std::uint8_t>(*letter - 'a' + 1);
 }
 
 KeyBytes one(std::uint8_t byte) { return {1, {byte, 0}}; }
@@ -105,6 +117,10 @@ std::optional<KeyBytes> pc_key_bytes(const KeyPress& press) {
         if (const auto scan_code = look_up(KEYPAD_CURSOR_KEYS, press.usage)) return extended(*scan_code);
     }
     return std::nullopt;
+}
+
+bool is_paste_shortcut(const KeyPress& press) {
+    return press.ctrl && !press.alt && control_letter(press) == 'v';
 }
 
 std::optional<std::uint16_t> usb_usage_of_code_name(std::string_view code) {

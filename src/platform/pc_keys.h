@@ -63,8 +63,13 @@ struct KeyBytes {
 };
 
 // The bytes of a key press, or nothing for a key whose meaning is the text it
-// types (and for keys the workbench has no use for).
+// types (and for keys the workbench has no use for). Ctrl with a letter gives
+// its control code, except Ctrl+C, Ctrl+X, Ctrl+Z, Ctrl+A and Ctrl+V.
 std::optional<KeyBytes> pc_key_bytes(const KeyPress& press);
+
+// Ctrl+V, on a Latin layout's V or the key a US keyboard has it on: the front
+// end pastes.
+bool is_paste_shortcut(const KeyPress& press);
 
 // The PC's way to type any byte: Alt held while digits are typed on the
 // keypad gives the byte of that number when Alt is let go (the caption key,

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace workbench {
 
@@ -19,6 +22,17 @@ struct ProgramEnd {
     int exit_status = 0;
     std::string message;  // one line for stderr when the run cannot start
 };
+
+// A click or a tap on the page: the pixel it hit (0..639, 0..349).
+struct PointerPress {
+    int x = 0;
+    int y = 0;
+};
+
+// The keys that do what a pointer press asks where the program stands now:
+// in a menu, at a yes/no question, in the formula editor. Empty when the
+// press means nothing there.
+using PointerKeys = std::function<std::vector<std::uint8_t>(const PointerPress&)>;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { if (file) std::fclose(file); }
@@ -57,6 +71,11 @@ public:
 
     virtual void bell() {}
 
+    // A front end with a pointer hands each press to this, when the program
+    // reads its next key, and queues the keys it gives as if typed: a
+    // recording holds only keys.
+    virtual void turn_pointing_into_keys(PointerKeys pointer_keys) { pointer_keys_ = std::move(pointer_keys); }
+
     // A paste or a typed formula line reaches the core as the key Ctrl+V
     // (byte 22) with its text (UTF-8) kept here, taken once by the formula
     // editor, which draws it with ordinary keys. Nothing when there is no text.
@@ -72,7 +91,14 @@ public:
     }
 
 protected:
+    std::vector<std::uint8_t> keys_for(const PointerPress& press) const {
+        return pointer_keys_ ? pointer_keys_(press) : std::vector<std::uint8_t>{};
+    }
+
     const Framebuffer* screen_ = nullptr;
+
+private:
+    PointerKeys pointer_keys_;
 };
 
 }  // namespace workbench

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "platform/sdl_platform.h"
 
@@ -52,6 +53,10 @@ public:
     }
     FileHandle open_file(const char* name, const char* mode) override {
         return window_->open_file(name, mode);
+    }
+    // The window's clicks are turned into keys by the program's code.
+    void turn_pointing_into_keys(PointerKeys pointer_keys) override {
+        window_->turn_pointing_into_keys(std::move(pointer_keys));
     }
     std::optional<std::string> take_pasted_text() override { return window_->take_pasted_text(); }
     void name_activity(const std::string& name) override { window_->name_activity(name); }

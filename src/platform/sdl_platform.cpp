@@ -15,6 +15,7 @@
 
 #include "platform/cp866_keys.h"
 #include "platform/framebuffer.h"
+#include "platform/key_queue.h"
 #include "platform/pc_keys.h"
 #include "platform/window_size.h"
 
@@ -30,9 +31,6 @@ constexpr std::uint64_t PRESENT_INTERVAL_MS = 15;
 // While waiting for a key the page does not change; the timeout only bounds
 // how late a quit request from outside the window is seen.
 constexpr int KEY_WAIT_TIMEOUT_MS = 100;
-
-// Like the PC's own type-ahead buffer, keys beyond this are dropped.
-constexpr std::size_t KEY_QUEUE_LIMIT = 64;
 
 // The byte Ctrl+V gives; the core takes the pasted text from the platform then.
 constexpr std::uint8_t PASTE_KEY_BYTE = 22;
@@ -182,6 +180,10 @@ private:
     void take_key_down(const SDL_Keysym& keysym);
     void paste_clipboard();
     void queue_key(std::initializer_list<std::uint8_t> bytes);
+    void take_pointer(const SDL_MouseButtonEvent& button);
+    bool has_key() {
+        return key_bytes_.has_key([this](const PointerPress& press) { return keys_for(press); });
+    }
     void open_audio();
 
     SdlSession session_;
@@ -199,7 +201,7 @@ private:
     bool redraw_needed_ = false;
     std::uint64_t last_present_ms_ = 0;
 
-    std::deque<std::uint8_t> key_bytes_;
+    KeyQueue key_bytes_;
     // The modifiers of the last key event: a character typed with Alt or Ctrl
     // held was already taken from its key event, and its text must not count.
     Uint16 last_key_modifiers_ = KMOD_NONE;
@@ -337,6 +339,9 @@ void SdlPlatform::handle_event(const SDL_Event& event) {
             if (const auto byte = alt_keypad_.alt_released()) queue_key({*byte});
         }
         break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) take_pointer(event.button);
+        break;
     case SDL_TEXTINPUT:
         if ((last_key_modifiers_ & (KMOD_ALT | KMOD_CTRL)) == 0) {
             for (std::uint8_t byte : cp866_key_bytes(event.text.text)) queue_key({byte});
@@ -370,7 +375,7 @@ void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
     const bool enter = keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER;
     if ((keysym.scancode == SDL_SCANCODE_F11 && !press.alt && !press.ctrl) || (enter && press.alt && !press.ctrl))
         return toggle_full_screen();
-    if (press.ctrl && !press.alt && press.layout_letter == 'v') return paste_clipboard();
+    if (is_paste_shortcut(press)) return paste_clipboard();
     if (const auto key = pc_key_bytes(press)) {
         if (key->count == 1) queue_key({key->bytes[0]});
         else queue_key({key->bytes[0], key->bytes[1]});
@@ -387,18 +392,27 @@ void SdlPlatform::paste_clipboard() {
 }
 
 // A key goes in whole or not at all, so 0 is never left without its scan code.
-void SdlPlatform::queue_key(std::initializer_list<std::uint8_t> bytes) {
-    if (key_bytes_.size() + bytes.size() > KEY_QUEUE_LIMIT) return;
-    key_bytes_.insert(key_bytes_.end(), bytes);
+void SdlPlatform::queue_key(std::initializer_list<std::uint8_t> bytes) { key_bytes_.push_key(bytes); }
+
+// A click on the page: SDL gives it in the renderer's logical size (the page
+// stretched to 4:3), which is scaled back to the page's pixels. A double
+// click comes as two presses, the second one choosing.
+void SdlPlatform::take_pointer(const SDL_MouseButtonEvent& button) {
+    int width = 0, height = 0;
+    SDL_RenderGetLogicalSize(renderer_.get(), &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    if (width <= 0 || height <= 0 || button.x < 0 || button.y < 0) return;
+    const PointerPress press{button.x * SCREEN_WIDTH / width, button.y * SCREEN_HEIGHT / height};
+    if (press.x < SCREEN_WIDTH && press.y < SCREEN_HEIGHT) key_bytes_.push_pointer(press);
 }
 
 int SdlPlatform::read_key_byte() {
-    if (key_bytes_.empty()) {
+    if (!has_key()) {
         // Keys reach only a window that is on the screen.
         if (!shown_) show();
         pump_events();
         present();
-        while (key_bytes_.empty() && !closed_) {
+        while (!has_key() && !closed_) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, KEY_WAIT_TIMEOUT_MS)) {
                 handle_event(event);
@@ -407,20 +421,18 @@ int SdlPlatform::read_key_byte() {
             if (redraw_needed_) present();
         }
     }
-    if (key_bytes_.empty()) return 0;  // closed: the program looks and ends
-    const int byte = key_bytes_.front();
-    key_bytes_.pop_front();
-    return byte;
+    if (!has_key()) return 0;  // closed: the program looks and ends
+    return key_bytes_.take();
 }
 
 bool SdlPlatform::key_available() {
     // The long computations poll here between steps: they get the page shown
     // as they draw it, but no more often than a screen can change.
-    if (key_bytes_.empty() && present_due()) {
+    if (!has_key() && present_due()) {
         pump_events();
         present();
     }
-    return !key_bytes_.empty();
+    return has_key();
 }
 
 void SdlPlatform::idle() {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,11 +15,14 @@
 #include "platform/browser_keys.h"
 #include "platform/cp866_keys.h"
 #include "platform/framebuffer.h"
+#include "platform/key_bar_keys.h"
+#include "platform/key_queue.h"
+#include "platform/pc_keys.h"
 
 // The page's side of the front end is web/page.js, reached as Module.page.
 EM_JS(void, page_draw, (const std::uint8_t* pixels), { Module.page.draw(pixels); });
-EM_JS(void, page_show_text, (const char* text, const char* grid), {
-    Module.page.showText(UTF8ToString(text), UTF8ToString(grid));
+EM_JS(void, page_show_text, (const char* text, const char* grid, const char* tool, const char* highlighted), {
+    Module.page.showText(UTF8ToString(text), UTF8ToString(grid), UTF8ToString(tool), UTF8ToString(highlighted));
 });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
 EM_JS(void, page_files_changed, (), { Module.page.filesChanged(); });
@@ -45,9 +47,6 @@ namespace {
 // Busy loops call idle() and key_available() far more often than a screen
 // can change; the program gives the browser a turn at most once a frame.
 constexpr double FRAME_MS = 1000.0 / 60.0;
-
-// Like the PC's own type-ahead buffer, keys beyond this are dropped.
-constexpr std::size_t KEY_QUEUE_LIMIT = 64;
 
 // Where the page writes a key event's KeyboardEvent.code and .key, or a
 // piece of typed text, before it calls in.
@@ -90,22 +89,28 @@ public:
     void enter_graphics_mode() override { present(); }
 
     int read_key_byte() override {
-        if (keys_.empty()) {
+        if (!has_key()) {
             present();
             show_text();
             if (note_file_changes()) page_files_changed();
-            while (keys_.empty()) page_wait_for_key();
+            while (!has_key()) {
+                if (finish_asked_) throw ProgramEnd{};
+                page_wait_for_key();
+            }
             last_yield_ms_ = page_now_ms();
         }
-        const int byte = keys_.front();
-        keys_.pop_front();
-        return byte;
+        return keys_.take();
     }
 
     bool key_available() override {
-        if (keys_.empty()) give_the_browser_a_turn();
-        return !keys_.empty();
+        if (!has_key()) give_the_browser_a_turn();
+        if (finish_asked_) throw ProgramEnd{};
+        return has_key();
     }
+
+    // The page's "Закончить": the program ends at its next key wait, as at
+    // "Конец работы", and a recording is closed whole.
+    void ask_to_finish() { finish_asked_ = true; }
 
     std::uint32_t time_of_day_ms() override {
         if (virtual_clock_) return clock_ms_;
@@ -136,13 +141,16 @@ public:
     std::optional<std::string> take_pasted_text() override { return std::exchange(pasted_text_, std::nullopt); }
 
     // A key goes in whole or not at all, so 0 is never left without its scan code.
-    bool queue_key(const std::vector<std::uint8_t>& bytes) {
-        if (bytes.empty()) return false;
-        if (keys_.size() + bytes.size() <= KEY_QUEUE_LIMIT) keys_.insert(keys_.end(), bytes.begin(), bytes.end());
-        return true;
-    }
+    bool queue_key(const std::vector<std::uint8_t>& bytes) { return keys_.push_key(bytes); }
+    void queue_pointer(const PointerPress& press) { keys_.push_pointer(press); }
+
+    AltKeypadEntry& alt_keypad() { return alt_keypad_; }
 
 private:
+    bool has_key() {
+        return keys_.has_key([this](const PointerPress& press) { return keys_for(press); });
+    }
+
     struct FileMark {
         long long size;
         long long modified;
@@ -184,9 +192,11 @@ private:
     void show_text() {
         if (!describe_) return;
         ScreenText now = describe_();
-        if (now.text == text_.text && now.grid == text_.grid) return;
+        if (now.text == text_.text && now.grid == text_.grid && now.tool == text_.tool &&
+            now.highlighted == text_.highlighted)
+            return;
         text_ = std::move(now);
-        page_show_text(text_.text.c_str(), text_.grid.c_str());
+        page_show_text(text_.text.c_str(), text_.grid.c_str(), text_.tool.c_str(), text_.highlighted.c_str());
     }
 
     const bool virtual_clock_;
@@ -195,7 +205,9 @@ private:
     std::vector<std::uint8_t> shown_;  // what the canvas shows
     std::function<ScreenText()> describe_;
     ScreenText text_;
-    std::deque<std::uint8_t> keys_;
+    KeyQueue keys_;
+    bool finish_asked_ = false;
+    AltKeypadEntry alt_keypad_;  // Alt + keypad digits: any byte by its number
     std::optional<std::string> pasted_text_;
     std::map<std::string, FileMark> written_;
 };
@@ -228,7 +240,45 @@ EMSCRIPTEN_KEEPALIVE int workbench_key_down(int modifiers) {
     held.num_lock = (modifiers & 8) != 0;
     const std::string_view code(event_code, strnlen(event_code, EVENT_TEXT_SIZE));
     const std::string_view key(event_key, strnlen(event_key, EVENT_TEXT_SIZE));
+    if (const auto usage = usb_usage_of_code_name(code)) {
+        KeyPress press;
+        press.usage = *usage;
+        press.alt = held.alt;
+        press.ctrl = held.ctrl;
+        press.shift = held.shift;
+        press.num_lock = held.num_lock;
+        if (current_page->alt_keypad().key_down(press)) return 1;
+    }
     return current_page->queue_key(browser_key_bytes(code, key, held)) ? 1 : 0;
+}
+
+// Alt let go: the byte of the keypad digits typed under it, if any.
+EMSCRIPTEN_KEEPALIVE int workbench_alt_released() {
+    using namespace workbench;
+    if (current_page == nullptr) return 0;
+    const auto byte = current_page->alt_keypad().alt_released();
+    return byte && current_page->queue_key({*byte}) ? 1 : 0;
+}
+
+// A key bar button, its data-key name in the code buffer.
+EMSCRIPTEN_KEEPALIVE int workbench_key_bar_key() {
+    using namespace workbench;
+    if (current_page == nullptr) return 0;
+    const std::string_view name(event_code, strnlen(event_code, EVENT_TEXT_SIZE));
+    return current_page->queue_key(key_bar_key_bytes(name)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void workbench_finish() {
+    if (workbench::current_page != nullptr) workbench::current_page->ask_to_finish();
+}
+
+// A click or a tap on the screen, at a pixel of the 640 x 350 page.
+EMSCRIPTEN_KEEPALIVE int workbench_pointer(int x, int y) {
+    using namespace workbench;
+    if (current_page == nullptr) return 0;
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+    current_page->queue_pointer(PointerPress{x, y});
+    return 1;
 }
 
 // Text that came without a keydown of its own (an input method, a touch

@@ -13,9 +13,13 @@ namespace workbench {
 
 // What the page's text elements show: the text layer (25 lines) and the
 // character grid (49 lines), as the dumps write them.
+// Besides, for screen readers and the page's title: the tool in use and
+// the highlighted menu item or answer (UTF-8, empty when there is none).
 struct ScreenText {
     std::string text;
     std::string grid;
+    std::string tool;
+    std::string highlighted;
 };
 
 class WebPlatform : public Platform {

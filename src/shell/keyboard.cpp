@@ -25,11 +25,23 @@ std::uint16_t ms_since(const ClockMark& mark, const ClockMark& now) {
 
 }  // namespace
 
-KeyCode read_key(ShellContext& workbench) {
-    if (workbench.keystrokes.failure_unannounced) return read_key_announcing_failure(workbench, read_key);
+namespace {
+
+KeyCode read_one_key(ShellContext& workbench) {
     const int first = read_key_byte(workbench);
     if (first != 0) return static_cast<KeyCode>(first);
     return static_cast<KeyCode>(read_key_byte(workbench) << 8);
+}
+
+}  // namespace
+
+KeyCode read_key(ShellContext& workbench) {
+    if (workbench.keystrokes.failure_unannounced) return read_key_announcing_failure(workbench, read_key);
+    const bool enter_only_confirms = workbench.keyboard.enter_only_confirms != 0;
+    workbench.keyboard.enter_only_confirms = 0;
+    const KeyCode key = read_one_key(workbench);
+    if (enter_only_confirms && key == KEY_ENTER) return read_one_key(workbench);
+    return key;
 }
 
 int read_key_byte(ShellContext& workbench) {

@@ -197,7 +197,7 @@ void main_loop(ShellContext& workbench) {
         menu.in_tool = true;
         workbench.platform.name_activity(utf8_of_cp866(menu.menu[chosen].title));
         try {
-            menu.menu[chosen].handler(workbench);
+            menu.menu[chosen].handler();
         } catch (...) {
             menu.in_tool = false;
             throw;

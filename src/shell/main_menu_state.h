@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -13,8 +14,9 @@ namespace workbench {
 
 class ShellContext;
 
-// A handler runs its tool until the user presses Esc.
-using ToolHandler = void (*)(ShellContext&);
+// A handler runs its tool until the user presses Esc. The application binds
+// each to the context its tool works on, so the shell calls it as it is.
+using ToolHandler = std::function<void()>;
 
 // window-clear list: count, mode, window indexes. Mode 1 blanks every grid
 // window not listed; any other mode blanks exactly the listed ones.
@@ -24,7 +26,7 @@ using WindowClearList = std::span<const std::uint8_t>;
 // blanks the clear list's windows when the handler returns.
 struct ToolEntry {
     std::string_view title;
-    ToolHandler handler = nullptr;
+    ToolHandler handler;
     WindowClearList clear_list;
 };
 

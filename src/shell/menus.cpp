@@ -6,6 +6,7 @@
 
 #include "shell/cp866.h"
 #include "shell/keyboard.h"
+#include "shell/pointing.h"
 #include "shell/text_output.h"
 #include "shell/shell_context.h"
 
@@ -107,7 +108,8 @@ int menu_select(ShellContext& workbench, int win, std::span<const std::string_vi
             writes_after_highlight = display.writes_in(MENU_AREA);
             remember(selected);
         }
-        const KeyCode key = read_key(workbench);
+        const KeyCode key =
+            read_key_pointed(workbench, MenuPointing{window, items, count, page, selected});
 
         int next_page = page, next_selected = selected, scroll = 0;
         switch (key) {
@@ -167,7 +169,8 @@ int ask_yes_no(ShellContext& workbench, int win, std::string_view question, int 
             print_text(workbench, win, YES, 0, row, yes_column, Highlight::On, 0);
         else
             print_text(workbench, win, NO, 0, row, yes_column + 3, Highlight::On, 0);
-        const KeyCode key = read_key(workbench);
+        const KeyCode key = read_key_pointed(
+            workbench, YesNoPointing{workbench.screen.window_table[win & 0xFF], row, yes_column, choice});
         // The prompt is left with its answers unhighlighted.
         print_text(workbench, win, YES_AND_NO, 0, row, yes_column, Highlight::Off, 0);
         if (key == KEY_ENTER) return choice;

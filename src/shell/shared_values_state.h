@@ -12,18 +12,12 @@ struct SharedValues {
     std::uint8_t message_window = 0; // where the current tool shows messages
     std::string_view editor_hint;    // what the editor shows when no message is pending
     double precision = 0.0001;       // the rounding step of shown reals
-    double answer_step = 0.01;       // the rounding step before reals are compared
-    std::uint8_t infinity_key_allowed = 0;
-    std::uint8_t formula_changed = 1;
 
     // What the main menu sets before every tool; the message window and the
     // hint are the tool's own to set.
     void reset_for_tool() {
         message_text = "";
         precision = 0.0001;
-        answer_step = 0.01;
-        infinity_key_allowed = 0;
-        formula_changed = 1;
     }
 };
 

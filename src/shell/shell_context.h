@@ -13,6 +13,7 @@
 #include "shell/line_editor_state.h"
 #include "shell/main_menu_state.h"
 #include "shell/menus_state.h"
+#include "shell/pointing_state.h"
 #include "shell/printer_state.h"
 #include "shell/screen.h"
 #include "shell/shared_values_state.h"
@@ -38,6 +39,7 @@ public:
     GridCursorState grid_cursor;
     MainMenuState main_menu;
     MenuState menus;
+    PointingState pointing;
     PrinterSettings printer;
     SharedValues shared;
 
@@ -45,7 +47,7 @@ public:
     [[noreturn]] void end_program(bool restore_video_mode = true);
 
 protected:
-    ~ShellContext() = default;
+    ~ShellContext();
 };
 
 }  // namespace workbench

@@ -36,11 +36,7 @@ void give_starting_values(FormulaEngineState& engine) {
 void clear_parameter_fields(ToolContext& workbench) {
     const ParameterFields& fields = workbench.input_driver.parameter_fields;
     const int count = std::min<int>(fields.count, static_cast<int>(fields.windows.size()));
-    for (int field = 0; field < count; ++field) {
-        const int value_win = fields.windows[field];
-        clear_window(workbench, (value_win + fields.label_offset) & 0xFF);
-        clear_window(workbench, value_win);
-    }
+    for (int field = 0; field < count; ++field) clear_parameter_field(workbench, field);
 }
 
 int verdict_code(numeric::Verdict verdict) {
@@ -89,7 +85,7 @@ int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluat
         go_to(x);
         double value = NO_VALUE;
         if (evaluate_left(workbench, LEFT_SIDE_SLOT, varied, value) != 0) return std::nullopt;
-        return numeric::Approximation{value, workbench.shared.answer_step};
+        return numeric::Approximation{value, workbench.answer_step};
     };
 
     std::span<const double> trial_values = numeric::TRIAL_VALUES;

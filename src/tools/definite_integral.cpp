@@ -133,7 +133,7 @@ constexpr auto DEFINITE_INTEGRAL_SCREEN = [] {
     cells(12);
 
     const RunList<RowRun> text_rows{
-        RowText(1, 10, "СПОСОБ ЗАДАНИЯ ФУНКЦИИ:"_cp866), RowText(1, 51, "Число интервалов:"_cp866),
+        RowText(1, 10, "СПОСОБ ЗАДАНИЯ ФУНКЦИИ:"_cp866), RowText(1, 53, "Число интервалов:"_cp866),
         RowText(12, 12, "ЗНАЧЕНИЯ ПАРАМЕТРОВ"_cp866), RowText(21, 3, "Точность:"_cp866),
         RowText(21, 23, "Ответ:"_cp866)};
     RunList<RowRun> grid_rows{};

@@ -256,8 +256,9 @@ bool show_law(ToolContext& workbench, Law law) {
     paste_formula(screen, LAW_BLOCKS[index], FORMULA_AREA_TOP, FORMULA_AREA_LEFT, PasteMode::WindowsAndGlyphs);
     const WindowRecord density = screen.window_table[screen.window_count + DENSITY_WINDOW_IN_BLOCK];
     workbench.editor.editor_cursor_row = density.top;
-    return translate_formula(workbench, density) == TRANSLATED &&
-           compile_formula(workbench, DENSITY_SLOT) == EngineStatus::Ok;
+    const FormulaReading reading = translate_formula(workbench, density);
+    return reading.status == TRANSLATED &&
+           compile_formula(workbench, reading.linear_text, DENSITY_SLOT) == EngineStatus::Ok;
 }
 
 // One or two small curves of the density; where it fails the curve has a gap.

@@ -15,7 +15,7 @@ LimitResult find_limit(ToolContext& workbench, double a, LimitKind kind, double&
         numeric::find_limit(slot_function(workbench, LIMIT_FUNCTION_SLOT, variable), a, kind,
                             limit_settings(workbench, LIMIT_FUNCTION_SLOT));
     if (limit.result == LimitResult::Finite) {
-        workbench.shared.answer_step = limit.step;
+        workbench.answer_step = limit.step;
         result = limit.value;
     }
     return limit.result;

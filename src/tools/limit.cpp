@@ -64,13 +64,14 @@ bool at_infinity(LimitKind kind) { return kind >= LimitKind::Infinity; }
 // leave the point without a value.
 bool input_point(ToolContext& workbench, double& a, LimitKind& kind) {
     for (;;) {
-        workbench.shared.infinity_key_allowed = 1;
-        const KeyCode key = input_formula(workbench, POINT_WINDOW, InputMode::ConstantExpression,
-                                          FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT, {&a, nullptr});
-        workbench.shared.infinity_key_allowed = 0;
-        if (key == KEY_ESC) return false;
-        kind = limit_kind_of_point(workbench.translator.linear_text);
-        const bool infinity_written = workbench.engine.engine_status == EngineStatus::Infinity;
+        workbench.editor.infinity_key_allowed = 1;
+        const FormulaInput point = read_formula_input(workbench, POINT_WINDOW, InputMode::ConstantExpression,
+                                                      FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
+                                                      {&a, nullptr});
+        workbench.editor.infinity_key_allowed = 0;
+        if (point.key == KEY_ESC) return false;
+        kind = limit_kind_of_point(point.linear_text);
+        const bool infinity_written = point.status == EngineStatus::Infinity;
         if (infinity_written == at_infinity(kind)) return true;
         workbench.shared.message_text = WRONG_POINT;
     }
@@ -79,7 +80,7 @@ bool input_point(ToolContext& workbench, double& a, LimitKind& kind) {
 void show_limit(ToolContext& workbench, LimitResult code, double limit) {
     switch (code) {
     case LimitResult::Finite:
-        round_to_multiple(workbench.shared.answer_step, limit);
+        round_to_multiple(workbench.answer_step, limit);
         show_real_at(workbench, ANSWER_WINDOW, limit);
         return;
     case LimitResult::Infinity: show_centred(workbench, ANSWER_WINDOW, INFINITY_TEXT); return;

@@ -75,8 +75,9 @@ private:
 double TableEditor::reread(int win) {
     const WindowRecord cell_window = workbench_.screen.window_table[static_cast<std::size_t>(win & 0xFF)];
     workbench_.editor.editor_cursor_row = cell_window.top;
-    if (translate_formula(workbench_, cell_window) != TRANSLATED) return NO_VALUE;
-    if (compile_formula(workbench_, SCRATCH_SLOT) != EngineStatus::Ok) return NO_VALUE;
+    const FormulaReading reading = translate_formula(workbench_, cell_window);
+    if (reading.status != TRANSLATED) return NO_VALUE;
+    if (compile_formula(workbench_, reading.linear_text, SCRATCH_SLOT) != EngineStatus::Ok) return NO_VALUE;
     double value = NO_VALUE;
     evaluate_formula(workbench_, SCRATCH_SLOT, value);
     return value;

@@ -17,7 +17,7 @@ int numerical_derivative(ToolContext& workbench, int /*slot*/, double& varied, d
     varied = x0;
     out = NO_VALUE;
     if (!derivative) return 1;
-    workbench.shared.answer_step = derivative->step;
+    workbench.answer_step = derivative->step;
     out = derivative->value;
     return 0;
 }

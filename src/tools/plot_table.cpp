@@ -97,8 +97,25 @@ void plot_table(ToolContext& workbench, int frame, int rows, int columns, AxisLa
         y_label_side = x0 - area.x1 > area.x2 - x0 ? HorizontalSide::Left : HorizontalSide::Right;
     }
     if (labels == AxisLabels::Shown) {
-        draw_axis_label(workbench, y.high, x0, y_label_side, area.y1, VerticalSide::Below);
-        draw_axis_label(workbench, y.low, x0, y_label_side, area.y2, VerticalSide::Above);
+        // Where an ordinate's label would cover an abscissa's (both axes at
+        // the edges, or the x-axis along one of them), it moves one text
+        // line further into the plot.
+        const LabelCells x_labels[] = {
+            axis_label_cells(x.low, area.x1, HorizontalSide::Right, y0, x_label_side),
+            axis_label_cells(x.high, area.x2, HorizontalSide::Left, y0, x_label_side)};
+        const auto clear_of_x_labels = [&](double value, int y_at, VerticalSide side, int step) {
+            for (int tries = 0; tries < 2; ++tries) {
+                const LabelCells cells = axis_label_cells(value, x0, y_label_side, y_at, side);
+                if (!cells.covers(x_labels[0]) && !cells.covers(x_labels[1])) break;
+                y_at += step;
+            }
+            return y_at;
+        };
+        constexpr int TEXT_LINE = 2 * GRID_ROW_PIXELS;
+        draw_axis_label(workbench, y.high, x0, y_label_side,
+                        clear_of_x_labels(y.high, area.y1, VerticalSide::Below, TEXT_LINE), VerticalSide::Below);
+        draw_axis_label(workbench, y.low, x0, y_label_side,
+                        clear_of_x_labels(y.low, area.y2, VerticalSide::Above, -TEXT_LINE), VerticalSide::Above);
     }
 
     for (int p = 1; p <= rows; ++p) {
@@ -140,27 +157,48 @@ void plot_table(ToolContext& workbench, int frame, int rows, int columns, AxisLa
     display.set_colour(remembered_colour);
 }
 
-void draw_axis_label(ToolContext& workbench, double value, int x, HorizontalSide horizontal_side,
-                     int y, VerticalSide vertical_side) {
+namespace {
+
+// The text of a label: the value rounded to 0.1.
+std::string axis_label_text(double value) {
     double rounded = value;
     round_to_multiple(LABEL_STEP, rounded);
     // Near the largest reals the rounding overflows; such a value has no
     // tenths to round anyway.
     if (!std::isfinite(rounded)) rounded = value;
-    const std::string text = real_to_text(rounded);
-    const long long length = static_cast<long long>(text.size());
+    return real_to_text(rounded);
+}
 
+}  // namespace
+
+LabelCells axis_label_cells(double value, int x, HorizontalSide horizontal_side, int y,
+                            VerticalSide vertical_side) {
+    const long long length = static_cast<long long>(axis_label_text(value).size());
     const long long col = horizontal_side == HorizontalSide::Right
                               ? floor_div(x + 8LL, 8)
                               : floor_div(x - 8 * (length + 1), 8);
     const long long row = vertical_side == VerticalSide::Below ? floor_div(y + 7LL, GRID_ROW_PIXELS)
                                                                : floor_div(y - 14LL, GRID_ROW_PIXELS);
-    for (long long i = 0; i < length; ++i) {
-        const char c = text[static_cast<std::size_t>(i)];
+    return {row, col, col + length - 1};
+}
+
+bool LabelCells::covers(const LabelCells& other) const {
+    // Rows overlap by half a glyph: labels one row apart still touch.
+    const bool rows_meet = row - other.row < 2 && other.row - row < 2;
+    return rows_meet && first_col <= other.last_col && other.first_col <= last_col;
+}
+
+void draw_axis_label(ToolContext& workbench, double value, int x, HorizontalSide horizontal_side,
+                     int y, VerticalSide vertical_side) {
+    const std::string text = axis_label_text(value);
+    const LabelCells cells = axis_label_cells(value, x, horizontal_side, y, vertical_side);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         std::uint8_t code = static_cast<std::uint8_t>(c);
         if (c == '.') code = ',';
         if (c >= '0' && c <= '9') code = static_cast<std::uint8_t>(SMALL_DIGIT_0 + (c - '0'));
-        workbench.screen.put_glyph_coloured(code, within_reach(row), within_reach(col + i),
+        workbench.screen.put_glyph_coloured(code, within_reach(cells.row),
+                                            within_reach(cells.first_col + static_cast<long long>(i)),
                                             GridRecord::Forget);
     }
 }

@@ -27,6 +27,18 @@ enum class VerticalSide : char { Below = '+', Above = '-' };
 // screen does not have draws nothing.
 void plot_table(ToolContext& workbench, int frame, int rows, int columns, AxisLabels labels);
 
+// The grid cells a label takes: one row, its first and last column (they
+// may lie off the grid; drawing keeps within it).
+struct LabelCells {
+    long long row = 0;
+    long long first_col = 0;
+    long long last_col = 0;
+    // Whether the two would be drawn over each other.
+    bool covers(const LabelCells& other) const;
+};
+LabelCells axis_label_cells(double value, int x, HorizontalSide horizontal_side, int y,
+                            VerticalSide vertical_side);
+
 // Writes the value, rounded to 0.1, with a decimal comma and small digits
 // beside the pixel (x, y), into the grid cells' pixels only: the character
 // grid does not record it.

@@ -268,8 +268,9 @@ WindowRecord first_window(ScreenBytes block) {
 int read_coefficient(ToolContext& workbench, int win, double& coefficient) {
     WindowRecord with_sign = window_record(workbench, win);
     with_sign.left = static_cast<std::uint8_t>(with_sign.left - 1);
-    if (translate_formula(workbench, with_sign) != TRANSLATED) return 1;
-    if (compile_formula(workbench, SCRATCH_SLOT) != EngineStatus::Ok) return 1;
+    const FormulaReading reading = translate_formula(workbench, with_sign);
+    if (reading.status != TRANSLATED) return 1;
+    if (compile_formula(workbench, reading.linear_text, SCRATCH_SLOT) != EngineStatus::Ok) return 1;
     evaluate_formula(workbench, SCRATCH_SLOT, coefficient);  // a failure leaves NO_VALUE
     return 0;
 }

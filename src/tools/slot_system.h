@@ -22,9 +22,13 @@ struct SlotSystem {
     // to the first that fails (UNDEFINED); the cells keep the point.
     [[gnu::always_inline]] void operator()(double time, const numeric::Unknowns& at,
                                            numeric::Unknowns& derivatives) const {
+        // Loops of a fixed length, so that the compiler unrolls them and
+        // keeps the point and the values in registers.
         *t = time;
-        for (int u = 0; u < equations; ++u) *unknowns[u] = at[u];
-        for (int i = 0; i < equations; ++i) {
+        for (int u = 0; u < numeric::MAX_EQUATIONS; ++u)
+            if (u < equations) *unknowns[u] = at[u];
+        for (int i = 0; i < numeric::MAX_EQUATIONS; ++i) {
+            if (i >= equations) return;
             const Evaluation evaluation = evaluate_slot(workbench, i);
             if (evaluation.failed) [[unlikely]] {
                 derivatives[i] = numeric::UNDEFINED;

@@ -15,6 +15,9 @@ std::optional<double> input_whole_number(ToolContext& workbench, int window) {
     if (input_formula(workbench, window, InputMode::Integer, FieldExit::DialogField, MenuWindow::None,
                       SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
         return std::nullopt;
+    // A count that filled its field moved on by itself: the Enter a pupil
+    // then presses by habit confirms it, and does not act on what follows.
+    if (workbench.editor.left_when_filled) workbench.keyboard.enter_only_confirms = 1;
     return std::trunc(typed);
 }
 

@@ -18,6 +18,16 @@ public:
     CellWindowTable cell_windows{};
     // The rows the plotting tools fill right before they draw.
     PlotTable plot;
+    // The rounding step of an answer before reals are compared with it (the
+    // limit's and the derivative's search leave theirs here).
+    double answer_step = 0.01;
+
+    // What every tool starts from, set before each visit.
+    void reset_for_tool() {
+        answer_step = 0.01;
+        editor.infinity_key_allowed = 0;
+        editor.formula_changed = 1;
+    }
 
 protected:
     ~ToolContext() = default;

@@ -76,6 +76,12 @@ private:
 // help is shown, and the message window and parameter fields are set.
 void enter_tool(ToolContext& workbench, const ToolLayout& layout);
 
+// The "=" drawn after each parameter's name (outside the name's window) is
+// blanked where the window-clear list is about to blank the name, so that
+// no "=" without a name is kept for the next visit. Called as the tool
+// returns.
+void clear_parameter_signs(ToolContext& workbench, WindowClearList clear_list);
+
 // The main menu's view of a tool: its handler and its clear list.
 constexpr ToolDefinition define_tool(void (*handler)(ToolContext&), const ToolLayout& layout) {
     return {handler, layout.clear_list};

@@ -20,8 +20,9 @@ grep -q '^ Depends:.*libsdl2' "$work/control.txt" || fail "the package does not 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/workbench usr/lib/workbench/workbench-sdl.so \
-    usr/share/workbench/lessons/lessons.json usr/share/workbench/lessons/01-expression-value.c \
-    usr/share/workbench/lessons/01-expression-value.lesson usr/share/man/man1/workbench.1.gz \
+    usr/share/workbench/lessons/lessons.json usr/share/workbench/lessons/lessons.txt usr/share/workbench/lessons/01-expression-value.c \
+    usr/share/workbench/lessons/01-expression-value.lesson usr/share/workbench/lessons/01-expression-value.gif \
+    usr/share/man/man1/workbench.1.gz \
     usr/share/doc/workbench/copyright usr/share/doc/workbench/changelog.gz \
     usr/share/doc/workbench/guide.md usr/share/doc/workbench/pictures/expression-value.png; do
   [ -f "$root/$file" ] || fail "the package has no $file"
@@ -44,6 +45,13 @@ cd "$work"
   fail "the installed program failed on a lesson: $(cat "$work/lesson.stderr")"
 [ ! -s "$work/lesson.stderr" ] || fail "the installed program said: $(cat "$work/lesson.stderr")"
 grep -q 'Определитель:' "$work/lesson.text" || fail "the lesson did not end on its tool's screen"
+
+# Its help names the installed lessons.
+"$root/usr/bin/workbench" --help >"$work/help.txt"
+grep -q "^lessons, in $root/usr/share/workbench/lessons, " "$work/help.txt" ||
+  fail "the installed program's help does not name its lessons: $(tail -5 "$work/help.txt")"
+grep -q '^  04-linear-system.c  *Решение системы линейных уравнений$' "$work/help.txt" ||
+  fail "the help does not name a lesson with its title"
 
 # Its window: the module found relative to the installed program.
 printf "unsigned char far title[]={\r\n'\375',255,0,0,};" >"$work/title.c"

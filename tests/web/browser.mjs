@@ -57,10 +57,18 @@ const LEFT = key('ArrowLeft', 0x4B00);
 const ENTER = key('Enter', 13);
 const ESC = key('Escape', 27);
 
+// The usual shortcuts reach the program as nothing; Ctrl+K is the root
+// tick's byte 11, which Backspace takes away again.
+const SHORTCUTS = [
+  ...['Control+c', 'Control+x', 'Control+z', 'Control+a', 'Control+v'].map((name) => ({ press: name, codes: [] })),
+  key('Control+k', 11), key('Backspace', 8),
+];
+
 const SESSION = [
   ENTER,                                             // the first tool
   UP, text('1'), DOWN, LEFT, text('_'), DOWN, LEFT, text('x'), UP,  // 1 over x
   text('+x'), UP, key('Alt+2', 0x7900), DOWN,        // + x squared
+  ...SHORTCUTS,
   ENTER,
   russian('д', 'KeyL', 76, 0xA4), ENTER,                 // no value: "Нет формулы!"
   text('2'), ENTER,                                  // x = 2: the answer 4,5
@@ -163,7 +171,8 @@ async function compareWithNative(page, reference, what) {
 // folder of this test's own.
 const site = path.join(work, 'site');
 fs.mkdirSync(site);
-for (const file of ['index.html', 'page.js', 'page.css', 'offline.js', 'file-budget.js', 'share.js', 'formula-line.js', 'workbench.js', 'workbench.wasm'])
+for (const file of ['index.html', 'page.js', 'page.css', 'offline.js', 'file-budget.js', 'share.js', 'formula-line.js',
+  'key-bar.js', 'page-controls.js', 'announcer.js', 'workbench.js', 'workbench.wasm'])
   fs.copyFileSync(path.join(pageDir, file), path.join(site, file));
 const sessionCodes = [0x20, ...SESSION.flatMap((step) => step.codes)];
 fs.writeFileSync(path.join(site, 'demo.c'), keystrokeFile('demo', sessionCodes));
@@ -292,7 +301,8 @@ try {
   // frames up to there is whole.
   await page.goto(origin + '?flags=1&play=broken.c&fast=1');
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
-  check('the broken lesson ends with its message', (await page.textContent('#status')).includes('broken.c, line'),
+  check('the broken lesson ends with its message in Russian',
+    (await page.textContent('#status')).includes('Урок прерван: broken.c, строка'),
     await page.textContent('#status'));
   const broken = await downloadLesson();
   check('the broken lesson still downloads as a whole GIF',
@@ -300,7 +310,7 @@ try {
   check("the broken lesson's GIF is the native one byte for byte",
     broken.bytes.equals(nativeExport('broken', brokenKeystrokeFile('broken', sessionCodes, 12))),
     `${broken.bytes.length} bytes in ${broken.saved}`);
-  check('the page says where the lesson stopped', broken.status.includes('Урок прерван: broken.c, line'), broken.status);
+  check('the page says where the lesson stopped', broken.status.includes('Урок прерван: broken.c, строка'), broken.status);
 
   // The benchmark's lesson: 1 000 keys.
   await page.goto(origin + '?flags=1&play=bench.c&fast=1');

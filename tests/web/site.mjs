@@ -73,6 +73,15 @@ function get(port, target, headers = {}) {
 // 1. The site folder.
 const files = fs.readdirSync(siteDir);
 const published = files.filter((name) => !/\.(br|gz)$/.test(name));
+// Beside the page under their own names (web/site-extras.mjs): the lessons,
+// their GIFs and list, the guide and its pictures; the worker keeps them
+// when they are used, not ahead.
+const lessonList = JSON.parse(fs.readFileSync(path.join(siteDir, 'lessons.json'), 'utf8'));
+const extras = new Set(['lessons.json', 'guide.html',
+  ...lessonList.flatMap(({ file }) => [file, file.replace(/\.c$/, '.gif')]),
+  ...published.filter((name) => /^guide-[a-z0-9-]+\.png$/.test(name))]);
+check('the site holds every lesson and its GIF', lessonList.length >= 16 &&
+  [...extras].every((name) => published.includes(name)));
 const hashed = /^[a-z0-9-]+\.[0-9a-f]{10}\.[a-z]+$/;
 const index = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
 const named = [...index.matchAll(/\b(?:src|href)="([^"]+)"/g)].map((m) => m[1]);
@@ -83,7 +92,7 @@ for (const name of named) {
 check('the page loads the program and the wasm beside it',
   named.some((name) => /^workbench\.[0-9a-f]{10}\.js$/.test(name)) &&
   published.some((name) => /^workbench\.[0-9a-f]{10}\.wasm$/.test(name)));
-const unexpected = published.filter((name) => !hashed.test(name) &&
+const unexpected = published.filter((name) => !hashed.test(name) && !extras.has(name) &&
   !['index.html', 'manifest.webmanifest', 'service-worker.js'].includes(name));
 check('the site holds no file the page does not need', unexpected.length === 0, unexpected.join(', '));
 const program = published.find((name) => /^workbench\.[0-9a-f]{10}\.js$/.test(name));
@@ -110,8 +119,9 @@ const site = siteLine && JSON.parse(siteLine[1]);
 check('the service worker carries the build\'s version and files', site && site.version !== 'unbuilt');
 if (site) {
   const listed = site.files.filter((name) => name !== './').sort();
-  const expected = published.filter((name) => name !== 'service-worker.js').sort();
-  check('the service worker keeps exactly the site\'s files', JSON.stringify(listed) === JSON.stringify(expected),
+  const expected = published.filter((name) => name !== 'service-worker.js' && !extras.has(name) &&
+    !name.startsWith('icon-')).sort();
+  check('the service worker keeps exactly the site\'s files but the icons', JSON.stringify(listed) === JSON.stringify(expected),
     `${listed.join(' ')}\n  vs ${expected.join(' ')}`);
 }
 

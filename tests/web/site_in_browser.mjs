@@ -5,7 +5,8 @@
 //   2. after one visit the service worker keeps the site: with the server
 //      gone and the browser offline, a reload plays a lesson to the native
 //      build's screen;
-//   3. a rebuilt site is taken on the next visit, and kept offline in its turn;
+//   3. a rebuilt site is taken on the next visit (the kept build reloads
+//      into it), and kept offline in its turn;
 //   4. "Поделиться уроком" gives a link that carries the lesson; opened in a
 //      fresh browser it plays to the native build's screen and offers the GIF;
 //      a lesson too large for a link gets the message, a damaged link too;
@@ -170,10 +171,17 @@ try {
   publish(changedBuild);
   await context.setOffline(false);
   server = await startServer(served, port);
+  // The kept build opens at once, and reloads into the new one once its
+  // worker has taken over.
   await page.goto(origin + '?flags=1');
+  let build = null;
+  for (const deadline = Date.now() + WAIT_MS; Date.now() < deadline && build !== 'second';) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    build = await page.evaluate(() => document.readyState === 'complete' &&
+      document.querySelector('meta[name="workbench-build"]')?.content).catch(() => null);
+  }
+  check('the rebuilt page is shown on the next visit', build === 'second', String(build));
   await waiting();
-  check('the rebuilt page is shown on the next visit',
-    await page.evaluate(() => document.querySelector('meta[name="workbench-build"]')?.content) === 'second');
   // The new worker keeps the new build and drops the old.
   const builds = () => page.evaluate(async () => ({
     caches: (await caches.keys()).filter((k) => k !== 'workbench-beside-the-page'),

@@ -7,6 +7,8 @@
 //   lesson_compiler --index=OUTPUT LESSON...     the lessons' list as JSON
 //                                                (file, title, description,
 //                                                seconds)
+//   lesson_compiler --titles=OUTPUT LESSON...    the same as lines of
+//                                                FILE<tab>TITLE, for --help
 //
 // A malformed lesson is refused: "LESSON:LINE: reason" on stderr, exit 1,
 // and no output written.
@@ -97,7 +99,8 @@ std::string base_name(const std::string& path) {
 int usage() {
     std::cerr << "usage: lesson_compiler [--picture=NAME] LESSON OUTPUT\n"
                  "       lesson_compiler --pictures LESSON\n"
-                 "       lesson_compiler --index=OUTPUT LESSON...\n";
+                 "       lesson_compiler --index=OUTPUT LESSON...\n"
+                 "       lesson_compiler --titles=OUTPUT LESSON...\n";
     return 2;
 }
 
@@ -121,6 +124,16 @@ int main(int argc, char** argv) {
         }
         json += "]\n";
         return write_file(first.substr(8), json) ? 0 : 1;
+    }
+
+    if (first.rfind("--titles=", 0) == 0) {
+        std::string lines;
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            Lesson lesson;
+            if (!load(arguments[i], lesson)) return 1;
+            lines += base_name(arguments[i]) + ".c\t" + lesson.title + "\n";
+        }
+        return write_file(first.substr(9), lines) ? 0 : 1;
     }
 
     if (first == "--pictures") {

@@ -67,25 +67,31 @@ template <int n, class System>
     // Copied, so that what the system writes cannot be taken to change them.
     const double t0 = from.t;
     const Unknowns start = from.unknowns;
-    // k[s][i]: h times equation i at stage s's point.
-    std::array<Unknowns, STAGES> k{};
+    // k[s][i]: h times equation i at stage s's point. Unrolled, with n
+    // known, they stay in registers: each stage's point is worked out from
+    // them as they are made, and none is read back from memory just after
+    // it was stored (a stall where two stores are read as one).
+    std::array<Unknowns, STAGES> k;
     Unknowns at = start;
-    Unknowns derivatives{};
+    Unknowns derivatives;
+#pragma GCC unroll 4
     for (int stage = 0; stage < STAGES; ++stage) {
         // The whole point first: an equation evaluated before the others'
         // unknowns have moved would see a point of no stage at all.
-        if (stage > 0)
-            for (int i = 0; i < n; ++i) at[i] = start[i] + STAGE_PART[stage] * k[stage - 1][i];
         system(t0 + STAGE_PART[stage] * h, static_cast<const Unknowns&>(at), derivatives);
-        bool undefined = false;
-        for (int i = 0; i < n; ++i) undefined |= std::isnan(derivatives[i]);
-        if (undefined) [[unlikely]]
-            return false;
-        for (int i = 0; i < n; ++i) k[stage][i] = h * derivatives[i];
+#pragma GCC unroll 3
+        for (int i = 0; i < n; ++i) {
+            const double derivative = derivatives[i];
+            if (std::isnan(derivative)) [[unlikely]]
+                return false;
+            k[stage][i] = h * derivative;
+            if (stage + 1 < STAGES) at[i] = start[i] + STAGE_PART[stage + 1] * k[stage][i];
+        }
     }
     const double t = t0 + h;
     if (!std::isfinite(t)) return false;
     Unknowns next = start;
+#pragma GCC unroll 3
     for (int i = 0; i < n; ++i) {
         // An increment that overflowed shows here, whichever stage it came from.
         next[i] = start[i] + (k[0][i] + 2.0 * (k[1][i] + k[2][i]) + k[3][i]) / 6.0;
