@@ -222,14 +222,16 @@ const FailureCase FAILURES[] = {
     {"(x+1", "Нет закрывающей скобки (позиция 1)", LARGE, InputMode::Formula, 0},
     {"x+1)", "Лишняя закрывающая скобка (позиция 4)", LARGE, InputMode::Formula, 3},
     {"foo(x)", "Неизвестная функция foo (позиция 1)", LARGE, InputMode::Formula, 0},
+    // A long name is cut, so that the message fits the message line.
+    {"x+abcdefghijk(x)", "Неизвестная функция abcdefgh (позиция 3)", LARGE, InputMode::Formula, 2},
     {"2*sin x", "Нужна скобка после sin (позиция 3)", LARGE, InputMode::Formula, 2},
     {"x+", "Пропущено число или буква (позиция 3)", LARGE, InputMode::Formula, 2},
     {"()", "Пропущено число или буква (позиция 2)", LARGE, InputMode::Formula, 1},
     {"|x", "Нет второй черты модуля (позиция 1)", LARGE, InputMode::Formula, 0},
-    {"||x|-1|", "Модуль внутри модуля не нарисовать (позиция 2)", LARGE, InputMode::Formula, 1},
+    {"||x|-1|", "Нельзя модуль в модуле (позиция 2)", LARGE, InputMode::Formula, 1},
     {"1,2,3", "Лишняя запятая (позиция 4)", LARGE, InputMode::Formula, 3},
     {"2p", "Буква p - это пи: пишите pi (позиция 2)", LARGE, InputMode::Formula, 1},
-    {"gamma(x)", "Гамма-функцию здесь не нарисовать (позиция 1)", LARGE, InputMode::Formula, 0},
+    {"gamma(x)", "Гамма-функция не рисуется (позиция 1)", LARGE, InputMode::Formula, 0},
     {"x#2", "Недопустимый символ (позиция 2)", LARGE, InputMode::Formula, 1},
     {"x+1\ny", "Недопустимый символ (позиция 4)", LARGE, InputMode::Formula, 3},
     {"  ", "Нет формулы!", LARGE, InputMode::Formula, -1},
@@ -477,7 +479,7 @@ TEST_F(RoundTripTest, RandomFormulas) {
             // the translator would take for the closing one), are the only
             // reasons left not to draw it.
             EXPECT_TRUE(message == "Формула не помещается в окне" ||
-                        message.starts_with("Модуль внутри модуля не нарисовать"))
+                        message.starts_with("Нельзя модуль в модуле"))
                 << linear << " typed as " << *typed << ": " << message;
             continue;
         }

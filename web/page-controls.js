@@ -264,6 +264,7 @@
 
   Module.controls = {
     storedToolFlags: readStoredFlags,
+    leaveFor: go,
     mayStart,
     russianMessage,
   };

@@ -421,7 +421,9 @@
     next.delete('record');
     next.set('play', name);
     next.set('local', '1');
-    location.search = next.toString();
+    // A lesson being recorded is closed first (web/page-controls.js).
+    if (Module.controls) Module.controls.leaveFor(next.toString());
+    else location.search = next.toString();
   });
 
   // A formula as one line, for the formula editor's window (formula-line.js).

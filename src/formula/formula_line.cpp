@@ -23,8 +23,8 @@ constexpr std::string_view UNKNOWN_FUNCTION = "Неизвестная функц
 constexpr std::string_view BRACKET_NEEDED = "Нужна скобка после "_cp866;
 constexpr std::string_view NOT_ALLOWED = "Недопустимый символ"_cp866;
 constexpr std::string_view SECOND_COMMA = "Лишняя запятая"_cp866;
-constexpr std::string_view MODULUS_IN_MODULUS = "Модуль внутри модуля не нарисовать"_cp866;
-constexpr std::string_view NO_GAMMA = "Гамма-функцию здесь не нарисовать"_cp866;
+constexpr std::string_view MODULUS_IN_MODULUS = "Нельзя модуль в модуле"_cp866;
+constexpr std::string_view NO_GAMMA = "Гамма-функция не рисуется"_cp866;
 constexpr std::string_view P_IS_PI = "Буква p - это пи: пишите pi"_cp866;
 constexpr std::string_view DOES_NOT_FIT = "Формула не помещается в окне"_cp866;
 constexpr std::string_view AT_POSITION = " (позиция "_cp866;
@@ -75,7 +75,7 @@ struct Failure {
 [[noreturn]] void fail(std::string_view what, int position) { throw Failure{std::string(what), position}; }
 [[noreturn]] void fail_naming(std::string_view what, std::string_view name, int position) {
     std::string message(what);
-    message += name.substr(0, 10);
+    message += name.substr(0, 8);  // the message line holds some 40 characters
     throw Failure{message, position};
 }
 

@@ -2,8 +2,8 @@
 // against the desktop build for the same keys:
 //   1. a tablet (touch, 820 x 1180): a session driven only by taps on the
 //      key bar and text from the device's keyboard ends on the native dumps
-//      of the same keys; a menu item chosen by two taps; a Да/Нет answered
-//      by taps;
+//      of the same keys; a formula typed into the formula line; a menu
+//      item chosen by two taps; a Да/Нет answered by taps;
 //   2. a recording made by pointing with the mouse, ended with "Закончить",
 //      plays back natively to the screen the page showed; captions from the
 //      key bar and from Alt + keypad 2 5 1 are in it; its name taken again
@@ -101,7 +101,7 @@ async function sameAsNative(page, reference, what) {
 const site = path.join(work, 'site');
 fs.mkdirSync(site);
 for (const file of ['index.html', 'page.js', 'page.css', 'offline.js', 'file-budget.js', 'share.js', 'key-bar.js',
-  'page-controls.js', 'announcer.js', 'workbench.js', 'workbench.wasm'])
+  'page-controls.js', 'announcer.js', 'formula-line.js', 'workbench.js', 'workbench.wasm'])
   fs.copyFileSync(path.join(pageDir, file), path.join(site, file));
 const server = await startServer(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
@@ -181,6 +181,23 @@ try {
     await sameAsNative(page, nativeDumps('tablet', keystrokeFile('tablet', codes)), 'key-bar session');
     const printed = await page.evaluate(() => Module.FS.readdir('/files').includes('print-001.prn'));
     check('F10 from the key bar printed', printed);
+
+    // A formula typed with the device's keyboard into the formula line: its
+    // Enter draws it, the key bar's Enter gives the answer, as a paste of the
+    // same line (Ctrl+V, byte 22) does natively.
+    await toTheMenu(page, `?flags=${ALL_TOOLS}`);
+    await page.tap('#open-keyboard');
+    await page.tap('#key-bar [data-key="Enter"]');
+    await settle(page);
+    const line = '2^10+sqrt(16)/4';
+    await page.tap('#formula-line');
+    await page.keyboard.insertText(line);
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await page.tap('#key-bar [data-key="Enter"]');
+    await settle(page);
+    await sameAsNative(page, nativeDumps('formula-line', keystrokeFile('line', [0x20, ENTER, 22, ENTER]),
+      [`--clipboard=${line}`, ...ALL_TOOLS]), 'formula line on the tablet');
 
     // A menu item chosen by two taps: the highlight moves, then it is chosen.
     await toTheMenu(page, `?flags=${ALL_TOOLS}`);
@@ -288,15 +305,26 @@ try {
     await page.waitForURL(/record=/);
     await page.waitForFunction(() => document.body.dataset.state === 'waiting');
     check('a new name records', decodeURIComponent(page.url()).includes('record=второй.c'), page.url());
+    // A keystroke file with a Cyrillic name is taken by the upload control.
+    await page.setInputFiles('#upload', { name: 'дроби.c', mimeType: 'text/plain', buffer: recording });
+    await page.waitForURL(/play=/);
+    await ended(page);
+    check('an upload named in Russian plays', decodeURIComponent(page.url()).includes('play=дроби.c') &&
+      (await page.textContent('#screen-text')) === shown.text, page.url());
+    const closed = (name) => page.evaluate((file) => new TextDecoder('latin1').decode(Module.FS.readFile(file)),
+      '/files/' + name);
+    check('the recording left for the upload is closed whole', (await closed('второй.c')).trimEnd().endsWith('};'),
+      await closed('второй.c'));
+    await page.goto(origin + `?flags=${ALL_TOOLS}&record=${encodeURIComponent('третий.c')}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting');
     // "Начать заново" in the middle of a recording closes it whole first.
     await page.keyboard.press('Enter');
     await settle(page);
     await page.click('#restart');
     await page.waitForFunction(() => !location.search.includes('record='));
     await page.waitForFunction(() => document.body.dataset.state === 'waiting');
-    const left = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/files/второй.c'))));
-    check('a recording left by "Начать заново" is closed whole', left.toString('latin1').trimEnd().endsWith('};'),
-      left.toString('latin1'));
+    check('a recording left by "Начать заново" is closed whole', (await closed('третий.c')).trimEnd().endsWith('};'),
+      await closed('третий.c'));
     check('the recording page reports no error', errors.length === 0, errors.join('\n  '));
     await context.close();
   }
