@@ -411,6 +411,11 @@ try {
     await page.waitForSelector('#file-list [data-action="delete"]');
     await axe('file list');
 
+    // The browser keeps Ctrl+L and Alt+D (to the address bar) even over the screen.
+    const keptByTheBrowser = await page.evaluate(() => [['KeyL', 'l', true, false], ['KeyD', 'd', false, true]]
+      .map(([code, key, ctrlKey, altKey]) => document.getElementById('keyboard').dispatchEvent(
+        new KeyboardEvent('keydown', { code, key, ctrlKey, altKey, bubbles: true, cancelable: true }))));
+    check('Ctrl+L and Alt+D are left to the browser', keptByTheBrowser.every(Boolean), String(keptByTheBrowser));
     // The documented key leaves the screen; Tab goes on between the controls.
     await page.focus('#keyboard');
     await page.keyboard.press('Control+ArrowDown');
