@@ -14,20 +14,21 @@
 #include "formula/disassembler.h"
 #include "formula/formula_engine.h"
 #include "shell/cp866.h"
-#include "workbench_fixture.h"
 
 namespace workbench {
 namespace {
 
-using testing::WorkbenchFixture;
-
-class CompilerTest : public ::testing::Test, protected WorkbenchFixture {
+// The compiler needs nothing but the engine's state.
+class CompilerTest : public ::testing::Test {
 protected:
     EngineStatus compile(std::string_view text, int slot = 0) {
-        return compile_formula(bench, text, slot);
+        return compile_linear_text(*engine_, text, slot);
     }
-    FormulaEngineState& engine() { return bench.engine; }
-    const FormulaRecord& record(int slot) { return bench.engine.slot(slot); }
+    FormulaEngineState& engine() { return *engine_; }
+    const FormulaRecord& record(int slot) { return engine_->slot(slot); }
+    std::string_view message() const { return engine_status_message(engine_->engine_status); }
+
+    std::unique_ptr<FormulaEngineState> engine_ = std::make_unique<FormulaEngineState>();
 
     std::vector<std::string> variable_names(int slot) {
         std::vector<std::string> names;
@@ -159,24 +160,20 @@ const std::vector<Case>& cases() {
 TEST_F(CompilerTest, LinearTexts) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(std::string(c.text));
-        WorkbenchFixture fresh;
-        const std::string_view before = "before"_cp866;
-        fresh.bench.shared.message_text = before;
-        const EngineStatus status = compile_formula(fresh.bench, c.text, 0);
+        const auto fresh = std::make_unique<FormulaEngineState>();
+        const EngineStatus status = compile_linear_text(*fresh, c.text, 0);
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(fresh.bench.engine.engine_status, c.status);
-        EXPECT_EQ(fresh.bench.shared.message_text,
-                  c.status == EngineStatus::Infinity ? before : engine_status_message(c.status));
-        const FormulaRecord& slot = fresh.bench.engine.slot(0);
+        EXPECT_EQ(fresh->engine_status, c.status);
+        const FormulaRecord& slot = fresh->slot(0);
         EXPECT_EQ(slot.compiled, c.status == EngineStatus::Ok);
         if (c.status != EngineStatus::Ok) continue;
         std::vector<std::string> names;
         for (int k = 0; k < slot.variable_count; ++k)
-            names.push_back(cell_text(fresh.bench.engine, variable_cell(slot.variables[k])));
+            names.push_back(cell_text(*fresh, variable_cell(slot.variables[k])));
         EXPECT_EQ(names, c.variables);
         EXPECT_EQ(slot.code_count, c.code.size());
-        EXPECT_EQ(disassemble_code(fresh.bench.engine, 0), c.code);
-        EXPECT_EQ(cell_text(fresh.bench.engine, slot.result), c.result);
+        EXPECT_EQ(disassemble_code(*fresh, 0), c.code);
+        EXPECT_EQ(cell_text(*fresh, slot.result), c.result);
     }
 }
 
@@ -194,8 +191,7 @@ TEST_F(CompilerTest, EachStatusHasItsMessage) {
         {"1E100", "Слишком длинное число"_cp866},
     };
     for (const auto& m : messages) {
-        compile(m.text);
-        EXPECT_EQ(bench.shared.message_text, m.message) << m.text;
+        EXPECT_EQ(engine_status_message(compile(m.text)), m.message) << m.text;
     }
     EXPECT_EQ(engine_status_message(EngineStatus::OutOfMemory), "Не хватает памяти"_cp866);
     EXPECT_EQ(engine_status_message(EngineStatus::EvaluationFailed), "Вычисление невозможно"_cp866);
@@ -221,7 +217,7 @@ TEST_F(CompilerTest, TwentyEightNestedParenthesesFitTheStack) {
     EXPECT_EQ(record(0).code_count, 0);
     EXPECT_EQ(result_text(0), "X");
     EXPECT_EQ(compile(std::string(29, '(') + "X" + std::string(29, ')')), EngineStatus::TooComplex);
-    EXPECT_EQ(bench.shared.message_text, "Формула слишком сложна"_cp866);
+    EXPECT_EQ(message(), "Формула слишком сложна"_cp866);
 }
 
 TEST_F(CompilerTest, NinetyNineCodeEntriesAtMost) {
@@ -304,7 +300,7 @@ TEST_F(CompilerTest, OutOfMemoryOnlyWhenEveryCellIsInUse) {
     for (int slot = 0; slot < 4; ++slot) kept.push_back(disassemble_slot(engine(), slot));
 
     EXPECT_EQ(compile("77777", SCRATCH_SLOT), EngineStatus::OutOfMemory);
-    EXPECT_EQ(bench.shared.message_text, "Не хватает памяти"_cp866);
+    EXPECT_EQ(message(), "Не хватает памяти"_cp866);
     // Numbers already in the pool still compile.
     EXPECT_EQ(compile("1001", SCRATCH_SLOT), EngineStatus::Ok);
     // A slot compiled again gives up its own old numbers.
@@ -385,7 +381,7 @@ TEST_F(CompilerTest, VariableTableIsSharedAndNeverEmptied) {
 
     // A name of two letters has no room left; nothing is emptied.
     EXPECT_EQ(compile("AB", SCRATCH_SLOT), EngineStatus::OutOfMemory);
-    EXPECT_EQ(bench.shared.message_text, "Не хватает памяти"_cp866);
+    EXPECT_EQ(message(), "Не хватает памяти"_cp866);
     EXPECT_EQ(engine().variables.count, VARIABLE_TABLE_SIZE);
     EXPECT_EQ(disassemble_slot(engine(), 0), slot0);
     EXPECT_EQ(compile("X*Y+Z", 2), EngineStatus::Ok);

@@ -245,6 +245,23 @@ TEST_F(InputDriverTest, SameVariablesKeepTheirValuesOnTheNextRun) {
     EXPECT_EQ(value_of("Y"), 2);
 }
 
+// What the compiler says is posted for the editor to show; the infinity
+// sign, which the caller takes as infinity, leaves the pending message.
+TEST_F(InputDriverTest, CompilingPostsTheStatusMessage) {
+    const struct {
+        const char* text;
+        EngineStatus status;
+    } cases[] = {{"X+1", EngineStatus::Ok}, {"(X", EngineStatus::Parentheses}, {"X+~", EngineStatus::Infinity}};
+    for (const auto& c : cases) {
+        const std::string_view before = "before"_cp866;
+        bench.shared.message_text = before;
+        EXPECT_EQ(compile_formula(bench, c.text, 0), c.status) << c.text;
+        EXPECT_EQ(bench.shared.message_text,
+                  c.status == EngineStatus::Infinity ? before : engine_status_message(c.status))
+            << c.text;
+    }
+}
+
 TEST_F(InputDriverTest, VariableValueAddressCreatesTheVariable) {
     double& q = variable_value_address(bench, 'q');
     q = 4.5;
