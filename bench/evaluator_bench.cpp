@@ -144,10 +144,10 @@ public:
 
     const Formula& formula() const { return formula_; }
 
+    // As a tool evaluates its function at one argument (slot_function).
     double evaluator(double x) {
-        *x_cell_ = x;
         double result = 0.0;
-        workbench::evaluate_formula(bench_, slot_, result);
+        workbench::evaluate_formula_at(bench_, slot_, *x_cell_, x, result);
         return result;
     }
     // The evaluator at n arguments in one call; the number of failures.

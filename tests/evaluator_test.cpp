@@ -511,7 +511,8 @@ TEST_F(PreparedCodeTest, PairsGiveWhatTheCodeEntriesGiveFailuresIncluded) {
 // operation; a few: written out; with "P" or "E" folded in: checked first).
 // Each gives what the general loop over the same prepared steps gives: the
 // value, the failure, the status and every cell to the last bit, from the
-// same state, inside and outside the domains.
+// same state, inside and outside the domains; and so does each with X passed
+// as the argument (evaluate_slot_at).
 TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
     struct Shape {
         std::string_view text;
@@ -550,15 +551,25 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
                 const EvaluatorState gamma = bench.evaluator;
                 const Outcome shaped = outcome();
                 const FormulaEngineState after_shaped = bench.engine;
+                // With X passed as the argument, as a tool's function of X evaluates.
+                bench.engine = start;
+                bench.evaluator = gamma;
+                double& x_cell = value_of("X");
+                const Evaluation at = evaluate_slot_at(bench, 0, x_cell, x);
+                const Outcome passed{at.failed, at.value, bench.engine.engine_status};
+                const FormulaEngineState after_passed = bench.engine;
                 bench.engine = start;
                 bench.evaluator = gamma;
                 bench.engine.slot(0).prepared.run = 0;  // the general loop
                 const Outcome general = outcome();
                 expect_same(shaped, general, what);
-                for (int c = 0; c < ENGINE_CELL_COUNT; ++c)
-                    ASSERT_EQ(std::bit_cast<std::uint64_t>(after_shaped.cells[c]),
-                              std::bit_cast<std::uint64_t>(bench.engine.cells[c]))
-                        << what << ": cell " << c;
+                expect_same(passed, general, what + ", X passed");
+                for (int c = 0; c < ENGINE_CELL_COUNT; ++c) {
+                    const std::uint64_t expected = std::bit_cast<std::uint64_t>(bench.engine.cells[c]);
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(after_shaped.cells[c]), expected) << what << ": cell " << c;
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(after_passed.cells[c]), expected)
+                        << what << ", X passed: cell " << c;
+                }
                 bench.engine = after_shaped;
             }
     }

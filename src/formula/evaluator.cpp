@@ -284,18 +284,30 @@ struct StepInput {
     const double* cells;
     double previous;
     EvaluatorState& evaluator;
+    // The cell of the argument that the caller has just stored, and its value:
+    // a step that reads that cell takes the value as it is, without waiting
+    // for the store to be read back. Null: every operand is read from its cell.
+    const double* argument_cell = nullptr;
+    double argument = 0.0;
 };
+
+// The value in the cell at `place`.
+[[gnu::always_inline]] inline double cell_value(const StepInput& in, std::uint16_t place) {
+    const double* const cell = in.cells + place;
+    if (cell == in.argument_cell) return in.argument;  // the same value, not read back
+    return *cell;
+}
 
 template <Primitive primitive, Operands operands>
 [[gnu::always_inline]] inline double run_step(const StepInput& in) {
-    const double a = operands == Operands::PreviousFirst ? in.previous : in.cells[in.step.first];
-    const double b = operands == Operands::PreviousSecond ? in.previous : in.cells[in.step.second];
+    const double a = operands == Operands::PreviousFirst ? in.previous : cell_value(in, in.step.first);
+    const double b = operands == Operands::PreviousSecond ? in.previous : cell_value(in, in.step.second);
     return primitive_value(primitive, a, b, in.evaluator);
 }
 
 template <Operands operands>
 [[gnu::always_inline]] inline double first_operand(const StepInput& in) {
-    return operands == Operands::PreviousFirst ? in.previous : in.cells[in.step.first];
+    return operands == Operands::PreviousFirst ? in.previous : cell_value(in, in.step.first);
 }
 
 inline int whole_exponent_of(const PreparedStep& step) {
@@ -370,13 +382,13 @@ inline int whole_exponent_of(const PreparedStep& step) {
 #define WORKBENCH_PAIR_CASE(F, S)                                                           \
     case pair_operation(PairFirst::F, PairSecond::S):                                       \
         return pair_second<PairSecond::S>(                                                  \
-            pair_first<PairFirst::F>(in.previous, in.cells[in.step.first]), in.cells[in.step.second]);
+            pair_first<PairFirst::F>(in.previous, cell_value(in, in.step.first)), cell_value(in, in.step.second));
         WORKBENCH_PAIRS(WORKBENCH_PAIR_CASE)
 #undef WORKBENCH_PAIR_CASE
 #define WORKBENCH_CELLS_PAIR_CASE(F, S)                                                     \
     case cells_pair_operation(CellsFirst::F, CellsSecond::S):                               \
         return cells_second<CellsSecond::S>(                                                \
-            cells_first<CellsFirst::F>(in.cells[in.step.first], in.cells[in.step.second]));
+            cells_first<CellsFirst::F>(cell_value(in, in.step.first), cell_value(in, in.step.second)));
         WORKBENCH_CELLS_PAIRS(WORKBENCH_CELLS_PAIR_CASE)
 #undef WORKBENCH_CELLS_PAIR_CASE
     default: break;
@@ -685,10 +697,18 @@ inline Evaluation evaluate(FormulaEngineState& engine, EvaluatorState& evaluator
 //     "E": evaluate, which looks at everything each time.
 // Each does exactly what run_prepared does with those steps.
 
-using ShapedRun = Evaluation (*)(FormulaEngineState& engine, EvaluatorState& evaluator,
-                                 const FormulaRecord& record);
+// The argument a caller has just stored into its cell, passed on with it
+// (see StepInput), or none.
+struct Argument {
+    const double* cell = nullptr;
+    double value = 0.0;
+};
 
-Evaluation in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
+using ShapedRun = Evaluation (*)(FormulaEngineState& engine, EvaluatorState& evaluator,
+                                 const FormulaRecord& record, Argument argument);
+
+Evaluation in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                      Argument) {
     return evaluate(engine, evaluator, static_cast<int>(&record - engine.slots.data()));
 }
 
@@ -699,13 +719,22 @@ Evaluation in_general(FormulaEngineState& engine, EvaluatorState& evaluator, con
     return {NO_VALUE, 1};
 }
 
-template <std::uint8_t op>
-Evaluation run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
+// `passed`: the argument is passed on; otherwise every operand is read from its cell.
+template <bool passed>
+[[gnu::always_inline]] inline StepInput step_input(const PreparedStep& step, const double* cells, double previous,
+                                                   EvaluatorState& evaluator, Argument argument) {
+    if constexpr (passed) return {step, cells, previous, evaluator, argument.cell, argument.value};
+    else return {step, cells, previous, evaluator};
+}
+
+template <std::uint8_t op, bool passed>
+Evaluation run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                        Argument argument) {
     const PreparedStep& step = record.prepared.steps[0];
     double* const cells = engine.cells.data();
     PreparedStep known = step;
     known.operation = op;  // so that the dispatch folds away
-    const double value = run_prepared_step({known, cells, 0.0, evaluator});
+    const double value = run_prepared_step(step_input<passed>(known, cells, 0.0, evaluator, argument));
     if (!std::isfinite(value)) [[unlikely]]
         return failed_at(engine, step, 0.0);
     cells[step.destination] = value;
@@ -714,37 +743,45 @@ Evaluation run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, c
 }
 
 constexpr int LONGEST_SHORT = 8;
+constexpr int PASSED_STEPS = 3;
 
-template <int k, int count>
+template <int k, int count, bool passed>
 [[gnu::always_inline]] inline Evaluation run_steps_from(FormulaEngineState& engine, EvaluatorState& evaluator,
-                                                        const PreparedStep* steps, double previous) {
+                                                        const PreparedStep* steps, double previous,
+                                                        Argument argument) {
     if constexpr (k == count) {
         engine.engine_status = EngineStatus::Ok;
         return {previous, 0};  // the last step writes the result (checked by prepare_code)
     } else {
         const PreparedStep& step = steps[k];
         double* const cells = engine.cells.data();
-        const double value = run_prepared_step({step, cells, previous, evaluator});
+        // Only the first few steps take the argument as it is: one of them
+        // starts the chain that the caller waits for, while by the later
+        // steps the store has long been done, and their own tests for its
+        // cell would cost more than they save (measured on the nested root).
+        const double value =
+            run_prepared_step(step_input<passed && k < PASSED_STEPS>(step, cells, previous, evaluator, argument));
         if (!std::isfinite(value)) [[unlikely]]
             return failed_at(engine, step, previous);
         cells[step.destination] = value;
-        return run_steps_from<k + 1, count>(engine, evaluator, steps, value);
+        return run_steps_from<k + 1, count, passed>(engine, evaluator, steps, value, argument);
     }
 }
 
 // `checked`: the code holds values worked out from "P" or "E", and runs so
 // only while they have their built-in values.
-template <int count, bool checked>
-Evaluation run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
+template <int count, bool checked, bool passed>
+Evaluation run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                     Argument argument) {
     if (checked && !built_ins_as_given(engine.cells.data())) [[unlikely]]
-        return in_general(engine, evaluator, record);
-    return run_steps_from<0, count>(engine, evaluator, record.prepared.steps.data(), 0.0);
+        return in_general(engine, evaluator, record, argument);
+    return run_steps_from<0, count, passed>(engine, evaluator, record.prepared.steps.data(), 0.0, argument);
 }
 
 // The table of runs: the general one, one per operation (none for the
 // gamma function, whose cache the general loop keeps, nor for what is no
 // operation), one per short count, then one per count of 1 .. LONGEST_SHORT
-// for code that uses "P" or "E".
+// for code that uses "P" or "E". One table with the argument passed on, one without.
 constexpr int ONE_STEP_RUNS = 1;
 constexpr int SHORT_RUNS = ONE_STEP_RUNS + OPERATION_COUNT;  // counts 2 .. LONGEST_SHORT from here
 constexpr int CHECKED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;  // counts 1 .. LONGEST_SHORT from here
@@ -757,16 +794,17 @@ constexpr bool runs_alone(std::size_t code) {
            code != operation(prim_gamma, Operands::PreviousSecond);
 }
 
-template <std::size_t... op, std::size_t... count, std::size_t... checked_count>
+template <bool passed, std::size_t... op, std::size_t... count, std::size_t... checked_count>
 constexpr std::array<ShapedRun, RUN_COUNT> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>,
                                                        std::index_sequence<checked_count...>) {
-    return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op)> : in_general)...,
-            &run_short<static_cast<int>(count) + 2, false>...,
-            &run_short<static_cast<int>(checked_count) + 1, true>...};
+    return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
+            &run_short<static_cast<int>(count) + 2, false, passed>...,
+            &run_short<static_cast<int>(checked_count) + 1, true, passed>...};
 }
+template <bool passed>
 constexpr std::array<ShapedRun, RUN_COUNT> SHAPED_RUNS =
-    shaped_runs(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{},
-                std::make_index_sequence<LONGEST_SHORT>{});
+    shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{},
+                        std::make_index_sequence<LONGEST_SHORT>{});
 
 // The run for a slot's prepared code, as prepare_code leaves it.
 std::uint8_t shaped_run(const PreparedCode& code) {
@@ -1089,7 +1127,15 @@ void prepare_code(FormulaEngineState& engine, int slot) {
 
 Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
     const FormulaRecord& record = engine.slot(slot);
-    return SHAPED_RUNS[record.compiled ? record.prepared.run : 0](engine, evaluator, record);
+    return SHAPED_RUNS<false>[record.compiled ? record.prepared.run : 0](engine, evaluator, record, {});
+}
+
+Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x) {
+    variable = x;
+    FormulaEngineState& engine = workbench.engine;
+    const FormulaRecord& record = engine.slot(slot);
+    return SHAPED_RUNS<true>[record.compiled ? record.prepared.run : 0](engine, workbench.evaluator, record,
+                                                                          {&variable, x});
 }
 
 Evaluation evaluate_slot(EngineContext& workbench, int slot) {

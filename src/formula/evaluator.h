@@ -34,6 +34,19 @@ inline int evaluate_formula(EngineContext& workbench, int slot, double& result) 
     return evaluation.failed;
 }
 
+// variable := x, then the slot evaluated: the same as evaluate_formula after
+// that store, to the last bit, but the slot's steps take x as it is where
+// they read `variable` (a value cell), so that a caller whose next argument
+// waits for this value (a limit, a Newton step) does not also wait for the
+// store to be read back.
+Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x);
+
+inline int evaluate_formula_at(EngineContext& workbench, int slot, double& variable, double x, double& result) {
+    const Evaluation evaluation = evaluate_slot_at(workbench, slot, variable, x);
+    result = evaluation.value;
+    return evaluation.failed;
+}
+
 // The same on an engine and evaluator state of their own.
 inline int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
                          double& result) {
