@@ -60,3 +60,9 @@ add_executable(evaluator-timing-plain EXCLUDE_FROM_ALL bench/evaluator_timing.cp
 target_link_libraries(evaluator-timing-plain PRIVATE workbench_app)
 target_link_options(evaluator-timing-plain PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+# The elementary functions' sweep for node beside the native one (tests/web/maths_sweep.sh).
+add_executable(maths-sweep tests/maths_sweep.cpp)
+target_link_libraries(maths-sweep PRIVATE workbench_maths)
+target_link_options(maths-sweep PRIVATE
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

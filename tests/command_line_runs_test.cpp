@@ -193,3 +193,24 @@ TEST(CommandLineRun, AKilledExportLeavesNoPartialGif) {
 
 }  // namespace
 }  // namespace workbench
+
+namespace workbench {
+namespace {
+
+// The README's first command on a machine without a display: one line that
+// says what is missing and what runs without it, and nothing from below.
+TEST(CommandLineRun, WithoutADisplayTheWindowSaysSoInOneLine) {
+    const std::string err = (fs::path(TEST_OUTPUT_DIR) / "command-line-no-display.stderr").string();
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 20 '" +
+                                std::string(WORKBENCH_BINARY) + "' 111111111111111 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = read_file(err);
+    EXPECT_EQ(said,
+              "workbench: the window needs a display, and there is none here (DISPLAY and WAYLAND_DISPLAY are not "
+              "set); workbench --headless runs without one\n");
+}
+
+}  // namespace
+}  // namespace workbench

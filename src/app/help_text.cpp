@@ -7,16 +7,6 @@
 
 namespace workbench {
 
-namespace {
-
-std::string utf8_of_cp866(std::string_view text) {
-    std::string out;
-    for (const char c : text) out += utf8(TEXT_FONT_CHARACTERS[static_cast<unsigned char>(c)]);
-    return out;
-}
-
-}  // namespace
-
 std::string help_text() {
     std::string text = FRONT_END_USAGE;
     text +=

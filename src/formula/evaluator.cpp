@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/engine_context.h"
+#include "maths/elementary.h"
 
 namespace workbench {
 
@@ -63,13 +64,13 @@ inline double signed_whole_power(double a, int n) {
 inline double power(double a, double b) {
     if (b == 2.0) return a * a;  // the commonest of all, without the loop
     if (const std::optional<int> n = small_whole_exponent(b)) return signed_whole_power(a, *n);
-    return std::pow(a, b);
+    return maths::pow(a, b);
 }
 
 // The logarithm of b to the base a. ln b / ln 0 would be a finite 0.
 inline double log_base(double a, double b) {
     if (a <= 0.0 || b <= 0.0 || a == 1.0) return FAILED;
-    return std::log(b) / std::log(a);
+    return maths::log(b) / maths::log(a);
 }
 
 // The root of index a of b, keeping the sign of b, so that the cube root
@@ -77,11 +78,11 @@ inline double log_base(double a, double b) {
 inline double odd_root(double a, double b) {
     if (a == 0.0) return FAILED;
     const double exponent = 1.0 / a;
-    return b < 0.0 ? -std::pow(-b, exponent) : std::pow(b, exponent);
+    return b < 0.0 ? -maths::pow(-b, exponent) : maths::pow(b, exponent);
 }
 
 // tan a is exactly 0 only at a = 0, where 1 / tan a is an infinity.
-inline double cotangent(double a) { return 1.0 / std::tan(a); }
+inline double cotangent(double a) { return 1.0 / maths::tan(a); }
 
 // The gamma function through the one-entry cache. 0 and the negative
 // integers are its poles; above about 171.6 it overflows. A failure is not
@@ -91,7 +92,7 @@ double gamma_function(EvaluatorState& evaluator, double a) {
     // Tested here rather than left to tgamma, whose result at the poles
     // (an infinity or NaN) is not the same in every C library.
     if (a <= 0.0 && a == std::floor(a)) return FAILED;
-    const double value = std::tgamma(a);
+    const double value = maths::tgamma(a);
     if (!std::isfinite(value)) return FAILED;
     evaluator.gamma_cached = true;
     evaluator.gamma_argument = a;
@@ -112,18 +113,18 @@ double gamma_function(EvaluatorState& evaluator, double a) {
     case prim_abs: return std::fabs(a);
     case prim_pow: return power(a, b);
     case prim_sqrt: return std::sqrt(a);  // NaN below 0
-    case prim_exp: return std::exp(a);    // an underflow gives 0, which is fine
-    case prim_ln: return std::log(a);     // -infinity at 0, NaN below
+    case prim_exp: return maths::exp(a);    // an underflow gives 0, which is fine
+    case prim_ln: return maths::log(a);     // -infinity at 0, NaN below
     case prim_log_base: return log_base(a, b);
     case prim_odd_root: return odd_root(a, b);
-    case prim_sin: return std::sin(a);
-    case prim_cos: return std::cos(a);
-    case prim_tan: return std::tan(a);
+    case prim_sin: return maths::sin(a);
+    case prim_cos: return maths::cos(a);
+    case prim_tan: return maths::tan(a);
     case prim_ctg: return cotangent(a);
-    case prim_asin: return std::asin(a);  // NaN outside [-1, 1]
-    case prim_acos: return std::acos(a);
-    case prim_atan: return std::atan(a);
-    case prim_arcctg: return HALF_PI - std::atan(a);
+    case prim_asin: return maths::asin(a);  // NaN outside [-1, 1]
+    case prim_acos: return maths::acos(a);
+    case prim_atan: return maths::atan(a);
+    case prim_arcctg: return HALF_PI - maths::atan(a);
     case prim_gamma: return gamma_function(evaluator, a);
     }
     return FAILED;  // not a primitive: a damaged slot

@@ -11,7 +11,7 @@ namespace workbench {
 
 struct FrontEndOptions {
     bool headless = false;
-    int scale = 2;
+    int scale = 0;  // --scale=N; 0: the largest that fits the screen
     std::optional<std::string> dump_screen;
     std::optional<std::string> dump_grid;
     std::optional<std::string> dump_text;

@@ -81,6 +81,10 @@ public:
     // editor, which draws it with ordinary keys. Nothing when there is no text.
     virtual std::optional<std::string> take_pasted_text() { return std::nullopt; }
 
+    // What the user is working in (UTF-8, such as a tool's title; empty on
+    // the title and the menus): a window names it in its title bar.
+    virtual void name_activity(const std::string& /*name*/) {}
+
     // Files by name, opened with the C library's modes ("rb", "wb", "ab").
     virtual FileHandle open_file(const char* name, const char* mode) {
         return FileHandle(std::fopen(name, mode));

@@ -59,6 +59,7 @@ public:
         window_->turn_pointing_into_keys(std::move(pointer_keys));
     }
     std::optional<std::string> take_pasted_text() override { return window_->take_pasted_text(); }
+    void name_activity(const std::string& name) override { window_->name_activity(name); }
 
 private:
     template <typename T>

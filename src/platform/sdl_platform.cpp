@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <clocale>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -16,14 +17,12 @@
 #include "platform/framebuffer.h"
 #include "platform/key_queue.h"
 #include "platform/pc_keys.h"
+#include "platform/window_size.h"
 
 namespace workbench {
 
 namespace {
 
-// The page is 640 x 350 but was shown on a 4:3 tube, so it is stretched to
-// this many lines.
-constexpr int SHOWN_HEIGHT = 480;
 
 // Busy loops call idle() and key_available() far more often than a screen
 // can change; uploading the page more often than this is wasted work.
@@ -41,6 +40,8 @@ constexpr int BELL_SAMPLE_RATE = 22050;
 constexpr int BELL_FREQUENCY = 800;
 constexpr int BELL_DURATION_MS = 100;
 constexpr std::int16_t BELL_AMPLITUDE = 4000;
+
+constexpr const char* WINDOW_TITLE = "workbench";
 
 // SDL's scancodes are the USB usage codes that the shared key table is keyed by.
 static_assert(SDL_SCANCODE_A == usb::A && SDL_SCANCODE_0 == usb::DIGIT_0 &&
@@ -73,33 +74,60 @@ std::vector<std::int16_t> bell_samples() {
     return samples;
 }
 
+constexpr const char* NO_DISPLAY =
+    "the window needs a display, and there is none here (DISPLAY and WAYLAND_DISPLAY are not set); "
+    "workbench --headless runs without one";
+
 std::string display_error() {
     std::string reason = SDL_GetError();
     if (reason.empty()) reason = "no reason given";
     for (char& c : reason) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    return "cannot open a display (SDL: " + reason + "); use --headless";
+    return "the window needs a display, and none could be opened (SDL: " + reason +
+           "); workbench --headless runs without one";
+}
+
+bool set(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != '\0';
 }
 
 // Without a display SDL would fall back to a driver that draws nowhere, and
 // the workbench would wait for keys from a window no one can see. Those are
 // left out unless SDL_VIDEODRIVER names one (the variable wins over a hint).
+// With neither an X nor a Wayland display named, their drivers are left out
+// too: the Wayland library would only complain on stderr before failing.
 void allow_only_real_displays() {
+    const bool x_display = set("DISPLAY");
+    const bool wayland_display = set("WAYLAND_DISPLAY");
     std::string drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string name = SDL_GetVideoDriver(i);
         if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "x11" && !x_display) continue;
+        if (name == "wayland" && !wayland_display) continue;
         if (!drivers.empty()) drivers += ',';
         drivers += name;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// X converts the title bar's UTF-8 by the C library's character type: the
+// user's when it is UTF-8, else C.UTF-8. (Only the character type: numbers
+// are read and written as before.)
+void use_utf8_characters() {
+    const char* chosen = std::setlocale(LC_CTYPE, "");
+    const std::string name = chosen != nullptr ? chosen : "";
+    if (name.find("UTF-8") == std::string::npos && name.find("utf8") == std::string::npos)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 // SDL itself: started first and shut down last.
 class SdlSession {
 public:
     SdlSession() {
+        use_utf8_characters();
         allow_only_real_displays();
         started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
     }
@@ -107,6 +135,8 @@ public:
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     bool started() const { return started_; }
+    // Whether a display was named at all, for the line that says why not.
+    static bool display_named() { return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
 private:
     bool started_ = false;
@@ -133,6 +163,7 @@ public:
     int read_key_byte() override;
     bool key_available() override;
     std::optional<std::string> take_pasted_text() override { return std::exchange(pasted_text_, std::nullopt); }
+    void name_activity(const std::string& name) override;
     std::uint32_t time_of_day_ms() override;
     void idle() override;
     void bell() override;
@@ -142,6 +173,8 @@ private:
     void show();
     bool present_due() const { return SDL_GetTicks64() - last_present_ms_ >= PRESENT_INTERVAL_MS; }
     void present();
+    void draw_sharp(SDL_Renderer* renderer);
+    void toggle_full_screen();
     void pump_events();
     void handle_event(const SDL_Event& event);
     void take_key_down(const SDL_Keysym& keysym);
@@ -157,6 +190,11 @@ private:
     std::unique_ptr<SDL_Window, SdlDestroyer> window_;
     std::unique_ptr<SDL_Renderer, SdlDestroyer> renderer_;
     std::unique_ptr<SDL_Texture, SdlDestroyer> texture_;
+    // The page at a whole multiple of its size, drawn with sharp pixels and
+    // then scaled smoothly down to the window: no pixel wider than another.
+    std::unique_ptr<SDL_Texture, SdlDestroyer> enlarged_;
+    int enlarged_width_ = 0;
+    int enlarged_height_ = 0;
     const std::array<std::uint32_t, 16> colours_;
     bool shown_ = false;
     bool closed_ = false;  // the user closed the window; the program ends
@@ -181,34 +219,38 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::open(const SdlOptions& options, std::string& error) {
     if (!session_.started()) {
-        error = display_error();
+        error = SdlSession::display_named() ? display_error() : NO_DISPLAY;
         return false;
     }
-    int scale = options.scale < 1 ? 1 : options.scale;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        while (scale > 1 && (SCREEN_WIDTH * scale > usable.w || SHOWN_HEIGHT * scale > usable.h)) {
-            --scale;
-        }
-    }
-    window_.reset(SDL_CreateWindow("workbench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   SCREEN_WIDTH * scale, SHOWN_HEIGHT * scale,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    const WindowSize size = window_size(usable.w, usable.h, options.scale);
+    window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (renderer_) {
-        // Sharp pixels: the page is drawn in single pixels and thin lines.
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT));
+        // Sharp pixels: the page is drawn in single pixels and thin lines.
+        if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
     }
     if (!texture_) {
         error = display_error();
         return false;
     }
-    // The whole page goes onto a 4:3 area, letterboxed if the window is resized.
-    SDL_RenderSetLogicalSize(renderer_.get(), SCREEN_WIDTH, SHOWN_HEIGHT);
     SDL_StartTextInput();
     return true;
+}
+
+void SdlPlatform::name_activity(const std::string& name) {
+    const std::string title = name.empty() ? WINDOW_TITLE : name + " \xE2\x80\x94 " + WINDOW_TITLE;
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+void SdlPlatform::toggle_full_screen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_needed_ = true;
 }
 
 void SdlPlatform::show() {
@@ -239,9 +281,42 @@ void SdlPlatform::present() {
             for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours_[*source++ & 15];
         }
         SDL_UnlockTexture(texture_.get());
-        SDL_RenderCopy(renderer, texture_.get(), nullptr, nullptr);
+        draw_sharp(renderer);
     }
     SDL_RenderPresent(renderer);
+}
+
+// The page onto the largest 4:3 area of the window (black bars beside it):
+// enlarged with sharp pixels to the next whole multiple of its size, then
+// smoothly down to the area, so that at a fractional scale every page pixel
+// looks the same size instead of some one window pixel wider.
+void SdlPlatform::draw_sharp(SDL_Renderer* renderer) {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return;
+    SDL_Rect area{0, 0, width, width * 3 / 4};
+    if (area.h > height) area = {0, 0, height * 4 / 3, height};
+    area.x = (width - area.w) / 2;
+    area.y = (height - area.h) / 2;
+    const int across = (area.w + SCREEN_WIDTH - 1) / SCREEN_WIDTH;
+    const int down = (area.h + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT;
+    const int enlarged_width = SCREEN_WIDTH * across;
+    const int enlarged_height = SCREEN_HEIGHT * down;
+    if (SDL_RenderTargetSupported(renderer) &&
+        (enlarged_width != enlarged_width_ || enlarged_height != enlarged_height_ || !enlarged_)) {
+        enlarged_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          enlarged_width, enlarged_height));
+        if (enlarged_) SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
+        enlarged_width_ = enlarged_width;
+        enlarged_height_ = enlarged_height;
+    }
+    if (enlarged_ && SDL_SetRenderTarget(renderer, enlarged_.get()) == 0) {
+        SDL_RenderCopy(renderer, texture_.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderCopy(renderer, enlarged_.get(), nullptr, &area);
+        return;
+    }
+    SDL_RenderCopy(renderer, texture_.get(), nullptr, &area);  // sharp, without the smooth step
 }
 
 void SdlPlatform::pump_events() {
@@ -295,6 +370,11 @@ void SdlPlatform::take_key_down(const SDL_Keysym& keysym) {
     press.num_lock = (keysym.mod & KMOD_NUM) != 0;
     press.layout_letter = layout_letter(keysym);
     if (alt_keypad_.key_down(press)) return;
+    // F11 and Alt+Enter: full screen and back, as most programs do; the
+    // workbench itself has no use for either.
+    const bool enter = keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    if ((keysym.scancode == SDL_SCANCODE_F11 && !press.alt && !press.ctrl) || (enter && press.alt && !press.ctrl))
+        return toggle_full_screen();
     if (is_paste_shortcut(press)) return paste_clipboard();
     if (const auto key = pc_key_bytes(press)) {
         if (key->count == 1) queue_key({key->bytes[0]});

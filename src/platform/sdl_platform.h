@@ -10,7 +10,7 @@
 namespace workbench {
 
 struct SdlOptions {
-    int scale = 2;  // window pixels per page pixel across; 4:3 in height
+    int scale = 0;  // window pixels per page pixel across, 4:3 in height; 0: the largest that fits
 };
 
 // Opens the desktop window; on failure returns nullptr and sets `error` to one line.

@@ -7,6 +7,7 @@
 #include "shell/keyboard.h"
 #include "shell/keystroke_file.h"
 #include "shell/menus.h"
+#include "shell/screen_dump.h"
 #include "shell/text_output.h"
 #include "shell/shell_context.h"
 
@@ -194,6 +195,7 @@ void main_loop(ShellContext& workbench) {
         menu.current_tool = static_cast<std::uint8_t>(chosen);
 
         menu.in_tool = true;
+        workbench.platform.name_activity(utf8_of_cp866(menu.menu[chosen].title));
         try {
             menu.menu[chosen].handler();
         } catch (...) {
@@ -201,6 +203,7 @@ void main_loop(ShellContext& workbench) {
             throw;
         }
         menu.in_tool = false;
+        workbench.platform.name_activity("");
 
         apply_window_clear_list(workbench, menu.menu[chosen].clear_list);
         menu.save_areas[chosen] = workbench.screen.grid();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shell/decimal_conversion.h"
+#include "maths/elementary.h"
 
 namespace workbench {
 
@@ -174,7 +175,7 @@ WindowNumber window_number_text(double value, double step, int width, BelowStep 
     // Below the step, the value's own digits in the fixed form, while they
     // are not rounded away: 0,000001 for a value of 10^-6.
     if (below_step) {
-        const double own_step = std::pow(10.0, std::floor(std::log10(std::abs(value))) - OWN_DIGITS);
+        const double own_step = maths::pow(10.0, std::floor(maths::log10(std::abs(value))) - OWN_DIGITS);
         if (own_step > 0) {
             WindowNumber own = coarsened(value, own_step, width);
             if (own.text != "0") return own;

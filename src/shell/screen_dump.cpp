@@ -87,4 +87,10 @@ bool write_screen_png(const Framebuffer& display, const std::string& path) {
     return replace_file(path, std::span(reinterpret_cast<const char*>(encoded->data()), encoded->size()), error);
 }
 
+std::string utf8_of_cp866(std::string_view text) {
+    std::string out;
+    for (const char c : text) out += utf8(TEXT_FONT_CHARACTERS[static_cast<unsigned char>(c)]);
+    return out;
+}
+
 }  // namespace workbench

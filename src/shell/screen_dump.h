@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/framebuffer.h"
 #include "shell/screen.h"
@@ -21,5 +22,7 @@ std::string text_dump(const Screen& screen);
 bool write_screen_png(const Framebuffer& display, const std::string& path);
 
 std::string utf8(char32_t code_point);
+// A CP866 text as UTF-8.
+std::string utf8_of_cp866(std::string_view text);
 
 }  // namespace workbench

@@ -26,6 +26,7 @@
 #include "tools/tool_handlers.h"
 #include "tools/tool_layout.h"
 #include "tools/tool_screen_parts.h"
+#include "maths/elementary.h"
 
 namespace workbench {
 
@@ -230,7 +231,7 @@ Next analytic_integral(ToolContext& workbench, Cell x) {
             double accuracy = 0;
             if (!input_number(workbench, ACCURACY_WINDOW, accuracy)) return Next::ChooseWay;
             if (!(accuracy > 0)) continue;
-            m = (b - a) / std::pow(accuracy, 0.2);
+            m = (b - a) / maths::pow(accuracy, 0.2);
             if (m <= MAX_ANALYTIC_INTERVALS) break;
         }
         const std::optional<double> result = numeric::simpson_integral(

@@ -20,12 +20,6 @@ if (!native || !nodeBuild || !outputDir) {
 
 const RUN_TIMEOUT_MS = 120000;
 
-// The two builds' mathematical libraries may round a sine or a cosine the
-// other way in its last bit, which can move one plotted point by a pixel.
-// With the text and the grid the same, so few pixels apart are that and
-// nothing else; any more is a real difference.
-const PIXELS_A_ROUNDING_MAY_MOVE = 4;
-
 // The colour numbers of an 8-bit palette PNG (as the workbench writes it).
 function pngColours(bytes) {
   let width = 0;
@@ -146,10 +140,9 @@ async function replay(name) {
   }
   if ((a.png === null) !== (b.png === null)) problems.push('screen picture written by one side only');
   else if (a.png && !a.png.equals(b.png)) {
+    // Both builds compute with the same elementary functions: every pixel is the same.
     const apart = pixelsApart(a.png, b.png);
-    const sameText = a.text && b.text && a.text.equals(b.text) && a.grid && b.grid && a.grid.equals(b.grid);
-    if (!(sameText && apart <= PIXELS_A_ROUNDING_MAY_MOVE)) problems.push(`screen picture differs in ${apart} pixels`);
-    else console.log(`${name}: ${apart} pixel(s) apart, a last-bit rounding of the libraries`);
+    if (apart !== 0) problems.push(`screen picture differs in ${apart} pixels`);
   }
   if (exported) {
     if ((a.gif === null) !== (b.gif === null)) problems.push('lesson GIF written by one side only');

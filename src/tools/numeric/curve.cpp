@@ -1,4 +1,5 @@
 #include "tools/numeric/curve.h"
+#include "maths/elementary.h"
 
 #include <cmath>
 #include <optional>
@@ -115,8 +116,8 @@ std::vector<CurveStroke> trace(FunctionKind kind, const First& first_at, const S
                 pen.broken();
                 continue;
             }
-            x = *v * std::cos(t);
-            y = *v * std::sin(t);
+            x = *v * maths::cos(t);
+            y = *v * maths::sin(t);
             break;
         case FunctionKind::Parametric: {
             const std::optional<double> second_value = second_at(k, t);

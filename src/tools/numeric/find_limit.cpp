@@ -1,4 +1,5 @@
 #include "tools/numeric/find_limit.h"
+#include "maths/elementary.h"
 
 #include <array>
 #include <cmath>
@@ -84,7 +85,7 @@ public:
                 return final_code(*growth);
             }
             if (n_ >= FASTER_STEPS_FROM) {
-                const double p = std::pow(10.0, n_ - (FASTER_STEPS_FROM - 1));
+                const double p = maths::pow(10.0, n_ - (FASTER_STEPS_FROM - 1));
                 q_ = at_a_point(kind_) ? 0.1 / p : 10.0 * p;
                 if (n_ >= LAST_SAMPLE) return final_code(exhaustion());
             }

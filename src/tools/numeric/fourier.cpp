@@ -1,4 +1,5 @@
 #include "tools/numeric/fourier.h"
+#include "maths/elementary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,20 +26,20 @@ TrapezoidalSums trapezoidal_sums(std::span<const double> x, std::span<const doub
     for (std::size_t i = 0; i <= last; ++i) {
         const double weight = (i == 0 || i == last) ? 0.5 : 1.0;
         const double theta = x[i] * k * omega;
-        sums.cosine += weight * y[i] * std::cos(theta);
-        sums.sine += weight * y[i] * std::sin(theta);
+        sums.cosine += weight * y[i] * maths::cos(theta);
+        sums.sine += weight * y[i] * maths::sin(theta);
     }
     return sums;
 }
 
 Harmonic harmonic_of(double a, double b, double sign_step) {
-    Harmonic h{a, b, std::hypot(a, b), 0};
+    Harmonic h{a, b, maths::hypot(a, b), 0};
     if (h.amplitude < SMALLEST_AMPLITUDE) {
         h.amplitude = 0;
         return h;
     }
     // a/A may stray past ±1 by a rounding, where arccos has no value.
-    h.phase = std::acos(std::clamp(a / h.amplitude, -1.0, 1.0));
+    h.phase = maths::acos(std::clamp(a / h.amplitude, -1.0, 1.0));
     if (b > 0 && std::abs(b) > sign_step) h.phase = -h.phase;
     return h;
 }
@@ -116,7 +117,7 @@ double partial_sum(const FourierSeries& series, int m, double t) {
     double sum = series.constant;
     for (int k = 1; k <= m; ++k) {
         const Harmonic& h = series.harmonics[static_cast<std::size_t>(k)];
-        sum += h.amplitude * std::cos(k * series.omega * t + h.phase);
+        sum += h.amplitude * maths::cos(k * series.omega * t + h.phase);
     }
     return sum;
 }

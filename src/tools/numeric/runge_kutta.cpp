@@ -1,4 +1,5 @@
 #include "tools/numeric/runge_kutta.h"
+#include "maths/elementary.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ StepPlan choose_step(double t0, double t1, double accuracy) {
         plan.choice = StepChoice::IntervalTooLong;
         return plan;
     }
-    plan.step = std::pow(accuracy, 0.2);
+    plan.step = maths::pow(accuracy, 0.2);
     const double count = (t1 - t0) / plan.step;
     // Not a number (an interval of infinities) is no count that fits either.
     if (!(count <= MAX_WHOLE_STEPS)) {
