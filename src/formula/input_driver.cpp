@@ -44,7 +44,7 @@ bool shows_label(const Screen& screen, const WindowRecord& label, const Variable
 
 void draw_label(EngineContext& workbench, int label_win, const VariableEntry& variable) {
     Screen& screen = workbench.screen;
-    const WindowRecord label = screen.window_table[label_win & 0xFF];
+    const WindowRecord label = screen.window(label_win);
     screen.put_glyph_coloured('=', label.top, label.left + 2, GridRecord::Keep);
     clear_window(workbench, label_win);
     screen.colour_word = make_colour_word(colour_word_character(screen.colour_word),
@@ -100,7 +100,7 @@ FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mod
     for (;;) {
         workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         for (;;) {
-            const WindowRecord window = workbench.screen.window_table[win & 0xFF];
+            const WindowRecord window = workbench.screen.window(win);
             const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window);
             if (key == KEY_ESC) return {KEY_ESC, engine.engine_status, {}};
             // The scratch slot serves every number field: a number is always taken afresh.
@@ -181,7 +181,7 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
         const int index = record.variables[k];
         const VariableEntry& variable = workbench.engine.variables.entries[index];
         // The same variable as last time keeps the value written then.
-        if (!shows_label(workbench.screen, workbench.screen.window_table[label_win], variable)) {
+        if (!shows_label(workbench.screen, workbench.screen.window(label_win), variable)) {
             draw_label(workbench, label_win, variable);
             clear_window(workbench, value_win);
         }
@@ -195,7 +195,7 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
 }
 
 void clear_parameter_sign(EngineContext& workbench, int label_win) {
-    const WindowRecord& label = workbench.screen.window_table[label_win & 0xFF];
+    const WindowRecord& label = workbench.screen.window(label_win);
     workbench.screen.put_glyph_coloured(BLANK, label.top, label.left + 2, GridRecord::Keep);
 }
 

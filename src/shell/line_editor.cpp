@@ -46,7 +46,7 @@ int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_leng
               int col_offset) {
     int rows = 0, columns = 0;
     window_size(workbench, win, rows, columns);
-    const WindowRecord window = workbench.screen.window_table[static_cast<std::uint8_t>(win)];
+    const WindowRecord window = workbench.screen.window(win);
     const int length = std::max(0, std::min(max_length, columns));
     const int last = length - 1;
 

@@ -138,7 +138,7 @@ void apply_window_clear_list(ShellContext& workbench, WindowClearList list) {
     const auto listed = list.subspan(2, count);
     if (list[1] == 1) {
         for (int win = 0; win < workbench.screen.window_count; ++win) {
-            if (workbench.screen.window_table[win].kind != GRID_WINDOW) continue;
+            if (workbench.screen.window(win).kind != GRID_WINDOW) continue;
             if (std::find(listed.begin(), listed.end(), win) != listed.end()) continue;
             clear_window(workbench, win);
         }

@@ -23,7 +23,7 @@ constexpr std::size_t QUESTION_ROOM = 76;
 }  // namespace
 
 void scroll_window_line(ShellContext& workbench, int win, int direction) {
-    const WindowRecord& w = workbench.screen.window_table[win & 0xFF];
+    const WindowRecord& w = workbench.screen.window(win);
     workbench.screen.scroll_text_rows(w.top, w.left, w.bottom, w.right, direction,
                                       window_background(w));
 }
@@ -60,7 +60,7 @@ MenuChoice menu_select(ShellContext& workbench, int win, std::span<const std::st
 
     Framebuffer& display = workbench.display;
     DrawnMenu& drawn = workbench.menus.drawn;
-    const WindowRecord window = workbench.screen.window_table[win & 0xFF];
+    const WindowRecord window = workbench.screen.window(win);
     // Text windows only: a grid window's list is recorded in the grid too.
     const bool watched = window.kind == TEXT_WINDOW && columns > 0;
     const bool same_window = watched && drawn.shown && drawn.win == static_cast<std::uint8_t>(win) &&
@@ -139,7 +139,7 @@ MenuChoice menu_select(ShellContext& workbench, int win, std::span<const std::st
         // something has drawn over the window meanwhile or changed its record.
         if (!leaves && next_page == page && next_selected == selected && watched &&
             display.writes_in(MENU_AREA) == writes_after_highlight &&
-            workbench.screen.window_table[win & 0xFF] == window)
+            workbench.screen.window(win) == window)
             continue;
         print_text(workbench, win, item, 0, selected, 0, Highlight::Off, 0);
         highlighted = false;
@@ -162,7 +162,7 @@ Answer ask_yes_no(ShellContext& workbench, int win, std::string_view question, i
     if (col == CENTRE) clear_window_rows(workbench, win, row);
     const TextCursor& end =
         print_text(workbench, win, prompt, static_cast<int>(prompt.size()), row, col, Highlight::Off, 0);
-    const int yes_column = end.col - 6 - workbench.screen.window_table[win & 0xFF].left;
+    const int yes_column = end.col - 6 - workbench.screen.window(win).left;
     int choice = default_answer == Answer::Yes ? 1 : 0;
     for (;;) {
         if (choice == 1)
@@ -170,7 +170,7 @@ Answer ask_yes_no(ShellContext& workbench, int win, std::string_view question, i
         else
             print_text(workbench, win, NO, 0, row, yes_column + 3, Highlight::On, 0);
         const KeyCode key = read_key_pointed(
-            workbench, YesNoPointing{workbench.screen.window_table[win & 0xFF], row, yes_column, choice});
+            workbench, YesNoPointing{workbench.screen.window(win), row, yes_column, choice});
         // The prompt is left with its answers unhighlighted.
         print_text(workbench, win, YES_AND_NO, 0, row, yes_column, Highlight::Off, 0);
         if (key == KEY_ENTER) return choice == 1 ? Answer::Yes : Answer::No;

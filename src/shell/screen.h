@@ -106,6 +106,11 @@ public:
     // Forgets the text cells that a filled pixel rectangle covers completely.
     void forget_text_under(int x1, int y1, int x2, int y2);
 
+    // Window `number` of the current screen; a number is a byte, so it
+    // wraps at 256 as the tables store it.
+    const WindowRecord& window(int number) const { return window_table[static_cast<std::uint8_t>(number)]; }
+    WindowRecord& window(int number) { return window_table[static_cast<std::uint8_t>(number)]; }
+
     // The current screen's tables, replaced by every load_screen.
     std::array<WindowRecord, WINDOW_TABLE_SIZE> window_table{};
     std::uint8_t window_count = 0;

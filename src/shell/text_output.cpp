@@ -17,7 +17,7 @@ constexpr int MESSAGE_BAR_LAST_LINE = 13;           // saved; line 13 is not fil
 
 // Any 8-bit number names a window of the table.
 WindowRecord& window_record(ShellContext& workbench, int win) {
-    return workbench.screen.window_table[static_cast<std::uint8_t>(win)];
+    return workbench.screen.window(win);
 }
 
 bool is_grid_window(const WindowRecord& window) { return window.kind != TEXT_WINDOW; }
@@ -251,16 +251,16 @@ std::uint8_t open_message_bar(ShellContext& workbench) {
     const std::uint8_t previous = display.colour();
     display.set_colour(0);
     display.fill_rectangle(0, 0, SCREEN_WIDTH - 1, MESSAGE_BAR_LAST_LINE - 1);
-    state.saved_window_0 = workbench.screen.window_table[0];
+    state.saved_window_0 = workbench.screen.window(0);
     state.saved_text_row_0 = workbench.screen.text_row(0);
-    workbench.screen.window_table[0] = {TEXT_WINDOW, 0, 0, 0, TEXT_COLUMNS - 1, MESSAGE_BAR_COLOUR};
+    workbench.screen.window(0) = {TEXT_WINDOW, 0, 0, 0, TEXT_COLUMNS - 1, MESSAGE_BAR_COLOUR};
     return previous;
 }
 
 void close_message_bar(ShellContext& workbench, std::uint8_t colour) {
     Framebuffer& display = workbench.display;
     TextOutputState& state = workbench.text_output;
-    workbench.screen.window_table[0] = state.saved_window_0;
+    workbench.screen.window(0) = state.saved_window_0;
     display.set_colour(colour);
     display.put_image(0, 0, state.message_bar_image);
     workbench.screen.restore_text_row(0, state.saved_text_row_0);

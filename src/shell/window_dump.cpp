@@ -59,7 +59,7 @@ std::string window_text(const Screen& screen, const WindowRecord& window) {
 std::string window_dump(const Screen& screen) {
     std::string out = "[\n";
     for (int number = 0; number < screen.window_count; ++number) {
-        const WindowRecord& window = screen.window_table[static_cast<std::size_t>(number)];
+        const WindowRecord& window = screen.window(number);
         out += "{\"number\": " + std::to_string(number) + ", \"name\": ";
         const std::optional<NamedWindow> named = name_of_window(screen.window_names, number);
         if (named) {

@@ -198,7 +198,7 @@ constexpr TableCount INTERVALS{COUNT_WINDOW, MIN_INTERVALS, MAX_INTERVALS + 1, o
 TableShape table_shape(int n) { return {TABLE_ROWS, TABLE_COLUMNS, n + 1, ArgumentSpacing::Equal}; }
 
 bool window_is_blank(const ToolContext& workbench, int win) {
-    const WindowRecord& w = workbench.screen.window_table[win];
+    const WindowRecord& w = workbench.screen.window(win);
     for (int row = w.top; row <= w.bottom; ++row)
         for (int col = w.left; col <= w.right; ++col)
             if (workbench.screen.grid_cell(row, col) != BLANK) return false;

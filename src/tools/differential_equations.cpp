@@ -267,7 +267,7 @@ std::optional<numeric::StepPlan> input_step(ToolContext& workbench, numeric::Ode
 // A table row at grid row `row` of the table window: its rules, and its
 // cells as the windows after the screen's own.
 void paste_table_row(ToolContext& workbench, int n, int row) {
-    const WindowRecord& table = workbench.screen.window_table[TABLE_WINDOW];
+    const WindowRecord& table = workbench.screen.window(TABLE_WINDOW);
     paste_formula(workbench.screen, n == MAX_EQUATIONS ? ScreenBytes(WIDE_TABLE_ROW) : ScreenBytes(NARROW_TABLE_ROW),
                   row, table.left, PasteMode::WindowsAndGlyphs);
 }
@@ -285,7 +285,7 @@ std::optional<int> integrate(ToolContext& workbench, int n, const SystemVariable
     print_at(workbench, 1, TABLE_TITLE, 0, CENTRE, Bell::Silent);
     print_at(workbench, MESSAGE_WINDOW, STOP_HINT, 0, CENTRE, Bell::Silent);
     clear_window(workbench, TABLE_WINDOW);
-    int row = workbench.screen.window_table[TABLE_WINDOW].top;
+    int row = workbench.screen.window(TABLE_WINDOW).top;
     paste_table_row(workbench, n, row);
     for (int k = 0; k <= n; ++k) show_char(workbench, TIME_CELL + k, COLUMN_LETTERS[k]);
 

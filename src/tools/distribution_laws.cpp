@@ -254,7 +254,7 @@ bool show_law(ToolContext& workbench, Law law) {
 
     Screen& screen = workbench.screen;
     paste_formula(screen, LAW_BLOCKS[index], FORMULA_AREA_TOP, FORMULA_AREA_LEFT, PasteMode::WindowsAndGlyphs);
-    const WindowRecord density = screen.window_table[screen.window_count + DENSITY_WINDOW_IN_BLOCK];
+    const WindowRecord density = screen.window(screen.window_count + DENSITY_WINDOW_IN_BLOCK);
     workbench.editor.editor_cursor_row = density.top;
     const FormulaReading reading = translate_formula(workbench, density);
     return reading.status == TRANSLATED &&

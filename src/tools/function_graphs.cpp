@@ -209,12 +209,12 @@ GraphArea graph_area(const Screen& screen) {
 }
 
 void set_up_interval_template(ToolContext& workbench, PasteMode mode) {
-    const WindowRecord& at = workbench.screen.window_table[INTERVAL_WINDOW];
+    const WindowRecord& at = workbench.screen.window(INTERVAL_WINDOW);
     paste_formula(workbench.screen, INTERVAL_TEMPLATE, at.top, at.left, mode);
 }
 
 std::uint8_t letter_in(const ToolContext& workbench, int win) {
-    const WindowRecord& w = workbench.screen.window_table[win];
+    const WindowRecord& w = workbench.screen.window(win);
     return workbench.screen.grid_cell(w.top, w.left);
 }
 
@@ -288,7 +288,7 @@ void show_scale_labels(ToolContext& workbench, double range) {
 std::optional<Scale> choose_scale(ToolContext& workbench, const GraphArea& area) {
     print_at(workbench, workbench.shared.message_window, CHOOSE_SCALE, 0, CENTRE, Bell::Silent);
     Screen& screen = workbench.screen;
-    const WindowRecord mark = screen.window_table[UNIT_MARK];
+    const WindowRecord mark = screen.window(UNIT_MARK);
     const int row = mark.top;
     int col = mark.left;
     for (;;) {

@@ -249,7 +249,7 @@ bool input_number(ToolContext& workbench, int win, double& value) {
 void clear_lists(ToolContext& workbench) {
     for (int win = FIRST_LIST; win < SECOND_LIST + 3; ++win) clear_window(workbench, win);
     for (int list_window : {FIRST_LIST, SECOND_LIST}) {
-        const WindowRecord& list = workbench.screen.window_table[list_window];
+        const WindowRecord& list = workbench.screen.window(list_window);
         const int last_row = FIRST_LINE_ROW + 2 * (LINES_PER_LIST - 1);
         paste_formula(workbench.screen, HARMONIC_LINE, last_row, list.left, PasteMode::WindowsOnly);
         clear_window_rows(workbench, workbench.screen.window_count, 1);
@@ -259,7 +259,7 @@ void clear_lists(ToolContext& workbench) {
 void list_harmonic(ToolContext& workbench, int k, const numeric::Harmonic& harmonic) {
     const int list = k <= LINES_PER_LIST ? FIRST_LIST : SECOND_LIST;
     const int row = FIRST_LINE_ROW + 2 * ((k - 1) % LINES_PER_LIST);
-    paste_formula(workbench.screen, HARMONIC_LINE, row, workbench.screen.window_table[list].left,
+    paste_formula(workbench.screen, HARMONIC_LINE, row, workbench.screen.window(list).left,
                   PasteMode::WindowsAndGlyphs);
     show_integer(workbench, LINE_K, static_cast<std::int16_t>(k));
     show_real(workbench, LINE_AMPLITUDE, harmonic.amplitude);

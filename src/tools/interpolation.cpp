@@ -210,7 +210,7 @@ void lay_out_cells(ToolContext& workbench) {
 
 // The place of line i of the coefficient table.
 void paste_line(ToolContext& workbench, int i, PasteMode mode) {
-    const WindowRecord& column = workbench.screen.window_table[INDEX_COLUMN];
+    const WindowRecord& column = workbench.screen.window(INDEX_COLUMN);
     paste_formula(workbench.screen, COEFFICIENT_LINE, column.top + LINE_HEIGHT * (i % MAX_POINTS), column.left,
                   mode);
 }

@@ -154,7 +154,7 @@ TableShape table_shape(int n) {
 // it. A coefficient that is 0 to the precision (a rounding remainder such
 // as -2e-16) takes the sign "+": "-0" would read as a negative coefficient.
 void show_coefficient(ToolContext& workbench, int win, double a) {
-    WindowRecord& window = workbench.screen.window_table[win];
+    WindowRecord& window = workbench.screen.window(win);
     ++window.left;
     show_real_at(workbench, win, std::fabs(a));
     --window.left;

@@ -186,7 +186,7 @@ void show_index(ToolContext& workbench, int window, int unknown) {
 // Unknown i as x = p/q = decimal where the exact fraction fits its windows,
 // else as x = decimal.
 void show_unknown(ToolContext& workbench, int i, double x, double determinant) {
-    const WindowRecord& place = workbench.screen.window_table[FIRST_RESULT_WINDOW + i];
+    const WindowRecord& place = workbench.screen.window(FIRST_RESULT_WINDOW + i);
     clear_window(workbench, FIRST_RESULT_WINDOW + i);
     double numerator = x * determinant;  // Cramer's numerator
     round_to_precision(workbench, numerator);

@@ -73,7 +73,7 @@ private:
 // NO_VALUE like one that cannot be compiled or evaluated: the text read up
 // to the fault may well compile (the 5 in front of an unreadable column).
 double TableEditor::reread(int win) {
-    const WindowRecord cell_window = workbench_.screen.window_table[static_cast<std::size_t>(win & 0xFF)];
+    const WindowRecord cell_window = workbench_.screen.window(win);
     workbench_.editor.editor_cursor_row = cell_window.top;
     const FormulaReading reading = translate_formula(workbench_, cell_window);
     if (reading.status != TRANSLATED) return NO_VALUE;

@@ -210,7 +210,7 @@ struct Coefficients {
 // ---- Small output helpers ----
 
 const WindowRecord& window_record(ToolContext& workbench, int win) {
-    return workbench.screen.window_table[win & 0xFF];
+    return workbench.screen.window(win);
 }
 
 void paste(ToolContext& workbench, ScreenBytes block, int row, int col) {
@@ -380,7 +380,7 @@ void show_root(ToolContext& workbench, int win, int k, double x, const RootFormu
     }
     // A first term such as -1,25 takes the blank column in front of its
     // window rather than be rounded into a formula that no longer holds.
-    WindowRecord& first_term_window = workbench.screen.window_table[workbench.screen.window_count + 1];
+    WindowRecord& first_term_window = workbench.screen.window(workbench.screen.window_count + 1);
     const int first_term_columns = first_term_window.right - first_term_window.left + 1;
     if (decimal_columns(workbench, first_term) > first_term_columns)
         first_term_window.left = static_cast<std::uint8_t>(first_term_window.left - 1);

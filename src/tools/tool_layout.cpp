@@ -29,7 +29,7 @@ void clear_parameter_signs(ToolContext& workbench, WindowClearList clear_list) {
     const auto blanked = [&](int win) {
         const bool is_listed = std::find(listed.begin(), listed.end(), win) != listed.end();
         if (clear_list[1] == 1)
-            return win < screen.window_count && screen.window_table[win].kind == GRID_WINDOW && !is_listed;
+            return win < screen.window_count && screen.window(win).kind == GRID_WINDOW && !is_listed;
         return is_listed;
     };
     const ParameterFields& fields = workbench.input_driver.parameter_fields;

@@ -173,7 +173,7 @@ constexpr std::string_view ZERO_LABEL = "-нуль"_cp866;
 constexpr std::string_view DISCONTINUITY_LABEL = "-разрыв"_cp866;
 
 const WindowRecord& window_record(ToolContext& workbench, int win) {
-    return workbench.screen.window_table[win & 0xFF];
+    return workbench.screen.window(win);
 }
 
 void paste(ToolContext& workbench, ScreenBytes block, int row, int col) {
