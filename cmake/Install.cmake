@@ -6,7 +6,8 @@
 #   share/applications/ID.desktop          the start-menu entry, every tool offered
 #   share/icons/hicolor/128x128/apps/ID.png  the icon, made from the title screen
 #   share/metainfo/ID.metainfo.xml         AppStream metainfo
-#   share/man/man1/workbench.1.gz          the man page
+#   bin/workbench-lesson                   the lesson program (lesson texts into keystroke files)
+#   share/man/man1/workbench.1.gz          the man pages (and workbench-lesson.1.gz)
 #   share/doc/workbench/                   the guide, its pictures, copyright
 
 include(GNUInstallDirs)
@@ -25,6 +26,8 @@ set(packaging ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${packaging})
 
 install(TARGETS workbench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The lesson program, for teachers who write lessons as text.
+install(TARGETS lesson_compiler RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS workbench_sdl LIBRARY DESTINATION ${WORKBENCH_MODULE_DIR})
 # Each lesson also as an animated GIF, played headless as --export-animation does.
 set(WORKBENCH_LESSON_GIFS)
@@ -61,9 +64,10 @@ add_custom_command(OUTPUT ${packaging}/changelog.gz
   VERBATIM)
 install(FILES ${packaging}/changelog.gz DESTINATION ${WORKBENCH_DOC_DIR})
 
-# The man page, with the installed places filled in when it is installed.
+# The man pages, with the installed places filled in when they are installed.
+foreach(page workbench workbench-lesson)
 install(CODE "
-  set(MAN_SOURCE [[${PROJECT_SOURCE_DIR}/docs/workbench.1]])
+  set(MAN_SOURCE [[${PROJECT_SOURCE_DIR}/docs/${page}.1]])
   set(MAN_WORK [[${packaging}]])
   set(VERSION [[${PROJECT_VERSION}]])
   set(MANDIR [[${CMAKE_INSTALL_MANDIR}]])
@@ -71,6 +75,7 @@ install(CODE "
   set(DOCDIR [[${WORKBENCH_DOC_DIR}]])
   set(MODULEDIR [[${WORKBENCH_MODULE_DIR}]])
   include([[${PROJECT_SOURCE_DIR}/cmake/InstallManPage.cmake]])")
+endforeach()
 
 # The icon: the title screen as the program shows it, dumped headless, and
 # its two pictures made into a square (title-screen.c: a playback that ends

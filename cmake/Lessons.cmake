@@ -15,6 +15,8 @@ else()
   add_executable(lesson_compiler src/shell/lesson_compiler/main.cpp
     src/shell/lesson_compiler/lesson_text.cpp src/shell/keystroke_file_format.cpp)
   target_include_directories(lesson_compiler PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  # Installed for teachers under the program's name: workbench-lesson.
+  set_target_properties(lesson_compiler PROPERTIES OUTPUT_NAME workbench-lesson)
   set(_lesson_compiler lesson_compiler)
 endif()
 

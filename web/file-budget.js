@@ -30,5 +30,14 @@ window.workbenchFileBudget = (function () {
       megabytes(left) + ' из ' + megabytes(BUDGET_BYTES) + '. Удалите ненужные файлы.';
   }
 
-  return { BUDGET_BYTES, used, refusal };
+  // Files kept before there was a budget may already be over it: the page
+  // says so at every visit until some are deleted. '' when within it.
+  function overBudget(FS, folder) {
+    const total = used(FS, folder, '');
+    if (total <= BUDGET_BYTES) return '';
+    return 'Файлы страницы занимают ' + megabytes(total) + ', больше ' + megabytes(BUDGET_BYTES) +
+      ': удалите ненужные, иначе новые не сохранятся.';
+  }
+
+  return { BUDGET_BYTES, used, refusal, overBudget };
 })();

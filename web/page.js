@@ -519,7 +519,7 @@
       const named = params.get('play') ?? params.get('record');
       status.textContent = linked && linked.message ? linked.message : named !== null && !fileName(named)
         ? 'Файл клавиш ' + named + ' не открыт: нужно одно имя файла без адреса и папок ' +
-          '(буквы, цифры, точка, дефис, подчёркивание)' : '';
+          '(буквы, цифры, точка, дефис, подчёркивание)' : window.workbenchFileBudget.overBudget(FS, FILES);
       setState('running');
       keyboard.focus();
       Module.callMain(programArguments());

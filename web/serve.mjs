@@ -8,7 +8,8 @@
 // as one is answered 400, a dot file, a folder without index.html or a path
 // through a symbolic link 404, and a request whose Host is neither the
 // server's own address nor localhost 421 (a page elsewhere cannot reach it
-// under a name of its own). Next to a file it looks for NAME.br and NAME.gz
+// under a name of its own; serving every address, the machine's own name
+// is its own too). Next to a file it looks for NAME.br and NAME.gz
 // and sends the best the browser accepts; every answer has an ETag, a match
 // is answered 304, and names with a content hash (page.0123456789.js) are
 // cached for good.
@@ -85,6 +86,9 @@ function allowedHostNames(host) {
     for (const entries of Object.values(os.networkInterfaces())) {
       for (const entry of entries || []) names.add(entry.address.toLowerCase());
     }
+    // The machine's own name, as the class may type it.
+    const own = os.hostname().toLowerCase();
+    names.add(own).add(own.split('.')[0]).add(own.split('.')[0] + '.local');
   }
   if (host === '127.0.0.1' || host === '::1') names.add('127.0.0.1').add('::1');
   return names;

@@ -46,6 +46,20 @@ cd "$work"
 [ ! -s "$work/lesson.stderr" ] || fail "the installed program said: $(cat "$work/lesson.stderr")"
 grep -q 'Определитель:' "$work/lesson.text" || fail "the lesson did not end on its tool's screen"
 
+# A teacher's lesson text through the installed lesson program gives the
+# installed keystroke file; a malformed one is refused with its line.
+mkdir -p "$work/teacher"
+"$root/usr/bin/workbench-lesson" "$root/usr/share/workbench/lessons/04-linear-system.lesson" \
+  "$work/teacher/04-linear-system.c" || fail "the installed lesson program failed"
+cmp -s "$work/teacher/04-linear-system.c" "$root/usr/share/workbench/lessons/04-linear-system.c" ||
+  fail "the installed lesson program does not give the installed lesson"
+printf 'название: x\nописание: y\nклавиши: Ввод\n' >"$work/teacher/bad.lesson"
+if "$root/usr/bin/workbench-lesson" "$work/teacher/bad.lesson" "$work/teacher/bad.c" 2>"$work/teacher/bad.err"; then
+  fail "the installed lesson program took a malformed lesson"
+fi
+grep -q 'bad.lesson:3: неизвестная клавиша «Ввод»' "$work/teacher/bad.err" || fail "no line and reason: $(cat "$work/teacher/bad.err")"
+man -l "$root/usr/share/man/man1/workbench-lesson.1.gz" 2>/dev/null | grep -q '^NAME' || fail "workbench-lesson has no man page"
+
 # Its help names the installed lessons.
 "$root/usr/bin/workbench" --help >"$work/help.txt"
 grep -q "^lessons, in $root/usr/share/workbench/lessons, " "$work/help.txt" ||
@@ -60,7 +74,7 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/usr/bin/workbench" "*$wor
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate: errors"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli: errors"; }
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
 if grep -q '^E:' "$work/lintian.log"; then cat "$work/lintian.log" >&2; fail "lintian: errors"; fi
 grep -q '^[EW]:' "$work/lintian.log" && sed -n 's/^W: /lintian warning: /p' "$work/lintian.log"
 man -l "$root/usr/share/man/man1/workbench.1.gz" >"$work/man.txt" 2>"$work/man.stderr" || fail "man -l failed"

@@ -9,7 +9,8 @@
 //   3. web/serve.mjs against hostile requests: 400 for undecodable and
 //      NUL-bearing paths with the server answering on afterwards, 404 for
 //      the build tree beside the site, dot files and paths through a link,
-//      421 for a Host header not its own;
+//      421 for a Host header not its own (serving every address, the
+//      machine's addresses and name are its own);
 //   4. node web/serve.mjs --host/--port prints the page's address with
 //      every tool offered.
 //
@@ -224,6 +225,18 @@ for (const [url, names] of [['/', ['index.html']], ['/a/b.c?x=1#y', ['a', 'b.c']
     JSON.stringify(requestPath(url)));
 }
 guarded.close();
+
+// Serving the class network: the machine's addresses and its own name are
+// its own, any other name is not.
+const everyAddress = await startServer(fixture, { host: '0.0.0.0', port: 0 });
+const widePort = everyAddress.address().port;
+const address = Object.values(os.networkInterfaces()).flat().find((entry) => entry && entry.family === 'IPv4');
+for (const [hostHeader, status] of [[`${os.hostname()}:${widePort}`, 200], [`localhost:${widePort}`, 200],
+  [`${address.address}:${widePort}`, 200], [`evil.example:${widePort}`, 421]]) {
+  const answer = await rawRequest(widePort, ['GET / HTTP/1.1', `Host: ${hostHeader}`, 'Connection: close']);
+  check(`serving every address, Host ${hostHeader}: ${status}`, answer.status === status, `got ${answer.status}`);
+}
+everyAddress.close();
 
 // 4. The command line.
 async function commandLine(args) {

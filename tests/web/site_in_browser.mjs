@@ -10,7 +10,8 @@
 //   4. "Поделиться уроком" gives a link that carries the lesson; opened in a
 //      fresh browser it plays to the native build's screen and offers the GIF;
 //      a lesson too large for a link gets the message, a damaged link too;
-//   5. an upload beyond the stored files' budget is refused with a message.
+//   5. an upload beyond the stored files' budget is refused with a message,
+//      and files kept over it from before get a message at the next visit.
 //
 //   node site_in_browser.mjs NATIVE_BINARY WEB_BUILD_DIR PNG_PIXELS NODE_MODULES
 import { execFileSync } from 'node:child_process';
@@ -255,6 +256,19 @@ try {
   await page.setInputFiles('#upload', { name: 'huge.c', mimeType: 'text/plain', buffer: Buffer.alloc(21 * 1024 * 1024, 0x20) });
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('не сохранён'));
   check('an upload over the budget is not kept', (await storedFile('huge.c')) === null);
+  // Files kept before there was a budget: the page says they are over it.
+  await page.evaluate(() => new Promise((resolve) => {
+    Module.FS.writeFile('/files/old.bin', new Uint8Array(21 * 1024 * 1024));
+    Module.FS.syncfs(false, resolve);
+  }));
+  await page.goto(origin + '?flags=11');
+  await waiting();
+  check('stored files over the budget get a message', (await page.textContent('#status')).includes('больше 20,0 МБ'),
+    await page.textContent('#status'));
+  await page.evaluate(() => new Promise((resolve) => {
+    Module.FS.unlink('/files/old.bin');
+    Module.FS.syncfs(false, resolve);
+  }));
   check('the page reports no error', errors.length === 0, errors.join('\n  '));
 } catch (error) {
   check('the site runs in the browser', false, String(error && error.stack || error));

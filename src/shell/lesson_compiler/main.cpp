@@ -1,13 +1,13 @@
-// The lesson program: turns a lesson text into a keystroke file.
+// The lesson program, workbench-lesson: turns a lesson text into a keystroke file.
 //
-//   lesson_compiler LESSON OUTPUT                the keystroke file
-//   lesson_compiler --picture=NAME LESSON OUTPUT  only the steps before the
+//   workbench-lesson LESSON OUTPUT                the keystroke file
+//   workbench-lesson --picture=NAME LESSON OUTPUT  only the steps before the
 //                                                picture NAME, then the end
-//   lesson_compiler --pictures LESSON            the lesson's picture names
-//   lesson_compiler --index=OUTPUT LESSON...     the lessons' list as JSON
+//   workbench-lesson --pictures LESSON            the lesson's picture names
+//   workbench-lesson --index=OUTPUT LESSON...     the lessons' list as JSON
 //                                                (file, title, description,
 //                                                seconds)
-//   lesson_compiler --titles=OUTPUT LESSON...    the same as lines of
+//   workbench-lesson --titles=OUTPUT LESSON...    the same as lines of
 //                                                FILE<tab>TITLE, for --help
 //
 // A malformed lesson is refused: "LESSON:LINE: reason" on stderr, exit 1,
@@ -97,10 +97,10 @@ std::string base_name(const std::string& path) {
 }
 
 int usage() {
-    std::cerr << "usage: lesson_compiler [--picture=NAME] LESSON OUTPUT\n"
-                 "       lesson_compiler --pictures LESSON\n"
-                 "       lesson_compiler --index=OUTPUT LESSON...\n"
-                 "       lesson_compiler --titles=OUTPUT LESSON...\n";
+    std::cerr << "usage: workbench-lesson [--picture=NAME] LESSON OUTPUT\n"
+                 "       workbench-lesson --pictures LESSON\n"
+                 "       workbench-lesson --index=OUTPUT LESSON...\n"
+                 "       workbench-lesson --titles=OUTPUT LESSON...\n";
     return 2;
 }
 
