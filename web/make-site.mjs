@@ -112,7 +112,9 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
     }
     for (const [name] of ready) {
       let bytes = read(name);
-      if (name === 'service-worker.js') bytes = Buffer.from(workerSource(bytes.toString('utf8'), written, renamed));
+      if (name === 'service-worker.js') {
+        bytes = Buffer.from(workerSource(bytes.toString('utf8'), written, renamed, keptExtras(buildDir)));
+      }
       else if (isText(name)) bytes = Buffer.from(rename(bytes.toString('utf8'), renamed));
       const published = PAGES.includes(name) || UNHASHED.has(name) ? name : hashedName(name, bytes);
       renamed.set(name, published);
@@ -121,9 +123,9 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
     }
   }
   for (const published of renamed.values()) compress(path.join(siteDir, published));
-  // Published as they are, beside the page, and not kept by the worker ahead
-  // of use: the lessons (played by name), their list and GIFs, the guide and
-  // its pictures (web/site-extras.mjs).
+  // Published as they are, beside the page: the lessons (played by name),
+  // their list and GIFs, the guide and its pictures (web/site-extras.mjs).
+  // The worker keeps the lessons and their list ahead of use (keptExtras).
   const extras = path.join(buildDir, 'site-extras');
   if (fs.existsSync(extras)) {
     for (const name of fs.readdirSync(extras)) {
@@ -134,14 +136,31 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
   return [...renamed.values()];
 }
 
+// The files beside the page that the worker keeps ahead of use, so that
+// every lesson plays with no network after one visit: the keystroke files
+// and their list (a few KB), not the GIFs or the guide. { name: bytes }.
+function keptExtras(buildDir) {
+  const extras = path.join(buildDir, 'site-extras');
+  const kept = {};
+  if (fs.existsSync(extras)) {
+    for (const name of fs.readdirSync(extras).sort()) {
+      if (/\.c$|^lessons\.json$/.test(name)) kept[name] = fs.readFileSync(path.join(extras, name));
+    }
+  }
+  return kept;
+}
+
 // The worker with this build's version and its files (the pages as the
-// addresses the browser asks for).
-function workerSource(template, written, renamed) {
+// addresses the browser asks for). The version covers the kept files
+// beside the page too, whose names do not change with them.
+function workerSource(template, written, renamed, extras) {
   // The icons are fetched when the page is installed, and kept then; not on
   // every first visit.
   const files = written.filter((name) => name !== 'service-worker.js' && !/^icon-/.test(name))
-    .map((name) => renamed.get(name));
-  const version = crypto.createHash('sha256').update(files.join('\n')).digest('hex').slice(0, HASH_LENGTH);
+    .map((name) => renamed.get(name)).concat(Object.keys(extras));
+  const digest = crypto.createHash('sha256').update(files.join('\n'));
+  for (const bytes of Object.values(extras)) digest.update(bytes);
+  const version = digest.digest('hex').slice(0, HASH_LENGTH);
   const line = `const SITE = ${JSON.stringify({ version, files: ['./', ...files] })};`;
   const filled = template.replace(/^const SITE = .*;$/m, line);
   if (filled === template) throw new Error('make-site: service-worker.js has no SITE line');

@@ -75,8 +75,8 @@ function get(port, target, headers = {}) {
 const files = fs.readdirSync(siteDir);
 const published = files.filter((name) => !/\.(br|gz)$/.test(name));
 // Beside the page under their own names (web/site-extras.mjs): the lessons,
-// their GIFs and list, the guide and its pictures; the worker keeps them
-// when they are used, not ahead.
+// their GIFs and list, the guide and its pictures; the worker keeps the
+// lessons and their list ahead of use, the rest when they are used.
 const lessonList = JSON.parse(fs.readFileSync(path.join(siteDir, 'lessons.json'), 'utf8'));
 const extras = new Set(['lessons.json', 'guide.html',
   ...lessonList.flatMap(({ file }) => [file, file.replace(/\.c$/, '.gif')]),
@@ -120,9 +120,10 @@ const site = siteLine && JSON.parse(siteLine[1]);
 check('the service worker carries the build\'s version and files', site && site.version !== 'unbuilt');
 if (site) {
   const listed = site.files.filter((name) => name !== './').sort();
-  const expected = published.filter((name) => name !== 'service-worker.js' && !extras.has(name) &&
-    !name.startsWith('icon-')).sort();
-  check('the service worker keeps exactly the site\'s files but the icons', JSON.stringify(listed) === JSON.stringify(expected),
+  const expected = published.filter((name) => name !== 'service-worker.js' &&
+    (!extras.has(name) || /\.c$|^lessons\.json$/.test(name)) && !name.startsWith('icon-')).sort();
+  check('the service worker keeps the site\'s files and lessons, not the icons, GIFs or guide',
+    JSON.stringify(listed) === JSON.stringify(expected),
     `${listed.join(' ')}\n  vs ${expected.join(' ')}`);
 }
 

@@ -166,6 +166,14 @@ try {
   await page.goto(origin + '?flags=1&play=demo.c&fast=1');
   await ended();
   await compareWithNative(page, reference, 'offline playback');
+  // A lesson published beside the page, never played online.
+  const published = JSON.parse(fs.readFileSync(path.join(served, 'lessons.json'), 'utf8'));
+  const unplayed = published[published.length - 1].file;
+  await page.goto(origin + `?flags=111111111111111&play=${unplayed}&fast=1`);
+  await ended();
+  check(`offline, the published lesson ${unplayed} plays though never played before`,
+    Buffer.from(await storedFile(unplayed) || []).equals(fs.readFileSync(path.join(served, unplayed))),
+    await page.textContent('#status'));
   check('offline, the page reports no error', errors.length === 0, errors.join('\n  '));
 
   // 3. A rebuilt site, taken on the next visit.
