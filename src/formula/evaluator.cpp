@@ -769,14 +769,20 @@ template <int k, int count, bool passed>
     }
 }
 
-// `checked`: the code holds values worked out from "P" or "E", and runs so
-// only while they have their built-in values.
-template <int count, bool checked, bool passed>
-Evaluation run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+template <int count, bool passed>
+[[gnu::noinline]] Evaluation run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
                      Argument argument) {
-    if (checked && !built_ins_as_given(engine.cells.data())) [[unlikely]]
-        return in_general(engine, evaluator, record, argument);
     return run_steps_from<0, count, passed>(engine, evaluator, record.prepared.steps.data(), 0.0, argument);
+}
+
+// Code that holds values worked out from "P" or "E" runs so only while
+// they have their built-in values.
+template <int count, bool passed>
+Evaluation run_checked(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                       Argument argument) {
+    if (!built_ins_as_given(engine.cells.data())) [[unlikely]]
+        return in_general(engine, evaluator, record, argument);
+    return run_short<count, passed>(engine, evaluator, record, argument);  // shared, not copied
 }
 
 // The table of runs: the general one, one per operation (none for the
@@ -799,8 +805,8 @@ template <bool passed, std::size_t... op, std::size_t... count, std::size_t... c
 constexpr std::array<ShapedRun, RUN_COUNT> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>,
                                                        std::index_sequence<checked_count...>) {
     return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
-            &run_short<static_cast<int>(count) + 2, false, passed>...,
-            &run_short<static_cast<int>(checked_count) + 1, true, passed>...};
+            &run_short<static_cast<int>(count) + 2, passed>...,
+            &run_checked<static_cast<int>(checked_count) + 1, passed>...};
 }
 template <bool passed>
 constexpr std::array<ShapedRun, RUN_COUNT> SHAPED_RUNS =
