@@ -25,7 +25,7 @@ protected:
         for (int i = 0; i < 20; ++i) names.push_back("item" + std::to_string(100 + i).substr(1));
         for (const std::string& n : names) items.emplace_back(n);
     }
-    int select(int win, int count, int current, std::initializer_list<int> keys,
+    MenuChoice select(int win, int count, int current, std::initializer_list<int> keys,
                MenuRedraw redraw = MenuRedraw::Redraw) {
         platform.type(keys);
         return menu_select(bench, win, items, count, current, redraw);
@@ -36,7 +36,8 @@ protected:
 
 TEST_F(MenuTest, EnterChoosesEscReturnsTheCount) {
     EXPECT_EQ(select(0, 5, 0, {KEY_DOWN, KEY_DOWN, KEY_ENTER}), 2);
-    EXPECT_EQ(select(0, 5, 3, {KEY_ESC}), 5);
+    EXPECT_EQ(select(0, 5, 3, {KEY_ESC}), std::nullopt);
+    EXPECT_EQ(select(0, 0, 0, {}), std::nullopt);  // no item: nothing to choose
     EXPECT_EQ(select(0, 5, 0, {'x', KEY_LEFT, 3, KEY_ENTER}), 0);  // other keys do nothing
 }
 
@@ -98,9 +99,9 @@ protected:
 
 struct YesNoCase {
     const char* name;
-    int default_choice;
+    Answer default_answer;
     std::vector<int> keys;
-    int expected;
+    Answer expected;
 };
 void PrintTo(const YesNoCase& c, std::ostream* out) { *out << c.name; }
 
@@ -108,23 +109,23 @@ class YesNoKeys : public YesNoTest, public ::testing::WithParamInterface<YesNoCa
 
 TEST_P(YesNoKeys, AnswersAsTheKeysSay) {
     for (int key : GetParam().keys) platform.type_key(key);
-    EXPECT_EQ(ask_yes_no_at(bench, 0, "Продолжить"_cp866, 0, 0, GetParam().default_choice),
+    EXPECT_EQ(ask_yes_no_at(bench, 0, "Продолжить"_cp866, 0, 0, GetParam().default_answer),
               GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, YesNoKeys,
-    ::testing::Values(YesNoCase{"default_yes", 1, {KEY_ENTER}, 1},
-                      YesNoCase{"default_no", 0, {KEY_ENTER}, 0},
-                      YesNoCase{"right_right_stays_no", 0, {KEY_RIGHT, KEY_RIGHT, KEY_ENTER}, 0},
-                      YesNoCase{"left_toggles", 0, {KEY_LEFT, KEY_ENTER}, 1},
-                      YesNoCase{"other_keys_ignored", 1, {'x', KEY_UP, KEY_ENTER}, 1},
-                      YesNoCase{"escape", 1, {KEY_RIGHT, KEY_ESC}, KEY_ESC}),
+    ::testing::Values(YesNoCase{"default_yes", Answer::Yes, {KEY_ENTER}, Answer::Yes},
+                      YesNoCase{"default_no", Answer::No, {KEY_ENTER}, Answer::No},
+                      YesNoCase{"right_right_stays_no", Answer::No, {KEY_RIGHT, KEY_RIGHT, KEY_ENTER}, Answer::No},
+                      YesNoCase{"left_toggles", Answer::No, {KEY_LEFT, KEY_ENTER}, Answer::Yes},
+                      YesNoCase{"other_keys_ignored", Answer::Yes, {'x', KEY_UP, KEY_ENTER}, Answer::Yes},
+                      YesNoCase{"escape", Answer::Yes, {KEY_RIGHT, KEY_ESC}, Answer::Cancelled}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(YesNoTest, PromptEndsInDaNetAndIsLeftUnhighlighted) {
     platform.type({KEY_ENTER});
-    ask_yes_no_at(bench, 0, "Продолжить"_cp866, 1, 3, 0);
+    ask_yes_no_at(bench, 0, "Продолжить"_cp866, 1, 3, Answer::No);
     EXPECT_EQ(text_row(6, 5, 18), std::string("Продолжить? Да Нет"_cp866));
     for (int col = 5; col < 23; ++col) EXPECT_FALSE(cell_has_colour(6, col, 15)) << col;
 }
@@ -132,7 +133,7 @@ TEST_F(YesNoTest, PromptEndsInDaNetAndIsLeftUnhighlighted) {
 TEST_F(YesNoTest, CentredPromptBlanksTheRowFirst) {
     bench.screen.put_text_glyph(make_colour_word('Q', 14, 1), 2, 5);
     platform.type({KEY_ENTER});
-    ask_yes_no(bench, 0, "Еще раз"_cp866, 0, 0, CENTRE, 1);
+    ask_yes_no(bench, 0, "Еще раз"_cp866, 0, 0, CENTRE, Answer::Yes);
     EXPECT_EQ(bench.screen.text_cell(5, 2), BLANK);
     const std::string prompt = "Еще раз? Да Нет"_cp866.data();
     const int width = 59, first = 2 + (width - static_cast<int>(prompt.size())) / 2;

@@ -167,7 +167,7 @@ TEST_F(PointingTest, YesNoAnsweredByPresses) {
     const int yes = (80 - length) / 2 + length - 6;
     platform.point(text_cell(24, yes + 4));  // Нет: highlighted
     platform.point(text_cell(24, yes + 3));  // Нет again: chosen
-    EXPECT_EQ(ask_yes_no_at(bench, 1, question, 0, CENTRE, 1), 0);
+    EXPECT_EQ(ask_yes_no_at(bench, 1, question, 0, CENTRE, Answer::Yes), Answer::No);
     EXPECT_EQ(platform.bytes_read, key_bytes({KEY_RIGHT, KEY_ENTER}));
 }
 

@@ -33,7 +33,6 @@ constexpr std::string_view LINE_DOES_NOT_FIT = "Формула не помеща
 
 constexpr std::array<std::string_view, FORMULA_STORE_ENTRIES> FORMULA_NUMBERS = {"1", "2", "3",
                                                                                  "4"};
-constexpr int MENU_ESCAPED = FORMULA_STORE_ENTRIES;  // menu_select's answer to Esc
 
 // Keys that type a character other than their own code.
 struct TypedKey {
@@ -502,9 +501,11 @@ FormulaEditor::Step FormulaEditor::formula_store(KeyCode key) {
     const int last = editor.last_stored_number % FORMULA_STORE_ENTRIES;
     const int offered = reading ? (last == 0 ? FORMULA_STORE_ENTRIES - 1 : last - 1) : last;
     const int menu = static_cast<int>(menu_window_);
-    const int number = menu_select(workbench_, menu, FORMULA_NUMBERS, FORMULA_STORE_ENTRIES, offered, MenuRedraw::Redraw);
+    const MenuChoice chosen =
+        menu_select(workbench_, menu, FORMULA_NUMBERS, FORMULA_STORE_ENTRIES, offered, MenuRedraw::Redraw);
     clear_window_rows(workbench_, menu, ALL_ROWS);
-    if (number < 0 || number >= MENU_ESCAPED) return keep_editing();
+    if (!chosen) return keep_editing();
+    const int number = *chosen;
 
     if (reading) return read_stored_formula(number);
     if (store_formula(workbench_, window_, number) == 1)

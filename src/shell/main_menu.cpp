@@ -116,9 +116,10 @@ void choose_permitted_tools(ShellContext& workbench) {
         int start = 0;
         MenuRedraw redraw = MenuRedraw::Redraw;
         for (;;) {
-            const int entry = menu_select(workbench, LIST_WINDOW, all_titles, TOOL_COUNT,
-                                          start % TOOL_COUNT, redraw);
-            if (entry >= TOOL_COUNT) break;
+            const MenuChoice chosen = menu_select(workbench, LIST_WINDOW, all_titles, TOOL_COUNT,
+                                                  start % TOOL_COUNT, redraw);
+            if (!chosen) break;
+            const int entry = *chosen;
             std::uint8_t& flag = workbench.command_line.tool_permitted[entry];
             flag = flag != 0 ? 0 : 1;
             print_at(workbench, MARK_WINDOW, flag != 0 ? "+" : " ", entry, CENTRE, Bell::Silent);
@@ -188,10 +189,11 @@ void main_loop(ShellContext& workbench) {
         workbench.screen.window_names = MAIN_MENU_WINDOW_NAMES;
         std::array<std::string_view, TOOL_COUNT> menu_titles{};
         for (int i = 0; i < menu.menu_count; ++i) menu_titles[i] = menu.menu[i].title;
-        int chosen;
-        while ((chosen = menu_select(workbench, LIST_WINDOW, menu_titles, menu.menu_count,
-                                     menu.current_tool, MenuRedraw::Redraw)) == menu.menu_count)
+        MenuChoice choice;
+        while (!(choice = menu_select(workbench, LIST_WINDOW, menu_titles, menu.menu_count,
+                                      menu.current_tool, MenuRedraw::Redraw)))
             menu.current_tool = 0;
+        const int chosen = *choice;
         menu.current_tool = static_cast<std::uint8_t>(chosen);
 
         menu.in_tool = true;

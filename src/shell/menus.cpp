@@ -46,13 +46,13 @@ std::vector<std::string> page_items(std::span<const std::string_view> items, int
 // highlight is drawn again only where it moves: a menu window that nothing
 // else has written to since menu_select last drew in it shows what the menu
 // left there (DrawnMenu).
-int menu_select(ShellContext& workbench, int win, std::span<const std::string_view> items, int count,
-                int current, MenuRedraw redraw) {
+MenuChoice menu_select(ShellContext& workbench, int win, std::span<const std::string_view> items, int count,
+                       int current, MenuRedraw redraw) {
     count = std::min<int>(count, static_cast<int>(items.size()));
-    if (count <= 0) return count;
+    if (count <= 0) return std::nullopt;
     int rows = 0, columns = 0;
     window_size(workbench, win, rows, columns);
-    if (rows <= 0) return count;
+    if (rows <= 0) return std::nullopt;
     const bool scrolls = count > rows;
     current = std::clamp(current, 0, count - 1);
     int page = current / rows * rows;
@@ -145,15 +145,15 @@ int menu_select(ShellContext& workbench, int win, std::span<const std::string_vi
         highlighted = false;
         remember(NO_HIGHLIGHT);
         if (key == KEY_ENTER) return page + selected;
-        if (key == KEY_ESC) return count;
+        if (key == KEY_ESC) return std::nullopt;
         if (scroll != 0) scroll_window_line(workbench, win, scroll);
         page = next_page;
         selected = next_selected;
     }
 }
 
-int ask_yes_no(ShellContext& workbench, int win, std::string_view question, int length, int row,
-               int col, int default_choice) {
+Answer ask_yes_no(ShellContext& workbench, int win, std::string_view question, int length, int row,
+                  int col, Answer default_answer) {
     if (length == 0) length = static_cast<int>(question.size());
     const std::size_t kept = std::min({static_cast<std::size_t>(std::max(length, 0)), question.size(),
                                        QUESTION_ROOM});
@@ -163,7 +163,7 @@ int ask_yes_no(ShellContext& workbench, int win, std::string_view question, int 
     const TextCursor& end =
         print_text(workbench, win, prompt, static_cast<int>(prompt.size()), row, col, Highlight::Off, 0);
     const int yes_column = end.col - 6 - workbench.screen.window_table[win & 0xFF].left;
-    int choice = default_choice;
+    int choice = default_answer == Answer::Yes ? 1 : 0;
     for (;;) {
         if (choice == 1)
             print_text(workbench, win, YES, 0, row, yes_column, Highlight::On, 0);
@@ -173,15 +173,15 @@ int ask_yes_no(ShellContext& workbench, int win, std::string_view question, int 
             workbench, YesNoPointing{workbench.screen.window_table[win & 0xFF], row, yes_column, choice});
         // The prompt is left with its answers unhighlighted.
         print_text(workbench, win, YES_AND_NO, 0, row, yes_column, Highlight::Off, 0);
-        if (key == KEY_ENTER) return choice;
-        if (key == KEY_ESC) return KEY_ESC;
+        if (key == KEY_ENTER) return choice == 1 ? Answer::Yes : Answer::No;
+        if (key == KEY_ESC) return Answer::Cancelled;
         if (key == KEY_LEFT || key == KEY_RIGHT) choice = choice == 1 ? 0 : 1;
     }
 }
 
-int ask_yes_no_at(ShellContext& workbench, int win, std::string_view question, int row, int col,
-                  int default_choice) {
-    return ask_yes_no(workbench, win, question, 0, row, col, default_choice);
+Answer ask_yes_no_at(ShellContext& workbench, int win, std::string_view question, int row, int col,
+                     Answer default_answer) {
+    return ask_yes_no(workbench, win, question, 0, row, col, default_answer);
 }
 
 }  // namespace workbench

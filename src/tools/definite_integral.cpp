@@ -286,10 +286,10 @@ void definite_integral_tool(ToolContext& workbench) {
 
     for (;;) {
         prompt_function_kind(workbench);
-        const int chosen = menu_select(workbench, WAY_MENU, WAY_TITLES, static_cast<int>(WAY_TITLES.size()),
-                                       static_cast<int>(way), MenuRedraw::Redraw);
-        if (chosen < 0 || chosen >= static_cast<int>(WAY_TITLES.size())) return;
-        way = static_cast<Way>(chosen);
+        const MenuChoice chosen = menu_select(workbench, WAY_MENU, WAY_TITLES, static_cast<int>(WAY_TITLES.size()),
+                                              static_cast<int>(way), MenuRedraw::Redraw);
+        if (!chosen) return;
+        way = static_cast<Way>(*chosen);
         if (way == Way::Analytic) {
             if (analytic_integral(workbench, x) == Next::EndTool) return;
         } else {

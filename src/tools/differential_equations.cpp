@@ -330,7 +330,8 @@ void plot_solution(ToolContext& workbench, int n, int kept) {
     PlotTable& plot = workbench.plot;
     for (int i = 1; i <= n; ++i) plot.rows[i].style = PlotStyle::BrokenPolyline;
     plot_table(workbench, PLOT_FRAME, n, kept, AxisLabels::Shown);
-    if (n != 2 || ask_yes_no_at(workbench, MESSAGE_WINDOW, PHASE_PORTRAIT_QUESTION, 0, CENTRE, 1) != 1) return;
+    if (n != 2 || ask_yes_no_at(workbench, MESSAGE_WINDOW, PHASE_PORTRAIT_QUESTION, 0, CENTRE, Answer::Yes) != Answer::Yes)
+        return;
     // x becomes the abscissa, y the only ordinate, each with its style and colour.
     plot.rows[0] = plot.rows[1];
     plot.rows[1] = plot.rows[2];

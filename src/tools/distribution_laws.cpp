@@ -320,10 +320,10 @@ void fit_distribution_law(ToolContext& workbench, const GroupedData& data) {
     for (;;) {
         print_at(workbench, MESSAGE, CHOOSE_LAW, 0, CENTRE, Bell::Silent);
         workbench.shared.message_text = "";
-        const int chosen = menu_select(workbench, LAW_MENU, LAW_NAMES, numeric::LAW_COUNT, current, MenuRedraw::Redraw);
-        if (chosen < 0 || chosen >= numeric::LAW_COUNT) return;
-        current = chosen;
-        const auto law = static_cast<Law>(chosen);
+        const MenuChoice chosen = menu_select(workbench, LAW_MENU, LAW_NAMES, numeric::LAW_COUNT, current, MenuRedraw::Redraw);
+        if (!chosen) return;
+        current = *chosen;
+        const auto law = static_cast<Law>(*chosen);
         // Every block reads back (the tests fit each law); were one not to,
         // it would have no density to ask parameters for.
         if (!show_law(workbench, law)) continue;

@@ -409,9 +409,9 @@ Next draw_graph(ToolContext& workbench, FunctionKind kind, Picture& picture) {
 
         bool combine = false;
         if (picture.graph_count != 0) {
-            const int answer = ask_yes_no_at(workbench, MESSAGE_WINDOW, COMBINE_GRAPHS, 0, CENTRE, 1);
-            if (answer == KEY_ESC) continue;
-            combine = answer == 1;
+            const Answer answer = ask_yes_no_at(workbench, MESSAGE_WINDOW, COMBINE_GRAPHS, 0, CENTRE, Answer::Yes);
+            if (answer == Answer::Cancelled) continue;
+            combine = answer == Answer::Yes;
             if (!combine) picture.graph_count = 0;
         }
         if (!combine)
@@ -448,16 +448,16 @@ void function_graphs_tool(ToolContext& workbench) {
     Picture picture{graph_area(workbench.screen), {}, 0};
     for (;;) {
         prompt_function_kind(workbench);
-        const int chosen = menu_select(workbench, KIND_MENU, KIND_TITLES, static_cast<int>(KIND_TITLES.size()),
-                                       kind ? static_cast<int>(*kind) : 0, MenuRedraw::Redraw);
+        const MenuChoice chosen = menu_select(workbench, KIND_MENU, KIND_TITLES, static_cast<int>(KIND_TITLES.size()),
+                                              kind ? static_cast<int>(*kind) : 0, MenuRedraw::Redraw);
         clear_window_rows(workbench, KIND_MENU, ALL_ROWS);
         redraw_window(workbench, FIRST_FORMULA);
-        if (chosen < 0 || chosen >= static_cast<int>(KIND_TITLES.size())) return;
-        const auto chosen_kind = static_cast<FunctionKind>(chosen);
+        if (!chosen) return;
+        const auto chosen_kind = static_cast<FunctionKind>(*chosen);
         if (kind != chosen_kind) {
             show_kind(workbench, chosen_kind);
             kind = chosen_kind;
-            kept = static_cast<std::uint8_t>(chosen + 1);
+            kept = static_cast<std::uint8_t>(*chosen + 1);
         }
         if (draw_graph(workbench, *kind, picture) == Next::EndTool) return;
     }

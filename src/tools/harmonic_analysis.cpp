@@ -223,7 +223,6 @@ constexpr int FIRST_LINE_ROW = 27;
 constexpr std::string_view TABULATED_QUESTION = "Функция задана таблично"_cp866;
 constexpr std::string_view CANNOT_COMPUTE = "Вычисление невозможно"_cp866;
 
-constexpr int YES = 1;
 constexpr int MIN_INTERVALS = 3;
 constexpr int MAX_INTERVALS = 41;  // the 42 entries of the table's cells
 constexpr int MIN_SAMPLED_HARMONICS = 10;
@@ -422,12 +421,12 @@ void harmonic_analysis_tool(ToolContext& workbench) {
     double& x = variable_value_address(workbench, 'x');
     enter_number_table(workbench, table_shape(0), TableMode::Rebuild);
 
-    int tabulated = YES;
+    Answer tabulated = Answer::Yes;
     for (;;) {
-        const int answer = ask_yes_no_at(workbench, MESSAGE_WINDOW, TABULATED_QUESTION, 0, CENTRE, tabulated);
-        if (answer == KEY_ESC) return;
+        const Answer answer = ask_yes_no_at(workbench, MESSAGE_WINDOW, TABULATED_QUESTION, 0, CENTRE, tabulated);
+        if (answer == Answer::Cancelled) return;
         tabulated = answer;
-        if (tabulated == YES)
+        if (tabulated == Answer::Yes)
             tabulated_way(workbench, n);
         else
             sampled_way(workbench, x);
