@@ -23,7 +23,7 @@ export const PAGES = ['index.html'];
 const FROM_SOURCES = ['manifest.webmanifest', 'service-worker.js'];
 // Names that must stay as they are: the browser asks for them by name.
 const UNHASHED = new Set(['manifest.webmanifest', 'service-worker.js']);
-const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.json', '.svg', '.txt']);
+const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.json', '.svg', '.txt', '.c']);
 const HASH_LENGTH = 10;
 
 // Local files a page names: src="..." and href="...", not addresses

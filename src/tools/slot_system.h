@@ -19,7 +19,9 @@ struct SlotSystem {
     std::array<double*, numeric::MAX_EQUATIONS> unknowns;
 
     // The point into the cells, then each slot evaluated there in turn, up
-    // to the first that fails (UNDEFINED); the cells keep the point.
+    // to the first that fails (UNDEFINED); the cells keep the point. Each
+    // slot is handed t as well: a new stage starts at a new t, and an
+    // equation of t (x' = cos t) need not wait for its store to be read back.
     [[gnu::always_inline]] void operator()(double time, const numeric::Unknowns& at,
                                            numeric::Unknowns& derivatives) const {
         // Loops of a fixed length, so that the compiler unrolls them and
@@ -29,7 +31,7 @@ struct SlotSystem {
             if (u < equations) *unknowns[u] = at[u];
         for (int i = 0; i < numeric::MAX_EQUATIONS; ++i) {
             if (i >= equations) return;
-            const Evaluation evaluation = evaluate_slot(workbench, i);
+            const Evaluation evaluation = evaluate_slot_at(workbench, i, *t, time);
             if (evaluation.failed) [[unlikely]] {
                 derivatives[i] = numeric::UNDEFINED;
                 return;
