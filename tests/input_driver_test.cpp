@@ -205,7 +205,7 @@ TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
     type("3");
     type({KEY_ENTER});
     const Cell x = variable_cell(*find_variable(bench.engine.variables, "X"));
-    EXPECT_EQ(enter_parameters(bench, 0, x), 0);
+    EXPECT_EQ(enter_parameters(bench, 0, x), ParametersEntered::Done);
     EXPECT_EQ(value_of("A"), 3);
     EXPECT_EQ(testing::window_picture(bench.screen, window(4)), testing::picture({"a", ""}));
     EXPECT_EQ(bench.screen.grid_cell(12, 8), '=');
@@ -216,16 +216,27 @@ TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
 TEST_F(InputDriverTest, TooManyParametersTouchesNoField) {
     bench.input_driver.parameter_fields.count = 2;
     compiled(0, "X+Y+Z");
-    EXPECT_EQ(enter_parameters(bench, 0), KEY_ESC);
+    EXPECT_EQ(enter_parameters(bench, 0), ParametersEntered::Cancelled);
     EXPECT_EQ(bench.shared.message_text, "Слишком много параметров!"_cp866);
     EXPECT_EQ(platform.bytes_read, 0);
+}
+
+// Esc in a later field ends the asking; what the earlier fields took stays.
+TEST_F(InputDriverTest, EscInALaterFieldCancelsTheParameters) {
+    compiled(0, "X+Y");
+    type("5");
+    type({KEY_ENTER, KEY_ESC});
+    value_of("Y") = 7;
+    EXPECT_EQ(enter_parameters(bench, 0), ParametersEntered::Cancelled);
+    EXPECT_EQ(value_of("X"), 5);
+    EXPECT_EQ(value_of("Y"), 7);
 }
 
 TEST_F(InputDriverTest, IndexedNameIsLabelledWithASmallDigit) {
     compiled(0, "X1+1");
     type("2");
     type({KEY_ENTER});
-    EXPECT_EQ(enter_parameters(bench, 0), 0);
+    EXPECT_EQ(enter_parameters(bench, 0), ParametersEntered::Done);
     EXPECT_EQ(testing::window_picture(bench.screen, window(4)), testing::picture({"x", " ¹"}));
     EXPECT_EQ(value_of("X1"), 2);
 }
@@ -236,11 +247,11 @@ TEST_F(InputDriverTest, SameVariablesKeepTheirValuesOnTheNextRun) {
     type({KEY_ENTER});
     type("2");
     type({KEY_ENTER});
-    ASSERT_EQ(enter_parameters(bench, 0), 0);
+    ASSERT_EQ(enter_parameters(bench, 0), ParametersEntered::Done);
     // Enter accepts the values that stand in the fields.
     type({KEY_ENTER, KEY_ENTER});
     value_of("X") = 0;
-    ASSERT_EQ(enter_parameters(bench, 0), 0);
+    ASSERT_EQ(enter_parameters(bench, 0), ParametersEntered::Done);
     EXPECT_EQ(value_of("X"), 1);
     EXPECT_EQ(value_of("Y"), 2);
 }

@@ -155,7 +155,7 @@ KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldEx
     return read_formula_input(workbench, win, mode, border_stop, menu_window, slot, result).key;
 }
 
-int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value) {
+ParametersEntered enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value) {
     const FormulaRecord& record = workbench.engine.slot(slot);
     const ParameterFields& fields = workbench.input_driver.parameter_fields;
     const int variable_count = std::min<int>(record.variable_count, MAX_FORMULA_VARIABLES);
@@ -167,7 +167,7 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
         if (is_own(k)) --needed;
     if (needed > fields.count) {
         workbench.shared.message_text = TOO_MANY_PARAMETERS;
-        return KEY_ESC;
+        return ParametersEntered::Cancelled;
     }
     int k = 0;
     for (int field = 0; field < fields.count && field < static_cast<int>(fields.windows.size()); ++field) {
@@ -188,10 +188,10 @@ int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own
         double& value = variable_value(workbench.engine, index);
         if (input_formula(workbench, value_win, InputMode::ConstantExpression, FieldExit::BorderStops,
                           MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}) == KEY_ESC)
-            return KEY_ESC;
+            return ParametersEntered::Cancelled;
         ++k;
     }
-    return 0;
+    return ParametersEntered::Done;
 }
 
 void clear_parameter_sign(EngineContext& workbench, int label_win) {

@@ -47,9 +47,14 @@ FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mod
 KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
                       MenuWindow menu_window, int slot, InputResult result = {});
 
-// 0 when every variable of the slot has a value, 27 on Esc or when there are
-// more variables than fields. `own_value` is the variable the tool sets itself.
-int enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value = std::nullopt);
+// How asking for a formula's parameters ended: every variable of the slot
+// has a value, or the user pressed Esc (or there were more variables than
+// fields, with the message posted).
+enum class ParametersEntered : std::uint8_t { Done, Cancelled };
+
+// Asks for the value of every variable of the slot in the current
+// ParameterFields. `own_value` is the variable the tool sets itself.
+ParametersEntered enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value = std::nullopt);
 
 // Blanks parameter field `field` of the current ParameterFields: its value
 // window, its name's window and the "=" drawn after the name.

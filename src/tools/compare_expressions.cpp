@@ -102,7 +102,7 @@ int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluat
         // point of the domain and the check is made there.
         if (left_count == 0) return EQUAL_AT_NO_POINT;
         workbench.shared.message_text = ASK_FOR_DOMAIN_VALUES;
-        if (enter_parameters(workbench, LEFT_SIDE_SLOT) == KEY_ESC) return COMPARISON_ABANDONED;
+        if (enter_parameters(workbench, LEFT_SIDE_SLOT) == ParametersEntered::Cancelled) return COMPARISON_ABANDONED;
         domain_value[0] = varied;
         trial_values = domain_value;
     }

@@ -225,7 +225,7 @@ Next analytic_integral(ToolContext& workbench, Cell x) {
         if (input_formula(workbench, INTEGRAND_WINDOW, InputMode::Formula, FieldExit::BorderStops,
                           menu_in_window(INTEGRAND_MENU), INTEGRAND_SLOT) == KEY_ESC)
             return Next::ChooseWay;
-        if (enter_parameters(workbench, INTEGRAND_SLOT, x) == KEY_ESC) return Next::EndTool;
+        if (enter_parameters(workbench, INTEGRAND_SLOT, x) == ParametersEntered::Cancelled) return Next::EndTool;
         double m = 0;
         for (;;) {
             double accuracy = 0;

@@ -307,7 +307,7 @@ bool fit_with_parameters(ToolContext& workbench, Law law, const GroupedData& dat
     const Cell x = variable_x(workbench);
     show_demonstration(workbench, law, x);
     for (;;) {
-        if (enter_parameters(workbench, DENSITY_SLOT, x) == KEY_ESC) return false;
+        if (enter_parameters(workbench, DENSITY_SLOT, x) == ParametersEntered::Cancelled) return false;
         if (fit(workbench, law, x, data)) return true;
         workbench.shared.message_text = INVALID_PARAMETERS;
     }

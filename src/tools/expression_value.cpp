@@ -45,7 +45,7 @@ void expression_value_tool(ToolContext& workbench) {
                           menu_in_window(WINDOWS.NUMBER_COLUMN), FORMULA_SLOT) == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
-        if (enter_parameters(workbench, FORMULA_SLOT) == KEY_ESC) return;
+        if (enter_parameters(workbench, FORMULA_SLOT) == ParametersEntered::Cancelled) return;
         double value = 0;
         if (evaluate_formula(workbench, FORMULA_SLOT, value) != 0)
             show_centred(workbench, ANSWER_WINDOW, CANNOT_EVALUATE);

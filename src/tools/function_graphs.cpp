@@ -425,7 +425,7 @@ Next draw_graph(ToolContext& workbench, FunctionKind kind, Picture& picture) {
                 continue;
             }
         }
-        if (enter_parameters(workbench, FIRST_SLOT, argument_cell) == KEY_ESC) continue;
+        if (enter_parameters(workbench, FIRST_SLOT, argument_cell) == ParametersEntered::Cancelled) continue;
 
         double t0 = 0, t1 = 0;
         if (kind != FunctionKind::Explicit && !input_interval(workbench, t0, t1)) continue;

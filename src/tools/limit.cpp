@@ -109,7 +109,7 @@ void limit_tool(ToolContext& workbench) {
                           menu_in_window(WINDOWS.NUMBER_COLUMN), FUNCTION_SLOT) == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
-        if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell) == KEY_ESC) return;
+        if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell) == ParametersEntered::Cancelled) return;
 
         double limit = 0;
         const LimitResult code =
