@@ -53,16 +53,17 @@ TypedKeys summed(const char* m) { return {m, KEY_ENTER}; }
 std::string grid_text(const WorkbenchRun& run, int row, int first, int count) {
     return trimmed(cells(run.grid[row], first, count));
 }
-std::string constant_term(const WorkbenchRun& run) { return grid_text(run, 22, 33, 4); }
-std::string omega(const WorkbenchRun& run) { return grid_text(run, 22, 40, 4); }
-std::string message(const WorkbenchRun& run) { return trimmed(cells(run.text[24], 4, 39)); }
+std::string constant_term(const WorkbenchRun& run) { return window_text(run, "constant term"); }
+std::string omega(const WorkbenchRun& run) { return window_text(run, "omega"); }
+std::string message(const WorkbenchRun& run) { return window_text(run, "message"); }
 
-// Line k of the lists: "k A φ", blanks between the three windows.
+// Line k of the lists (1 .. 10 in the first, 11 .. 20 in the second):
+// "k A φ", blanks between the three windows.
 std::string harmonic(const WorkbenchRun& run, int k) {
-    const int row = 27 + 2 * ((k - 1) % 10);
-    const int left = k <= 10 ? 21 : 34;
-    return grid_text(run, row, left, 2) + " " + grid_text(run, row, left + 3, 4) + " " +
-           grid_text(run, row, left + 8, 4);
+    const int list = k <= 10 ? 0 : 1;
+    const int line = 2 * ((k - 1) % 10);
+    const auto row = [&](const char* column) { return trimmed(window(run, column, list).rows[line]); };
+    return row("harmonic") + " " + row("amplitude") + " " + row("phase");
 }
 
 constexpr const char* QUESTION = "Функция задана таблично? Да Нет";

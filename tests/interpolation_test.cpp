@@ -26,22 +26,23 @@ const std::string FORMULA_HINT = "Напишите формулу и нажми�
 const std::string TABLE_HINT = "Отредактируйте таблицу и нажмите Enter";
 const std::string MAIN_MENU_PROMPT = "Выберите нужную операцию и нажмите клавишу   ENTER";
 
-// Where the tool's windows lie in the dumps.
-std::string message(const WorkbenchRun& run) { return trimmed(cells(run.text[23], 4, 40)); }
-std::string count(const WorkbenchRun& run) { return trimmed(cells(run.grid[6], 29, 2)); }
-std::string value(const WorkbenchRun& run) { return trimmed(cells(run.grid[42], 34, 7)); }
-std::string argument(const WorkbenchRun& run) { return trimmed(cells(run.grid[34], 30, 6)); }
+// The tool's windows, read by their names.
+std::string message(const WorkbenchRun& run) { return window_text(run, "message"); }
+std::string count(const WorkbenchRun& run) { return window_text(run, "count"); }
+std::string value(const WorkbenchRun& run) { return window_text(run, "value"); }
+std::string argument(const WorkbenchRun& run) { return window_text(run, "argument"); }
 bool in_main_menu(const WorkbenchRun& run) { return trimmed(cells(run.text[4], 13, 50)) == MAIN_MENU_PROMPT; }
 
-// Line i of the coefficient table: "index|δ|term", each trimmed.
+// Line i of the coefficient table: "index|δ|term", each trimmed. Its lines
+// stand on every other row of the columns.
 std::string line(const WorkbenchRun& run, int i) {
-    const std::string& row = run.grid[9 + 2 * i];
-    return trimmed(cells(row, 50, 5)) + "|" + trimmed(cells(row, 56, 10)) + "|" + trimmed(cells(row, 67, 10));
+    const auto row = [&](const char* column) { return trimmed(window(run, column).rows[2 * i]); };
+    return row("index") + "|" + row("coefficient") + "|" + row("term");
 }
 
-// Cell (row, column) of the points: six columns of six cells, every third grid row.
+// Cell (row, column) of the points: x y x y x y in each row.
 std::string point_cell(const WorkbenchRun& run, int row, int column) {
-    return trimmed(cells(run.grid[13 + 3 * row], 2 + 7 * column, 6));
+    return window_text(run, "cell", 6 * row + column);
 }
 
 constexpr int CELL_WIDTH = 6;
