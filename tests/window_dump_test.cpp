@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +105,86 @@ TEST(WindowDump, ToolScreensNameTheirWindows) {
     const WorkbenchRun menu = run_keys("windows-main-menu", {"1", "1"}, {OPEN_TOOL, KEY_ESC});
     const std::string list = window_text(menu, "list");
     EXPECT_EQ(list.rfind("Вычисление значения выражения|Квадратный трехчлен|", 0), 0u) << list;
+}
+
+// The tools' own screens: each name stands for as many windows as the
+// screen has of it, numbered 0 .. n-1 without a gap or a repeat, and the
+// window named "message" is the one the tool's first words went to.
+TEST(WindowDump, EveryToolNamesItsOwnWindows) {
+    using namespace testing;
+    const char* const WRITE_FORMULA = "Напишите формулу и нажмите Enter";
+    struct Names {
+        const char* name;
+        int count;
+    };
+    const struct {
+        const char* tool;
+        int menu_item;  // its place in the main menu
+        std::vector<Names> names;
+        const char* first_message;
+    } tools[] = {
+        {"quadratic-trinomial", 1,
+         {{"title", 1}, {"key help", 2}, {"trinomial", 1}, {"root", 2}, {"message", 1},
+          {"completed square", 1}},
+         WRITE_FORMULA},
+        {"function-graphs", 4,
+         {{"kind", 1}, {"formula numbers", 2}, {"formula", 2}, {"label", 2}, {"argument", 2},
+          {"top scale", 1}, {"bottom scale", 1}, {"left scale", 1}, {"right scale", 1}, {"unit mark", 1},
+          {"parameter", 2}, {"parameter name", 2}, {"interval", 1}, {"message", 1}},
+         "Укажите способ задания функции"},
+        {"zeros-and-discontinuities", 7,
+         {{"caption", 1}, {"formula numbers", 1}, {"key help", 2}, {"function", 1}, {"variable", 1},
+          {"lower end", 1}, {"upper end", 1}, {"message", 1}, {"result", 8}, {"result label", 8}},
+         WRITE_FORMULA},
+        {"interpolation", 8,
+         {{"title", 1}, {"count", 1}, {"index", 1}, {"coefficient", 1}, {"term", 1}, {"cell", 42},
+          {"argument", 1}, {"term count", 1}, {"value", 1}, {"message", 1}},
+         WRITE_FORMULA},
+        {"least-squares", 9,
+         {{"title", 1}, {"count", 1}, {"line coefficient", 2}, {"parabola coefficient", 3}, {"cell", 40},
+          {"message", 1}},
+         WRITE_FORMULA},
+        {"harmonic-analysis", 12,
+         {{"title", 1}, {"count", 1}, {"formula numbers", 1}, {"head", 6}, {"cell", 84}, {"formula", 1},
+          {"lower end", 1}, {"upper end", 1}, {"harmonic count", 1}, {"constant term", 1}, {"omega", 1},
+          {"harmonic", 2}, {"amplitude", 2}, {"phase", 2}, {"summed harmonics", 1}, {"message", 1}},
+         "Функция задана таблично? Да Нет"},
+        {"statistics", 13,
+         {{"title", 1}, {"count", 1}, {"head", 6}, {"cell", 30}, {"upper plot caption", 1},
+          {"lower plot caption", 1}, {"mean", 1}, {"variance", 1}, {"deviation", 1}, {"variation", 1},
+          {"skewness", 1}, {"excess", 1}, {"law", 1}, {"formula", 1}, {"chi-square", 1}, {"parameter", 2},
+          {"parameter name", 2}, {"message", 1}},
+         WRITE_FORMULA},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.tool);
+        std::vector<std::string> flags(t.menu_item, "0");
+        flags.push_back("1");
+        const WorkbenchRun run = run_keys(std::string("windows-") + t.tool, flags, OPEN_TOOL);
+        int named = 0;
+        for (const Names& expected : t.names) {
+            std::vector<const DumpedWindow*> windows;
+            for (const DumpedWindow& w : run.windows)
+                if (w.name == expected.name) windows.push_back(&w);
+            std::sort(windows.begin(), windows.end(),
+                      [](const DumpedWindow* a, const DumpedWindow* b) { return a->index < b->index; });
+            std::vector<int> indexes, wanted(expected.count);
+            for (const DumpedWindow* w : windows) indexes.push_back(w->index);
+            for (int i = 0; i < expected.count; ++i) wanted[i] = i;
+            EXPECT_EQ(indexes, wanted) << expected.name;
+            // Numbered as they are read: row by row, left to right.
+            for (std::size_t i = 1; i < windows.size(); ++i)
+                EXPECT_LT(std::pair(windows[i - 1]->top, windows[i - 1]->left),
+                          std::pair(windows[i]->top, windows[i]->left))
+                    << expected.name << " " << i;
+            named += expected.count;
+        }
+        // No name beyond those listed.
+        EXPECT_EQ(std::count_if(run.windows.begin(), run.windows.end(),
+                                [](const DumpedWindow& w) { return !w.name.empty(); }),
+                  named);
+        EXPECT_EQ(window_text(run, "message"), t.first_message);
+    }
 }
 
 }  // namespace

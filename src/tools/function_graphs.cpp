@@ -142,8 +142,31 @@ constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {7, 1, FIRST_FORMULA, SECOND_FORMUL
 
 constexpr ParameterFields PARAMETER_FIELDS{2, 2, {FIRST_PARAMETER, FIRST_PARAMETER + 1}};
 
-constexpr ToolLayout LAYOUT{FUNCTION_GRAPHS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP,
-                            PARAMETER_FIELDS};
+// The first formula and its windows are index 0, the second (y(t)) index 1.
+constexpr WindowName WINDOW_NAMES[] = {
+    {KIND_MENU, 1, "kind"},
+    {FIRST_MENU, 1, "formula numbers", 0},
+    {FIRST_FORMULA, 1, "formula", 0},
+    {TOP_LABEL, 1, "top scale"},
+    {FIRST_LABEL, 1, "label", 0},
+    {ARGUMENT_WINDOW, 1, "argument", 0},
+    {SECOND_MENU, 1, "formula numbers", 1},
+    {SECOND_FORMULA, 1, "formula", 1},
+    {MESSAGE_WINDOW, 1, "message"},
+    {SECOND_LABEL, 1, "label", 1},
+    {SECOND_ARGUMENT, 1, "argument", 1},
+    {UNIT_MARK, 1, "unit mark"},
+    {LEFT_LABEL, 1, "left scale"},
+    {RIGHT_LABEL, 1, "right scale"},
+    {FIRST_PARAMETER, 2, "parameter"},
+    {FIRST_PARAMETER + 2, 2, "parameter name"},
+    {INTERVAL_WINDOW, 1, "interval"},
+    {BOTTOM_LABEL, 1, "bottom scale"},
+};
+
+constexpr ToolLayout LAYOUT = ToolLayout{FUNCTION_GRAPHS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
+                                         NO_KEY_HELP, PARAMETER_FIELDS}
+                                  .named(WINDOW_NAMES);
 
 // The interval of the polar and parametric argument, pasted at window 22:
 // the argument's letter (window 1) ∈ [lower end (2), upper end (3)].

@@ -200,7 +200,37 @@ static_assert(described_frame(HARMONIC_ANALYSIS_SCREEN, SUM_FRAME).y1 == 243 &&
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {8, 0, CONSTANT_WINDOW, OMEGA_WINDOW, FIRST_LIST, FIRST_LIST + 1,
                                               FIRST_LIST + 2, SECOND_LIST, SECOND_LIST + 1, SECOND_LIST + 2};
 
-constexpr ToolLayout LAYOUT{HARMONIC_ANALYSIS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP};
+// The two lists of harmonics (1 .. 10, 11 .. 20) are index 0 and 1 of
+// their columns; the table's cells are numbered row by row, x y x y x y.
+constexpr int FIXED_NAMES = 18;
+constexpr auto WINDOW_NAMES = [] {
+    std::array<WindowName, FIXED_NAMES + TABLE_ROWS> names{{
+        {COUNT_WINDOW, 1, "count"},
+        {2, 1, "title"},
+        {FORMULA_MENU, 1, "formula numbers"},
+        {FIRST_HEAD_WINDOW, TABLE_COLUMNS, "head"},
+        {FORMULA_WINDOW, 1, "formula"},
+        {LOWER_END, 1, "lower end"},
+        {UPPER_END, 1, "upper end"},
+        {SAMPLED_HARMONICS_WINDOW, 1, "harmonic count"},
+        {CONSTANT_WINDOW, 1, "constant term"},
+        {OMEGA_WINDOW, 1, "omega"},
+        {MESSAGE_WINDOW, 1, "message"},
+        {FIRST_LIST, 1, "harmonic", 0},
+        {FIRST_LIST + 1, 1, "amplitude", 0},
+        {FIRST_LIST + 2, 1, "phase", 0},
+        {SECOND_LIST, 1, "harmonic", 1},
+        {SECOND_LIST + 1, 1, "amplitude", 1},
+        {SECOND_LIST + 2, 1, "phase", 1},
+        {SUMMED_WINDOW, 1, "summed harmonics"},
+    }};
+    for (int row = 0; row < TABLE_ROWS; ++row)
+        names[FIXED_NAMES + row] = {FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, "cell", TABLE_COLUMNS * row};
+    return names;
+}();
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{HARMONIC_ANALYSIS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}.named(WINDOW_NAMES);
 
 // One line of a list: k, A_k and φ_k over a rule.
 constexpr char RULE = static_cast<char>(0xC4);

@@ -175,7 +175,25 @@ constexpr auto INTERPOLATION_SCREEN = [] {
 // the points and the coefficients come back on the next visit.
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {3, 0, ARGUMENT_WINDOW, TERMS_WINDOW, VALUE_WINDOW};
 
-constexpr ToolLayout LAYOUT{INTERPOLATION_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP};
+// The points' cells are numbered row by row, x0 y0 x1 y1 x2 y2 in each;
+// the third row's first cell stands apart from the rest of its row.
+constexpr auto WINDOW_NAMES = [] {
+    std::array<WindowName, 9 + TABLE_ROWS + 1> names{{
+        {COUNT_WINDOW, 1, "count"}, {INDEX_COLUMN, 1, "index"}, {COEFFICIENT_COLUMN, 1, "coefficient"},
+        {TERM_COLUMN, 1, "term"}, {MESSAGE_WINDOW, 1, "message"}, {ARGUMENT_WINDOW, 1, "argument"},
+        {TERMS_WINDOW, 1, "term count"}, {VALUE_WINDOW, 1, "value"},
+        {THIRD_ROW_FIRST_CELL, 1, "cell", TABLE_COLUMNS * THIRD_ROW},
+    }};
+    for (int row = 0; row < TABLE_ROWS; ++row)
+        names[9 + row] = row == THIRD_ROW
+                             ? WindowName{TERMS_CAPTION + 1, TABLE_COLUMNS - 1, "cell", TABLE_COLUMNS * row + 1}
+                             : WindowName{FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, "cell", TABLE_COLUMNS * row};
+    names[9 + TABLE_ROWS] = {0, 1, "title"};
+    return names;
+}();
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{INTERPOLATION_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}.named(WINDOW_NAMES);
 
 // One line of the coefficient table, pasted under the last: its index, δ and
 // term, and a rule under them. The first window only places the line.

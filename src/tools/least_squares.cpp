@@ -129,7 +129,20 @@ static_assert(described_frame(LEAST_SQUARES_SCREEN, PLOT_FRAME) == PLOT_AREA,
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {5, 0, PARABOLA_WINDOWS, PARABOLA_WINDOWS + 1,
                                               PARABOLA_WINDOWS + 2, LINE_WINDOWS, LINE_WINDOWS + 1};
 
-constexpr ToolLayout LAYOUT{LEAST_SQUARES_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP};
+// The line's coefficients a1, a0 and the parabola's a2, a1, a0 in the
+// order they stand; the points' cells row by row, x y x y in each.
+constexpr auto WINDOW_NAMES = [] {
+    std::array<WindowName, 5 + TABLE_ROWS> names{{
+        {0, 1, "title"}, {COUNT_WINDOW, 1, "count"}, {LINE_WINDOWS, 2, "line coefficient"},
+        {PARABOLA_WINDOWS, 3, "parabola coefficient"}, {MESSAGE_WINDOW, 1, "message"},
+    }};
+    for (int row = 0; row < TABLE_ROWS; ++row)
+        names[5 + row] = {FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, "cell", TABLE_COLUMNS * row};
+    return names;
+}();
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{LEAST_SQUARES_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}.named(WINDOW_NAMES);
 
 constexpr int MIN_POINTS = 4;
 constexpr int MAX_POINTS = 20;

@@ -83,9 +83,20 @@ constexpr auto QUADRATIC_TRINOMIAL_SCREEN = describe_screen(
     },
     {});
 
+constexpr WindowName WINDOW_NAMES[] = {
+    {0, 1, "title"},
+    {KEY_HELP_WINDOW, 2, "key help"},
+    {TRINOMIAL_WINDOW, 1, "trinomial"},
+    {FIRST_ROOT_WINDOW, 1, "root", 0},
+    {MESSAGE_WINDOW, 1, "message"},
+    {SECOND_ROOT_WINDOW, 1, "root", 1},
+    {SQUARE_WINDOW, 1, "completed square"},
+};
+
 // Every visit starts from an empty screen: the saved grid is not brought back.
-constexpr ToolLayout LAYOUT{QUADRATIC_TRINOMIAL_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
-                            KEY_HELP_WINDOW, {}, SavedGrid::Discard};
+constexpr ToolLayout LAYOUT = ToolLayout{QUADRATIC_TRINOMIAL_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
+                                         KEY_HELP_WINDOW, {}, SavedGrid::Discard}
+                                  .named(WINDOW_NAMES);
 
 // ---- Templates: the first window is the box, which paste_formula puts at
 // the given place; the others are addressed from window_count. ----

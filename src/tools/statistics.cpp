@@ -155,7 +155,38 @@ constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {
 // Two parameters at most, each name in the window before its value.
 constexpr ParameterFields PARAMETER_FIELDS{2, 255, {FIRST_PARAMETER, SECOND_PARAMETER}};
 
-constexpr ToolLayout LAYOUT{STATISTICS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE, NO_KEY_HELP, PARAMETER_FIELDS};
+// The table's cells are numbered row by row (border, frequency, three times
+// over in each). The law's half of the tool writes into the same windows.
+constexpr int FIXED_NAMES = 19;
+constexpr auto WINDOW_NAMES = [] {
+    std::array<WindowName, FIXED_NAMES + TABLE_ROWS> names{{
+        {0, 1, "title"},
+        {COUNT, 1, "count"},
+        {COUNT + 1, TABLE_COLUMNS, "head"},
+        {UPPER_CAPTION, 1, "upper plot caption"},
+        {MEAN, 1, "mean"},
+        {VARIANCE, 1, "variance"},
+        {DEVIATION, 1, "deviation"},
+        {VARIATION, 1, "variation"},
+        {LOWER_CAPTION, 1, "lower plot caption"},
+        {LAW_MENU, 1, "law"},
+        {SKEWNESS, 1, "skewness"},
+        {MESSAGE, 1, "message"},
+        {EXCESS, 1, "excess"},
+        {FORMULA_AREA, 1, "formula"},
+        {CHI_SQUARE, 1, "chi-square"},
+        {FIRST_PARAMETER - 1, 1, "parameter name", 0},
+        {FIRST_PARAMETER, 1, "parameter", 0},
+        {SECOND_PARAMETER - 1, 1, "parameter name", 1},
+        {SECOND_PARAMETER, 1, "parameter", 1},
+    }};
+    for (int row = 0; row < TABLE_ROWS; ++row)
+        names[FIXED_NAMES + row] = {FIRST_CELL_WINDOWS[row], TABLE_COLUMNS, "cell", TABLE_COLUMNS * row};
+    return names;
+}();
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{STATISTICS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE, NO_KEY_HELP, PARAMETER_FIELDS}.named(WINDOW_NAMES);
 
 constexpr std::string_view INVALID_DATA = "Недопустимые исходные данные"_cp866;
 constexpr std::string_view NOT_MONOTONIC = "Значения аргумента не монотонны!"_cp866;

@@ -123,7 +123,25 @@ static_assert(described_window(ZEROS_SCREEN, result_window(numeric::MAX_FOUND_PO
 // variable and its copy are blanked (the screen's own x comes back).
 constexpr std::uint8_t WINDOW_CLEAR_LIST[] = {3, 1, FUNCTION_WINDOW, LOWER_END_WINDOW, UPPER_END_WINDOW};
 
-constexpr ToolLayout LAYOUT{ZEROS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW};
+// The results are numbered as the points are found, two to a row, each
+// with its label.
+constexpr auto WINDOW_NAMES = [] {
+    constexpr int ROWS = numeric::MAX_FOUND_POINTS / 2;
+    std::array<WindowName, 8 + 2 * ROWS> names{{
+        {0, 1, "caption"}, {NUMBER_COLUMN_WINDOW, 1, "formula numbers"}, {KEY_HELP_WINDOW, 2, "key help"},
+        {FUNCTION_WINDOW, 1, "function"}, {VARIABLE_WINDOW, 1, "variable"},
+        {LOWER_END_WINDOW, 1, "lower end"}, {UPPER_END_WINDOW, 1, "upper end"},
+        {MESSAGE_WINDOW, 1, "message"},
+    }};
+    for (int row = 0; row < ROWS; ++row) {
+        names[8 + 2 * row] = {result_window(2 * row), 2, "result", 2 * row};
+        names[9 + 2 * row] = {result_window(2 * row) + LABEL_OFFSET, 2, "result label", 2 * row};
+    }
+    return names;
+}();
+
+constexpr ToolLayout LAYOUT =
+    ToolLayout{ZEROS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW}.named(WINDOW_NAMES);
 
 // ---- The π forms; the decimal form is the quadratic trinomial's
 // whole-number root. ----
