@@ -59,16 +59,19 @@ TypedKeys points(const std::vector<Point>& p) {
     return {count.c_str(), count.size() < 2 ? TypedKeys{KEY_ENTER} : TypedKeys{}, table(p)};
 }
 
-// The coefficient windows: the line's a1, a0 on grid row 12 and the
-// parabola's a2, a1, a0 on row 16, each read as its sign and its value.
-std::string coefficient(const WorkbenchRun& run, int row, int left) {
-    const std::string window = cells(run.grid[row], left, 5);
-    return trimmed(cells(window, 0, 1) + trimmed(cells(window, 1, 4)));
+// The coefficient windows: the line's a1, a0 and the parabola's a2, a1,
+// a0, each read as its sign and its value.
+std::string coefficient(const WorkbenchRun& run, const char* name, int index) {
+    const std::string& window_row = window(run, name, index).rows[0];
+    return trimmed(cells(window_row, 0, 1) + trimmed(cells(window_row, 1, 4)));
 }
 using Coefficients = std::vector<std::string>;
-Coefficients line(const WorkbenchRun& run) { return {coefficient(run, 12, 61), coefficient(run, 12, 68)}; }
+Coefficients line(const WorkbenchRun& run) {
+    return {coefficient(run, "line coefficient", 0), coefficient(run, "line coefficient", 1)};
+}
 Coefficients parabola(const WorkbenchRun& run) {
-    return {coefficient(run, 16, 58), coefficient(run, 16, 66), coefficient(run, 16, 73)};
+    return {coefficient(run, "parabola coefficient", 0), coefficient(run, "parabola coefficient", 1),
+            coefficient(run, "parabola coefficient", 2)};
 }
 const Coefficients NO_LINE = {"", ""};
 const Coefficients NO_PARABOLA = {"", "", ""};

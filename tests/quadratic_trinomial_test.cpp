@@ -14,14 +14,15 @@ namespace {
 
 using namespace workbench::testing;
 
-// Where the tool's windows lie in the character grid.
+// The tool's windows, by the names it gives them.
 struct Area {
-    int top, bottom, left, right;
+    const char* name;
+    int index = 0;
 };
-constexpr Area TRINOMIAL{7, 8, 13, 27};
-constexpr Area FIRST_ROOT{17, 20, 3, 39};
-constexpr Area SECOND_ROOT{24, 27, 3, 39};
-constexpr Area SQUARE{37, 40, 9, 33};
+constexpr Area TRINOMIAL{"trinomial"};
+constexpr Area FIRST_ROOT{"root", 0};
+constexpr Area SECOND_ROOT{"root", 1};
+constexpr Area SQUARE{"completed square"};
 
 // The coefficients as typed from the start of a visit: Left from a's window
 // to its sign, then for each coefficient its sign and three cells (typing
@@ -33,11 +34,7 @@ TypedKeys trinomial(const char* signs_and_cells) { return {KEY_LEFT, signs_and_c
 // trailing blanks trimmed.
 std::string area_picture(const WorkbenchRun& run, const Area& area) {
     std::string out;
-    for (int row = area.top; row <= area.bottom; ++row) {
-        std::string line = cells(run.grid[row], area.left, area.right - area.left + 1);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out += line + '\n';
-    }
+    for (const std::string& line : window(run, area.name, area.index).rows) out += line + '\n';
     return out;
 }
 

@@ -44,13 +44,13 @@ TypedKeys sample_table(const std::vector<std::string>& borders, const std::vecto
     return {keys, KEY_ENTER};
 }
 
-// The result windows in the grid dump.
-std::string mean(const WorkbenchRun& run) { return trimmed(cells(run.grid[6], 54, 7)); }
-std::string variance(const WorkbenchRun& run) { return trimmed(cells(run.grid[6], 70, 7)); }
-std::string deviation(const WorkbenchRun& run) { return trimmed(cells(run.grid[11], 54, 7)); }
-std::string variation(const WorkbenchRun& run) { return trimmed(cells(run.grid[11], 70, 7)); }
-std::string skewness(const WorkbenchRun& run) { return trimmed(cells(run.grid[17], 55, 9)); }
-std::string excess(const WorkbenchRun& run) { return trimmed(cells(run.grid[24], 55, 9)); }
+// The result windows, read by their names.
+std::string mean(const WorkbenchRun& run) { return window_text(run, "mean"); }
+std::string variance(const WorkbenchRun& run) { return window_text(run, "variance"); }
+std::string deviation(const WorkbenchRun& run) { return window_text(run, "deviation"); }
+std::string variation(const WorkbenchRun& run) { return window_text(run, "variation"); }
+std::string skewness(const WorkbenchRun& run) { return window_text(run, "skewness"); }
+std::string excess(const WorkbenchRun& run) { return window_text(run, "excess"); }
 
 // All six, joined by "|".
 std::string characteristics(const WorkbenchRun& run) {
@@ -58,11 +58,11 @@ std::string characteristics(const WorkbenchRun& run) {
            skewness(run) + "|" + excess(run);
 }
 
-// The cell (row, column) of the table: the grid rows 11, 14, ... and the
-// columns of the three pairs.
+// The cell (row, column) of the table: border, frequency, three times over
+// in each row.
 std::string table_cell(const WorkbenchRun& run, int row, int column) {
-    static constexpr int LEFTS[] = {1, 7, 14, 20, 27, 33};
-    return trimmed(cells(run.grid[11 + 3 * row], LEFTS[column], CELL_WIDTH));
+    constexpr int COLUMNS = 6;
+    return window_text(run, "cell", COLUMNS * row + column);
 }
 
 // Pixels of a colour inside the histogram's area.
@@ -165,17 +165,14 @@ TEST(Statistics, ACountOutsideTwoToFourteenIsAskedAgain) {
 
 // ---- The distribution laws ----
 
-std::string chi_square(const WorkbenchRun& run) { return trimmed(cells(run.grid[30], 67, 11)); }
+// The value stands on the window's lower row, beside the X².
+std::string chi_square(const WorkbenchRun& run) { return trimmed(window(run, "chi-square").rows[1]); }
 // The chosen law's name, under where the menu stood.
 std::string law_name(const WorkbenchRun& run) { return trimmed(cells(run.text[18], 1, 14)); }
-std::string law_menu(const WorkbenchRun& run) {
-    std::string out;
-    for (int row = 16; row <= 21; ++row) out += (row > 16 ? "|" : "") + trimmed(cells(run.text[row], 1, 14));
-    return out;
-}
+std::string law_menu(const WorkbenchRun& run) { return window_text(run, "law"); }
 // The parameters' names in the grid, and the first one's value.
 std::string parameter_names(const WorkbenchRun& run) {
-    return trimmed(cells(run.grid[43], 20, 2)) + "|" + trimmed(cells(run.grid[43], 33, 2));
+    return window_text(run, "parameter name", 0) + "|" + window_text(run, "parameter name", 1);
 }
 
 constexpr int DENSITY_COLOUR = 12;

@@ -34,14 +34,8 @@ TypedKeys search(const TypedKeys& function, const char* a, const char* b) {
 
 // Result k (0 .. 7): its window's three rows, trailing blanks trimmed.
 std::string result(const WorkbenchRun& run, int k) {
-    const int top = 25 + 5 * (k / 2);
-    const int left = k % 2 == 0 ? 1 : 24;
     std::string out;
-    for (int row = top; row < top + 3; ++row) {
-        std::string line = cells(run.grid[row], left, 22);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out += line + '\n';
-    }
+    for (const std::string& line : window(run, "result", k).rows) out += line + '\n';
     return out;
 }
 
@@ -50,7 +44,7 @@ std::string result(const WorkbenchRun& run, int k) {
 std::vector<std::string> results(const WorkbenchRun& run) {
     std::vector<std::string> out;
     for (int k = 0; k < 8; ++k) {
-        const std::string line = trimmed(cells(run.grid[26 + 5 * (k / 2)], k % 2 == 0 ? 1 : 24, 22));
+        const std::string line = trimmed(window(run, "result", k).rows[1]);
         if (line.empty()) break;
         std::string squeezed;
         for (char c : line)
