@@ -1,6 +1,8 @@
 // Running a formula slot's code, and the rounding helpers the tools share.
 #pragma once
 
+#include <optional>
+
 #include "formula/formula_engine.h"
 #include "formula/evaluator_state.h"
 
@@ -19,6 +21,9 @@ inline constexpr double NO_VALUE = 123456789.0;
 struct Evaluation {
     double value;
     int failed;
+
+    // The value, or nothing when the evaluation failed.
+    std::optional<double> result() const { return failed ? std::nullopt : std::optional<double>(value); }
 };
 
 // Runs the slot's code on an engine and evaluator state of their own

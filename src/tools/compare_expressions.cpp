@@ -74,16 +74,14 @@ int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluat
     };
     const numeric::Function right_side = [&](double x) -> std::optional<double> {
         go_to(x);
-        double value = NO_VALUE;
-        if (evaluate_formula(workbench, RIGHT_SIDE_SLOT, value) != 0) return std::nullopt;
-        return value;
+        return evaluate_slot(workbench, RIGHT_SIDE_SLOT).result();
     };
     // The step is read after the left side: a numerical derivative sets
     // answer_step, the tolerance of this very comparison.
     const numeric::ApproximateFunction left_side =
         [&](double x) -> std::optional<numeric::Approximation> {
         go_to(x);
-        double value = NO_VALUE;
+        double value = 0;
         if (evaluate_left(workbench, LEFT_SIDE_SLOT, varied, value) != 0) return std::nullopt;
         return numeric::Approximation{value, workbench.answer_step};
     };

@@ -1,6 +1,7 @@
 #include "tools/number_table.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "formula/compiler.h"
@@ -59,7 +60,7 @@ private:
     bool equal_steps() const { return shape_.spacing == ArgumentSpacing::Equal; }
     bool skipped(CellPosition at) const { return skips_first_y() && at.row == 0 && at.column == 1; }
 
-    double reread(int win);
+    std::optional<double> reread(int win);
     CellPosition moved(CellPosition at, KeyCode key) const;
     void fill_arguments(bool show);
 
@@ -70,17 +71,15 @@ private:
 
 // The value of the formula standing in a window, as input_formula would
 // have made it; nothing is reported. A formula that cannot be read gives
-// NO_VALUE like one that cannot be compiled or evaluated: the text read up
+// nothing like one that cannot be compiled or evaluated: the text read up
 // to the fault may well compile (the 5 in front of an unreadable column).
-double TableEditor::reread(int win) {
+std::optional<double> TableEditor::reread(int win) {
     const WindowRecord cell_window = workbench_.screen.window(win);
     workbench_.editor.editor_cursor_row = cell_window.top;
     const FormulaReading reading = translate_formula(workbench_, cell_window);
-    if (reading.status != TRANSLATED) return NO_VALUE;
-    if (compile_formula(workbench_, reading.linear_text, SCRATCH_SLOT) != EngineStatus::Ok) return NO_VALUE;
-    double value = NO_VALUE;
-    evaluate_formula(workbench_, SCRATCH_SLOT, value);
-    return value;
+    if (reading.status != TRANSLATED) return std::nullopt;
+    if (compile_formula(workbench_, reading.linear_text, SCRATCH_SLOT) != EngineStatus::Ok) return std::nullopt;
+    return evaluate_slot(workbench_, SCRATCH_SLOT).result();
 }
 
 // A new table is cleared, and a rebuilt one read back from its windows,
@@ -93,7 +92,9 @@ void TableEditor::start_afresh(TableMode mode) {
             // The statistics table's first frequency has no class: it stays 0.
             if (skipped(at)) continue;
             if (mode == TableMode::Rebuild)
-                real(at) = reread(window(at));
+                // The table keeps a missing value as the number it has
+                // always stored for one.
+                real(at) = reread(window(at)).value_or(NO_VALUE);
             else
                 clear_window(workbench_, window(at));
         }

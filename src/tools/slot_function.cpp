@@ -16,9 +16,7 @@ static_assert(numeric::NO_VALUE == NO_VALUE);
 
 numeric::Function slot_function(ToolContext& workbench, int slot, double& variable) {
     return [&workbench, slot, &variable](double x) -> std::optional<double> {
-        double value = NO_VALUE;
-        if (evaluate_formula_at(workbench, slot, variable, x, value) != 0) return std::nullopt;
-        return value;
+        return evaluate_slot_at(workbench, slot, variable, x).result();
     };
 }
 
