@@ -201,9 +201,9 @@ struct Handed {
 };
 std::vector<Handed> handed;
 
-int recording_left(ToolContext& workbench, int slot, double& varied, double& result) {
+std::optional<double> recording_left(ToolContext& workbench, int slot, double& varied) {
     handed.push_back({&varied, varied});
-    return evaluate_side(workbench, slot, varied, result);
+    return evaluate_side(workbench, slot, varied);
 }
 
 TEST_F(CompareExpressionsTest, TrialValuesAreThoseOfTheVariedVariable) {
@@ -230,9 +230,9 @@ TEST_F(CompareExpressionsTest, WithNoVariedVariableTheTrialValuesGoNowhereRead) 
 
 // A left side that computes with a tolerance of its own, as a numerical
 // derivative does: the comparison rounds both sides to the step it set.
-int left_with_coarse_step(ToolContext& workbench, int slot, double& varied, double& result) {
+std::optional<double> left_with_coarse_step(ToolContext& workbench, int slot, double& varied) {
     workbench.answer_step = 0.5;
-    return evaluate_side(workbench, slot, varied, result);
+    return evaluate_side(workbench, slot, varied);
 }
 
 TEST_F(CompareExpressionsTest, RoundingFollowsTheStepTheLeftSideSets) {
@@ -243,9 +243,8 @@ TEST_F(CompareExpressionsTest, RoundingFollowsTheStepTheLeftSideSets) {
 
 // The left side is asked after the right side at every point: this one
 // returns the right side's value at the same point, whatever that is.
-int right_sides_last_value(ToolContext& workbench, int, double&, double& result) {
-    result = workbench.engine.value(workbench.engine.slot(RIGHT_SIDE_SLOT).result);
-    return 0;
+std::optional<double> right_sides_last_value(ToolContext& workbench, int, double&) {
+    return workbench.engine.value(workbench.engine.slot(RIGHT_SIDE_SLOT).result);
 }
 
 TEST_F(CompareExpressionsTest, RightSideIsEvaluatedFirst) {

@@ -154,25 +154,25 @@ TEST_F(NumericalDerivativeTest, TheVariedVariableIsPutBackAndAnswerStepSetOnlyOn
     const struct {
         const char* function;
         double x0;
-        int status;
-        double rounded;  // the derivative rounded to answer_step
+        std::optional<double> rounded;  // the derivative rounded to answer_step
         double step;     // answer_step afterwards
     } cases[] = {
-        {"X^(2)", 0.8, 0, 1.6, 0.01},
+        {"X^(2)", 0.8, 1.6, 0.01},
         // Whether f is trigonometric is read off slot 0's code.
-        {"SIN(X)", 0.8, 0, 0.7, 0.01},
-        {"ABS(X)", 0, 1, NO_VALUE, 0.3},
-        {"SQR(X-5)", 0.8, 1, NO_VALUE, 0.3},
+        {"SIN(X)", 0.8, 0.7, 0.01},
+        {"ABS(X)", 0, std::nullopt, 0.3},
+        {"SQR(X-5)", 0.8, std::nullopt, 0.3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.function) + " at " + std::to_string(c.x0));
         double& x = function_at(c.function, c.x0);
         bench.answer_step = 0.3;  // whatever the last search left
-        double out = 0;
-        ASSERT_EQ(numerical_derivative(bench, DIFFERENTIATED_SLOT, x, out), c.status);
+        std::optional<double> out = numerical_derivative(bench, DIFFERENTIATED_SLOT, x);
+        ASSERT_EQ(out.has_value(), c.rounded.has_value());
         EXPECT_EQ(bench.answer_step, c.step);
-        if (c.status == 0) round_to_multiple(bench.answer_step, out);
-        EXPECT_NEAR(out, c.rounded, 1e-9);
+        if (out) {
+            EXPECT_NEAR(round_to_multiple(bench.answer_step, *out), *c.rounded, 1e-9);
+        }
         EXPECT_EQ(x, c.x0);
     }
 }
@@ -182,9 +182,7 @@ TEST_F(NumericalDerivativeTest, WithoutAVariedVariableTheDerivativeIsZero) {
     // not read, and f stays put.
     function_at("A*X", 0.8);
     double spare = 0.8;
-    double out = NO_VALUE;
-    EXPECT_EQ(numerical_derivative(bench, DIFFERENTIATED_SLOT, spare, out), 0);
-    EXPECT_EQ(out, 0);
+    EXPECT_EQ(numerical_derivative(bench, DIFFERENTIATED_SLOT, spare), 0.0);
     EXPECT_EQ(spare, 0.8);
     EXPECT_EQ(value_of("X"), 0.8);
 }
@@ -192,9 +190,9 @@ TEST_F(NumericalDerivativeTest, WithoutAVariedVariableTheDerivativeIsZero) {
 TEST_F(NumericalDerivativeTest, TheSlotArgumentIsNotRead) {
     double& x = function_at("X^(2)", 0.8);
     compiled(3, "X^(3)");
-    double out = 0;
-    ASSERT_EQ(numerical_derivative(bench, 3, x, out), 0);
-    EXPECT_NEAR(out, 1.6, 0.001);
+    const std::optional<double> out = numerical_derivative(bench, 3, x);
+    ASSERT_TRUE(out);
+    EXPECT_NEAR(*out, 1.6, 0.001);
 }
 
 struct VerdictCase {

@@ -51,8 +51,8 @@ int verdict_code(numeric::Verdict verdict) {
 
 }  // namespace
 
-int evaluate_side(ToolContext& workbench, int slot, double& /*varied*/, double& result) {
-    return evaluate_formula(workbench, slot, result);
+std::optional<double> evaluate_side(ToolContext& workbench, int slot, double& /*varied*/) {
+    return evaluate_slot(workbench, slot).result();
 }
 
 int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left) {
@@ -81,9 +81,9 @@ int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluat
     const numeric::ApproximateFunction left_side =
         [&](double x) -> std::optional<numeric::Approximation> {
         go_to(x);
-        double value = 0;
-        if (evaluate_left(workbench, LEFT_SIDE_SLOT, varied, value) != 0) return std::nullopt;
-        return numeric::Approximation{value, workbench.answer_step};
+        const std::optional<double> value = evaluate_left(workbench, LEFT_SIDE_SLOT, varied);
+        if (!value) return std::nullopt;
+        return numeric::Approximation{*value, workbench.answer_step};
     };
 
     std::span<const double> trial_values = numeric::TRIAL_VALUES;

@@ -5,6 +5,8 @@
 // evaluate_side; the derivative check numerical_derivative.
 #pragma once
 
+#include <optional>
+
 namespace workbench {
 
 class ToolContext;
@@ -18,15 +20,14 @@ inline constexpr int EQUAL_AT_SOME_POINTS = 199;
 inline constexpr int EQUAL_AT_NO_POINT = 0;
 inline constexpr int COMPARISON_ABANDONED = 27;  // Esc while values were asked for
 
-// Computes the left-hand value of `slot` into `result`: 0 on success,
-// non-zero on failure (the result is then not used). `varied` is the value
+// The left-hand value of `slot`, or nothing where it fails. `varied` is the value
 // of the variable compared at, already at the trial value: an evaluator
 // that moves it (a numerical derivative) puts it back. Both sides are
 // rounded to answer_step as the evaluator leaves it.
-using SideEvaluator = int (*)(ToolContext& workbench, int slot, double& varied, double& result);
+using SideEvaluator = std::optional<double> (*)(ToolContext& workbench, int slot, double& varied);
 
-// The left side as written: evaluate_formula; `varied` is not read.
-int evaluate_side(ToolContext& workbench, int slot, double& varied, double& result);
+// The left side as written: the slot evaluated; `varied` is not read.
+std::optional<double> evaluate_side(ToolContext& workbench, int slot, double& varied);
 
 // `index`: the position, in slot 0's variable list, of the variable to vary;
 // the list's count (or more) means none, and the trial values then go to a

@@ -9,17 +9,15 @@
 
 namespace workbench {
 
-int numerical_derivative(ToolContext& workbench, int /*slot*/, double& varied, double& out) {
+std::optional<double> numerical_derivative(ToolContext& workbench, int /*slot*/, double& varied) {
     const double x0 = varied;
     const std::optional<numeric::Approximation> derivative = numeric::numerical_derivative(
         slot_function(workbench, DIFFERENTIATED_SLOT, varied), x0,
         limit_settings(workbench, DIFFERENTIATED_SLOT));
     varied = x0;
-    out = NO_VALUE;
-    if (!derivative) return 1;
+    if (!derivative) return std::nullopt;
     workbench.answer_step = derivative->step;
-    out = derivative->value;
-    return 0;
+    return derivative->value;
 }
 
 }  // namespace workbench

@@ -3,6 +3,8 @@
 // compare_expressions tries.
 #pragma once
 
+#include <optional>
+
 namespace workbench {
 
 class ToolContext;
@@ -11,12 +13,12 @@ class ToolContext;
 inline constexpr int DIFFERENTIATED_SLOT = 0;
 
 // The derivative of the function of DIFFERENTIATED_SLOT by the variable
-// whose value `varied` is, at that value: 0 with the derivative in `out` and
-// its precision in answer_step (0.01, or 0.5 for a loose convergence); 1
-// with NO_VALUE in `out` when there is no finite limit. `varied` moves while
+// whose value `varied` is, at that value, with its precision in answer_step
+// (0.01, or 0.5 for a loose convergence); nothing when there is no finite
+// limit. `varied` moves while
 // the quotients are taken and gets its value back. When no formula reads
 // `varied`, the quotient is 0 wherever f is defined. A SideEvaluator; `slot`
 // is not read, the derivative is always that of DIFFERENTIATED_SLOT.
-int numerical_derivative(ToolContext& workbench, int slot, double& varied, double& out);
+std::optional<double> numerical_derivative(ToolContext& workbench, int slot, double& varied);
 
 }  // namespace workbench
