@@ -7,16 +7,24 @@ script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/sources.list.d"
-cat >"$work/sources.list" <<'LIST'
+# The mirrors of the fixture are folders under the system's own archive
+# address, as the script itself reads it, so that no archive is named here.
+archive=$("$script" --sources | sed -n 's/^URIs: *\([^ ]*\).*/\1/p; s/^deb-src \(\[[^]]*\] \)\{0,1\}\([^ ]*\).*/\2/p' | sed -n 1p)
+[ -n "$archive" ] || { echo "FAILED: the system's apt sources name no archive"; exit 1; }
+archive=${archive%/}
+school=$archive/school-mirror
+other=$archive/other-mirror
+third=$archive/third-mirror
+cat >"$work/sources.list" <<LIST
 # the school's mirror
-deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://mirror.school.example/debian trixie main contrib
-# deb http://commented.example/debian trixie main
-deb-src http://mirror.school.example/debian trixie main contrib
+deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $school trixie main contrib
+# deb $archive/commented-entry trixie main
+deb-src $school trixie main contrib
 LIST
-cat >"$work/sources.list.d/other.sources" <<'SOURCES'
+cat >"$work/sources.list.d/other.sources" <<SOURCES
 Types: deb
 # a comment inside the paragraph
-URIs: http://mirror.other.example/debian
+URIs: $other
 Suites: trixie trixie-updates
 Components: main
 Signed-By:
@@ -26,32 +34,32 @@ Signed-By:
  -----END PGP PUBLIC KEY BLOCK-----
 
 Types: deb
-URIs: http://disabled.example/debian
+URIs: $archive/disabled-entry
 Suites: trixie
 Components: main
 Enabled: no
 
 Types: rpm
-URIs: http://not-apt.example/
+URIs: $archive/not-apt-entry
 SOURCES
-echo "deb http://mirror.third.example/debian bookworm main" >"$work/sources.list.d/third.list"
-echo "deb http://ignored.example/debian bookworm main" >"$work/sources.list.d/notes.txt"
+echo "deb $third bookworm main" >"$work/sources.list.d/third.list"
+echo "deb $archive/ignored-entry bookworm main" >"$work/sources.list.d/notes.txt"
 
 out=$("$script" --sources "$work/sources.list" "$work/sources.list.d")
 fail() { echo "FAILED: $1"; echo "$out"; exit 1; }
 has() { printf '%s\n' "$out" | grep -qxF -- "$1" || fail "no line: $1"; }
 lacks() { ! printf '%s\n' "$out" | grep -qF -- "$1" || fail "a line with: $1"; }
-has "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://mirror.school.example/debian trixie main contrib"
-has "deb-src http://mirror.third.example/debian bookworm main"
-has "URIs: http://mirror.other.example/debian"
+has "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $school trixie main contrib"
+has "deb-src $third bookworm main"
+has "URIs: $other"
 has "Suites: trixie trixie-updates"
 has " mQINBGPL0BUBEADmW5NdOOHwPIJlgPu6JDcKw/NZJPR8lsD9K7UgrF6kDsuDi1An"
 [ "$(printf '%s\n' "$out" | grep -c '^Types: deb-src$')" -eq 1 ] || fail "one deb822 paragraph"
-[ "$(printf '%s\n' "$out" | grep -c 'mirror.school.example')" -eq 1 ] || fail "the deb-src line once"
-lacks commented.example
-lacks disabled.example
-lacks not-apt.example
-lacks ignored.example
+[ "$(printf '%s\n' "$out" | grep -cF "$school")" -eq 1 ] || fail "the deb-src line once"
+lacks "$archive/commented-entry"
+lacks "$archive/disabled-entry"
+lacks "$archive/not-apt-entry"
+lacks "$archive/ignored-entry"
 lacks "a comment inside"
 
 # Sources without a deb entry: a clear line and status 1.
