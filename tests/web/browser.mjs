@@ -29,6 +29,7 @@ if (!native || !pageDir || !pngPixels || !modules) {
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = await import(pathToFileURL(path.join(modules, 'playwright-core', 'index.mjs')).href);
+const { chromiumLaunchOptions } = await import(pathToFileURL(path.join(here, 'chromium_launch.mjs')).href);
 const { startServer } = await import(pathToFileURL(path.join(here, '..', '..', 'web', 'serve.mjs')).href);
 
 const WAIT_MS = 60000;  // generous: CI runs the other tests beside this one
@@ -183,18 +184,10 @@ const reference = nativeRun('session', sessionCodes);
 const server = await startServer(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-chromium-'));
-const browserPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 let context = null;
 try {
-  context = await chromium.launchPersistentContext(profile, {
-  executablePath: browserPath,
-  headless: true,
-  // The sandbox needs a user of its own; as root chromium runs without it.
-  chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1280, height: 900 },
-  });
+  context = await chromium.launchPersistentContext(profile,
+    chromiumLaunchOptions({ viewport: { width: 1280, height: 900 } }));
   context.setDefaultTimeout(WAIT_MS);
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
