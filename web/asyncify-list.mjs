@@ -150,9 +150,10 @@ export function mayWait(module, waits) {
 }
 
 // The names are the linker's (-Wl,--no-demangle): letters, digits, "_",
-// "$" and "." only, which the list carries as they are. A demangled name
-// would not do: binaryen takes a "*" in a name for a wildcard.
-const LISTED_NAME = /^[A-Za-z0-9_$.]+$/;
+// "$", "." and "-" (binaryen's own, byn$mgfn-shared$...) only, which the
+// list carries as they are. A demangled name would not do: binaryen takes a
+// "*" in a name for a wildcard.
+const LISTED_NAME = /^[A-Za-z0-9_$.-]+$/;
 
 if (process.argv[1] && import.meta.url.endsWith(process.argv[1].replace(/^.*[\\/]/, '/'))) {
   const [plain, list] = process.argv.slice(2);
