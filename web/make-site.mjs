@@ -89,15 +89,15 @@ function quotedNames(text, candidates) {
   return candidates.filter((name) => text.includes(`"${name}"`) || text.includes(`'${name}'`));
 }
 
-// Debian installs its node packages outside any node_modules.
+// Debian's terser, found as Debian's node packages are: through NODE_PATH
+// (/usr/share/nodejs), which scripts/build-web sets.
 const require = createRequire(import.meta.url);
 function terser() {
-  for (const from of [undefined, '/usr/share/nodejs']) {
-    try {
-      return require(from ? require.resolve('terser', { paths: [from] }) : 'terser');
-    } catch { /* the next place */ }
+  try {
+    return require('terser');
+  } catch {
+    throw new Error('make-site: no terser (scripts/install-deps --web; NODE_PATH=/usr/share/nodejs, as scripts/build-web sets it)');
   }
-  throw new Error('make-site: terser is not installed (scripts/install-deps --web)');
 }
 
 // A script as published: the same program, shorter. Top-level names stay,
