@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -274,16 +276,18 @@ WindowRecord first_window(ScreenBytes block) {
 }
 
 // Reads the coefficient in window `win` together with the sign window in
-// front of it. 0 when it was read; 1 when the translator or the compiler
-// refused it, whose message then waits for the editor.
-int read_coefficient(ToolContext& workbench, int win, double& coefficient) {
+// front of it. Empty when it was read; else the message of the translator's
+// or the compiler's refusal, for the editor to show.
+std::string_view read_coefficient(ToolContext& workbench, int win, double& coefficient) {
     WindowRecord with_sign = window_record(workbench, win);
     with_sign.left = static_cast<std::uint8_t>(with_sign.left - 1);
     const FormulaReading reading = translate_formula(workbench, with_sign);
-    if (reading.status != TRANSLATED) return 1;
-    if (compile_formula(workbench, reading.linear_text, SCRATCH_SLOT) != EngineStatus::Ok) return 1;
-    evaluate_formula(workbench, SCRATCH_SLOT, coefficient);  // a failure leaves NO_VALUE
-    return 0;
+    if (reading.status != TRANSLATED) return reading.message;
+    if (const EngineStatus status = compile_formula(workbench, reading.linear_text, SCRATCH_SLOT);
+        status != EngineStatus::Ok)
+        return engine_status_message(status);
+    coefficient = evaluate_formula(workbench, SCRATCH_SLOT).value_or(NO_VALUE);  // a failure leaves NO_VALUE
+    return {};
 }
 
 // The coefficients are typed into the template in window `window`: count + 1
@@ -308,22 +312,24 @@ int enter_coefficients(ToolContext& workbench, int window, int count, int keep, 
 
     const int last = 2 * count + 2;
     int current = 2;
+    std::string_view message;
     for (;;) {
         workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         const int win = screen.window_count + current;
         const bool is_coefficient = current % 2 == 0;
         const KeyCode key = edit_formula(workbench, window_record(workbench, win),
                                          is_coefficient ? InputMode::Decimal : InputMode::Sign, FieldExit::DialogField,
-                                         MenuWindow::None);
+                                         MenuWindow::None, std::exchange(message, {}));
         if (key == KEY_ESC) return KEY_ESC;
         if (key != KEY_ENTER && key != KEY_LEFT && key != KEY_RIGHT) continue;
         if (is_coefficient) {
             double& coefficient = coefficients[current / 2 - 1];
             // A number that cannot be read keeps the old value; the user
             // sees why and writes it again, as in every other number field.
-            if (read_coefficient(workbench, win, coefficient) != 0) continue;
+            message = read_coefficient(workbench, win, coefficient);
+            if (!message.empty()) continue;
             if (current == 2 && coefficient == 0) {
-                workbench.shared.message_text = FIRST_COEFFICIENT_NOT_ZERO;
+                message = FIRST_COEFFICIENT_NOT_ZERO;
                 continue;
             }
         }
