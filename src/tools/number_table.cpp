@@ -41,7 +41,7 @@ public:
         : workbench_(workbench), table_(workbench.number_table), shape_(shape) {}
 
     void start_afresh(TableMode mode);
-    KeyCode edit(std::string_view message);
+    EntryResult edit(std::string_view message);
 
 private:
     int entry(CellPosition at) const { return NumberTable::entry_of(shape_.rows, at.row, at.column); }
@@ -153,9 +153,9 @@ void TableEditor::fill_arguments(bool show) {
     }
 }
 
-KeyCode TableEditor::edit(std::string_view message) {
+EntryResult TableEditor::edit(std::string_view message) {
     // A grid without a cell in use has nothing to edit.
-    if (!in_use({0, 0})) return KEY_ESC;
+    if (!in_use({0, 0})) return EntryResult::Cancelled;
 
     CellPosition cursor{0, 0};
     double last_step = step();
@@ -170,7 +170,7 @@ KeyCode TableEditor::edit(std::string_view message) {
                                           FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
                                           {&real(cursor), nullptr}, std::exchange(message, {}))
                                 .key;
-        if (key == KEY_ESC) return KEY_ESC;
+        if (key == KEY_ESC) return EntryResult::Cancelled;
         if (key != KEY_ENTER && key != KEY_RIGHT && key != KEY_LEFT && key != KEY_DOWN && key != KEY_UP)
             continue;
 
@@ -192,13 +192,11 @@ KeyCode TableEditor::edit(std::string_view message) {
 
         if (key != KEY_ENTER) continue;
         if (equal_steps() && step_now == 0) continue;  // no spacing yet: refused without a word
-        if (shape_.monotonic == MonotonicCheck::On) {
-            if (const std::optional<std::string_view> refused = check_argument_monotonic(workbench_, shape_.limit)) {
-                message = *refused;
-                continue;
-            }
+        if (shape_.monotonic == MonotonicCheck::On && !arguments_monotonic(workbench_, shape_.limit)) {
+            message = NOT_MONOTONIC;
+            continue;
         }
-        return KEY_ENTER;
+        return EntryResult::Confirmed;
     }
 }
 
@@ -214,8 +212,8 @@ void set_table_row_windows(ToolContext& workbench, int first_window, int count, 
         windows[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(first_window + i);
 }
 
-KeyCode enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode,
-                           std::string_view message) {
+EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode,
+                               std::string_view message) {
     SharedValues& shared = workbench.shared;
     const std::string_view hint = shared.editor_hint;
     shared.editor_hint = TABLE_HINT;
@@ -223,14 +221,14 @@ KeyCode enter_number_table(ToolContext& workbench, const TableShape& shape, Tabl
 
     TableEditor editor(workbench, clamped(shape));
     if (mode != TableMode::Edit) editor.start_afresh(mode);
-    const KeyCode key = mode == TableMode::Rebuild ? KEY_ENTER : editor.edit(message);
+    const EntryResult result = mode == TableMode::Rebuild ? EntryResult::Confirmed : editor.edit(message);
 
     shared.editor_hint = hint;
     workbench.editor.empty_formula_allowed = 0;
-    return key;
+    return result;
 }
 
-std::optional<std::string_view> check_argument_monotonic(const ToolContext& workbench, int count) {
+bool arguments_monotonic(const ToolContext& workbench, int count) {
     const NumberTable& table = workbench.number_table;
     const int last = std::min(count, NUMBER_TABLE_ENTRIES);
     const double first = table.entries[1].x - table.entries[0].x;
@@ -240,9 +238,9 @@ std::optional<std::string_view> check_argument_monotonic(const ToolContext& work
         // Signs, not a product, which tiny or huge differences would turn
         // into 0 or infinity.
         const bool same_sign = (difference > 0 && first > 0) || (difference < 0 && first < 0);
-        if (!same_sign) return NOT_MONOTONIC;
+        if (!same_sign) return false;
     }
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace workbench

@@ -226,7 +226,8 @@ std::optional<TableMode> ask_count(ToolContext& workbench, int& borders, std::st
 bool enter_sample(ToolContext& workbench, int borders, TableMode mode) {
     std::string_view message;
     for (;;) {
-        if (enter_number_table(workbench, table_shape(borders), mode, std::exchange(message, {})) == KEY_ESC)
+        if (enter_number_table(workbench, table_shape(borders), mode, std::exchange(message, {})) ==
+            EntryResult::Cancelled)
             return false;
         const NumberTable& table = workbench.number_table;
         if (table.entries[1].x > table.entries[0].x) return true;
