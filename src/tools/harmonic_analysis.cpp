@@ -406,7 +406,7 @@ void tabulated_way(ToolContext& workbench, int& n) {
         // The formula way writes its samples into the entries: the table is
         // read back from its cells before it is edited.
         enter_number_table(workbench, table_shape(0), TableMode::Rebuild);
-        if (enter_number_table(workbench, table_shape(n + 1), *mode) == KEY_ESC) return;
+        if (enter_number_table(workbench, table_shape(n + 1), *mode) == EntryResult::Cancelled) return;
         if (table_has_values(workbench, n) && expand_and_show(workbench, n)) return;
         workbench.shared.message_text = CANNOT_COMPUTE;
     }

@@ -51,10 +51,10 @@ int variable_to_vary(const ToolContext& workbench) {
     return 0;
 }
 
-std::string_view verdict_text(int comparison) {
+std::string_view verdict_text(Comparison comparison) {
     switch (comparison) {
-    case EQUAL_AT_EVERY_POINT: return "ТОЖДЕСТВЕННЫ"_cp866;
-    case EQUAL_AT_SOME_POINTS: return "РАВНЫ НЕ ВСЕГДА"_cp866;
+    case Comparison::EqualAtEveryPoint: return "ТОЖДЕСТВЕННЫ"_cp866;
+    case Comparison::EqualAtSomePoints: return "РАВНЫ НЕ ВСЕГДА"_cp866;
     default: break;
     }
     return "НЕТОЖДЕСТВЕННЫ"_cp866;
@@ -73,10 +73,10 @@ void identity_check_tool(ToolContext& workbench) {
         if (input_formula(workbench, RIGHT_WINDOW, InputMode::Formula, FieldExit::BorderStops, RIGHT_MENU_WINDOW,
                           RIGHT_SIDE_SLOT) == KEY_ESC)
             return;
-        const int comparison =
+        const Comparison comparison =
             compare_expressions(workbench, variable_to_vary(workbench), evaluate_side);
         // Esc while values were asked for: back to the left side, no verdict.
-        if (comparison == COMPARISON_ABANDONED) continue;
+        if (comparison == Comparison::Cancelled) continue;
         print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, Bell::Silent);
     }
 }

@@ -40,7 +40,7 @@ public:
         : workbench_(workbench), table_(workbench.number_table), shape_(shape) {}
 
     void start_afresh(TableMode mode);
-    KeyCode edit();
+    EntryResult edit();
 
 private:
     int entry(CellPosition at) const { return NumberTable::entry_of(shape_.rows, at.row, at.column); }
@@ -152,9 +152,9 @@ void TableEditor::fill_arguments(bool show) {
     }
 }
 
-KeyCode TableEditor::edit() {
+EntryResult TableEditor::edit() {
     // A grid without a cell in use has nothing to edit.
-    if (!in_use({0, 0})) return KEY_ESC;
+    if (!in_use({0, 0})) return EntryResult::Cancelled;
 
     CellPosition cursor{0, 0};
     double last_step = step();
@@ -168,7 +168,7 @@ KeyCode TableEditor::edit() {
         const KeyCode key = input_formula(workbench_, window(cursor), InputMode::ConstantExpression,
                                           FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
                                           {&real(cursor), nullptr});
-        if (key == KEY_ESC) return KEY_ESC;
+        if (key == KEY_ESC) return EntryResult::Cancelled;
         if (key != KEY_ENTER && key != KEY_RIGHT && key != KEY_LEFT && key != KEY_DOWN && key != KEY_UP)
             continue;
 
@@ -190,9 +190,9 @@ KeyCode TableEditor::edit() {
 
         if (key != KEY_ENTER) continue;
         if (equal_steps() && step_now == 0) continue;  // no spacing yet: refused without a word
-        if (shape_.monotonic == MonotonicCheck::On && check_argument_monotonic(workbench_, shape_.limit) == 0)
+        if (shape_.monotonic == MonotonicCheck::On && !arguments_monotonic(workbench_, shape_.limit))
             continue;
-        return KEY_ENTER;
+        return EntryResult::Confirmed;
     }
 }
 
@@ -208,7 +208,7 @@ void set_table_row_windows(ToolContext& workbench, int first_window, int count, 
         windows[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(first_window + i);
 }
 
-KeyCode enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode) {
+EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode) {
     SharedValues& shared = workbench.shared;
     const std::string_view hint = shared.editor_hint;
     shared.editor_hint = TABLE_HINT;
@@ -218,15 +218,15 @@ KeyCode enter_number_table(ToolContext& workbench, const TableShape& shape, Tabl
 
     TableEditor editor(workbench, clamped(shape));
     if (mode != TableMode::Edit) editor.start_afresh(mode);
-    const KeyCode key = mode == TableMode::Rebuild ? KEY_ENTER : editor.edit();
+    const EntryResult result = mode == TableMode::Rebuild ? EntryResult::Confirmed : editor.edit();
 
     shared.editor_hint = hint;
     shared.message_text = "";  // no message of the table's outlives it
     workbench.editor.empty_formula_allowed = 0;
-    return key;
+    return result;
 }
 
-int check_argument_monotonic(ToolContext& workbench, int count) {
+bool arguments_monotonic(ToolContext& workbench, int count) {
     const NumberTable& table = workbench.number_table;
     const int last = std::min(count, NUMBER_TABLE_ENTRIES);
     const double first = table.entries[1].x - table.entries[0].x;
@@ -238,10 +238,10 @@ int check_argument_monotonic(ToolContext& workbench, int count) {
         const bool same_sign = (difference > 0 && first > 0) || (difference < 0 && first < 0);
         if (!same_sign) {
             workbench.shared.message_text = NOT_MONOTONIC;
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }
 
 }  // namespace workbench

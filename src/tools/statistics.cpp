@@ -229,7 +229,7 @@ std::optional<TableMode> ask_count(ToolContext& workbench, int& borders) {
 // refused with the same message. False on Esc.
 bool enter_sample(ToolContext& workbench, int borders, TableMode mode) {
     for (;;) {
-        if (enter_number_table(workbench, table_shape(borders), mode) == KEY_ESC) return false;
+        if (enter_number_table(workbench, table_shape(borders), mode) == EntryResult::Cancelled) return false;
         const NumberTable& table = workbench.number_table;
         if (table.entries[1].x > table.entries[0].x) return true;
         workbench.shared.message_text = NOT_MONOTONIC;

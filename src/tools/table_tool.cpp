@@ -25,7 +25,7 @@ void table_tool_rounds(ToolContext& workbench, const TableTool& tool, int& count
         if (!mode) return;
         if (tool.forget && *mode == TableMode::New && before != 0) tool.forget(workbench, before);
         if (tool.lay_out) tool.lay_out(workbench, count);
-        if (enter_number_table(workbench, tool.shape(count), *mode) == KEY_ESC) {
+        if (enter_number_table(workbench, tool.shape(count), *mode) == EntryResult::Cancelled) {
             if (tool.table_esc == TableEsc::EndRounds) return;
             continue;
         }
