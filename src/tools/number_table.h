@@ -43,7 +43,7 @@ void set_table_row_windows(ToolContext& workbench, int first_window, int count, 
 // Edits (or, with TableMode::Rebuild, only rebuilds) the table: Confirmed
 // with Enter (and after a rebuild), Cancelled with Esc or at once when no
 // cell is in use. A cell whose formula cannot be read, compiled or
-// evaluated is rebuilt as NO_VALUE, an empty one as 0.
+// evaluated is rebuilt as UNREADABLE_CELL, an empty one as 0.
 EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode);
 
 // Whether x[i] - x[i-1], i = 2 .. count-1, all have the sign of x[1] - x[0]
