@@ -84,7 +84,7 @@ double& round_to_precision(EngineContext& workbench, double& x);
 // x := floor(x / step + 0.5) * step; returns x.
 double& round_to_multiple(double step, double& x);
 
-// 1 when the slot's code runs a sine, cosine, tangent or cotangent.
-int formula_has_trig(const EngineContext& workbench, int slot);
+// Whether the slot's code runs a sine, cosine, tangent or cotangent.
+bool formula_has_trig(const EngineContext& workbench, int slot);
 
 }  // namespace workbench

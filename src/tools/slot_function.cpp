@@ -34,7 +34,7 @@ numeric::ManyFunction slot_many_function(ToolContext& workbench, int slot, doubl
 numeric::LimitSettings limit_settings(const ToolContext& workbench, int slot) {
     return {
         .precision = workbench.shared.precision,
-        .trigonometric = formula_has_trig(workbench, slot) != 0,
+        .trigonometric = formula_has_trig(workbench, slot),
     };
 }
 
