@@ -307,7 +307,7 @@ std::optional<int> integrate(ToolContext& workbench, int n, const SystemVariable
         return !(key_waiting(workbench) != 0 && read_key(workbench) == KEY_ESC);
     };
 
-    const SlotSystem equations{workbench, n, v.t, v.unknowns};
+    SlotSystem equations{workbench, n, v.t, v.unknowns};
     const numeric::OdeRun run = numeric::solve_ode_system(equations, n, start, plan.step, plan.steps_made(), after_step);
     // The variables keep the last point reached, not the last stage's.
     *v.t = run.last.t;
