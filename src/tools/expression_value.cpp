@@ -43,11 +43,11 @@ void expression_value_tool(ToolContext& workbench) {
 
     for (;;) {
         if (input_formula(workbench, WINDOWS.FORMULA, InputMode::Formula, FieldExit::BorderStops,
-                          menu_in_window(WINDOWS.NUMBER_COLUMN), FORMULA_SLOT) == KEY_ESC)
+                          menu_in_window(WINDOWS.NUMBER_COLUMN), FORMULA_SLOT).key == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
-        if (enter_parameters(workbench, FORMULA_SLOT) == ParametersEntered::Cancelled) return;
-        if (const std::optional<double> value = evaluate_slot(workbench, FORMULA_SLOT).result())
+        if (enter_parameters(workbench, FORMULA_SLOT).cancelled()) return;
+        if (const std::optional<double> value = evaluate_formula(workbench, FORMULA_SLOT))
             show_real_at(workbench, ANSWER_WINDOW, *value);
         else
             show_centred(workbench, ANSWER_WINDOW, CANNOT_EVALUATE);
