@@ -74,9 +74,10 @@ protected:
             set_table_row_windows(bench, cell_number(row, 0), TABLE_CELL_COLUMNS, row);
     }
 
-    EntryResult run(const TableShape& table, TableMode mode, const TypedKeys& keys = {}) {
+    EntryResult run(const TableShape& table, TableMode mode, const TypedKeys& keys = {},
+                    std::string_view message = {}) {
         for (int key : keys.codes) platform.type_key(key);
-        return enter_number_table(bench, table, mode);
+        return enter_number_table(bench, table, mode, message);
     }
     double& value(int rows, int row, int column) { return bench.number_table.cell(rows, row, column); }
     double& x(int i) { return bench.number_table.entries[static_cast<std::size_t>(i)].x; }
@@ -244,22 +245,21 @@ TEST_F(NumberTableTest, EnterChecksThatTheArgumentsAreMonotonic) {
             EXPECT_EQ(message_line(), NOT_MONOTONIC);
             EXPECT_EQ(platform.bells, 1);
             platform.bytes.clear();
+            // No message of the table's outlives it.
             EXPECT_EQ(run(table, TableMode::Edit, {KEY_ESC}), EntryResult::Cancelled);
-            EXPECT_TRUE(bench.shared.message_text.empty());
+            EXPECT_EQ(message_line(), TABLE_HINT);
+            EXPECT_EQ(platform.bells, 1);
         }
     }
 }
 
-TEST_F(NumberTableTest, MonotonicCheckLeavesThePendingMessageOnSuccess) {
-    bench.shared.message_text = "pending";
+TEST_F(NumberTableTest, MonotonicCheckComparesTheSignsOfTheDifferences) {
     x(0) = 2, x(1) = 1, x(2) = -1e300, x(3) = -1e308;
     EXPECT_TRUE(arguments_monotonic(bench, 4));
-    EXPECT_EQ(bench.shared.message_text, "pending");
     // Differences whose product underflows still have their signs.
     x(0) = 0, x(1) = 1e-200, x(2) = 2e-200, x(3) = 2e-200;
     EXPECT_TRUE(arguments_monotonic(bench, 3));
     EXPECT_FALSE(arguments_monotonic(bench, 4));
-    EXPECT_EQ(bench.shared.message_text, NOT_MONOTONIC);
     EXPECT_FALSE(arguments_monotonic(bench, 1000));  // a count past the table reads only the table
 }
 
@@ -316,7 +316,6 @@ TEST_F(NumberTableTest, RebuildReadsTheFormulasInTheCells) {
     };
     for (const auto& [at, formula] : formulas) draw(at[0], at[1], formula);
     x(40) = 5;
-    bench.shared.message_text = bench.shared.editor_hint;
     const std::string_view hint = bench.shared.editor_hint;
 
     EXPECT_EQ(run(shape(3, 4, 6), TableMode::Rebuild), EntryResult::Confirmed);
@@ -338,7 +337,6 @@ TEST_F(NumberTableTest, RebuildReadsTheFormulasInTheCells) {
     EXPECT_TRUE(platform.bytes.empty());
     EXPECT_EQ(platform.bytes_read, 0);  // no key read, nothing reported
     EXPECT_EQ(platform.bells, 0);
-    EXPECT_TRUE(bench.shared.message_text.empty());
     EXPECT_EQ(bench.shared.editor_hint, hint);
     EXPECT_EQ(bench.editor.empty_formula_allowed, 0);
     EXPECT_EQ(shown(0, 0), "2");  // the screen is left as it was
@@ -399,8 +397,6 @@ TEST_F(NumberTableTest, NoCellInUseIsNotEdited) {
 
 TEST_F(NumberTableTest, TheTablesHintStandsWhileItIsEdited) {
     const std::string_view hint = bench.shared.editor_hint;
-    // As after any input before the table: the old hint is no message.
-    bench.shared.message_text = hint;
     EXPECT_THROW(run(shape(5, 6, 10), TableMode::New, {"1", KEY_DOWN}), ProgramEnd);
     EXPECT_EQ(message_line(), TABLE_HINT);
     EXPECT_EQ(platform.bells, 0);
@@ -411,18 +407,15 @@ TEST_F(NumberTableTest, TheTablesHintStandsWhileItIsEdited) {
     load_screen(bench.screen, TEST_SCREEN);
     bench.shared.editor_hint = hint;
     for (const int last_key : {KEY_ENTER, KEY_ESC}) {
-        bench.shared.message_text = "";
         run(shape(5, 6, 10), TableMode::New, {"2:0", KEY_DOWN, CLEAR, "1", last_key});
         EXPECT_EQ(bench.shared.editor_hint, hint);
-        EXPECT_TRUE(bench.shared.message_text.empty());
         EXPECT_EQ(bench.editor.empty_formula_allowed, 0);
     }
 }
 
-TEST_F(NumberTableTest, APendingMessageGreetsTheUserInTheFirstCell) {
-    const std::string message{"Число интервалов должно быть четным!"_cp866};
-    bench.shared.message_text = message;
-    EXPECT_THROW(run(shape(5, 6, 10), TableMode::Edit), ProgramEnd);
+TEST_F(NumberTableTest, TheCallersMessageGreetsTheUserInTheFirstCell) {
+    const std::string message{"Значения аргумента не монотонны!"_cp866};
+    EXPECT_THROW(run(shape(5, 6, 10), TableMode::Edit, {}, message), ProgramEnd);
     EXPECT_EQ(message_line(), message);
     EXPECT_EQ(platform.bells, 1);
 }

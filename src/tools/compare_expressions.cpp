@@ -99,8 +99,10 @@ Comparison compare_expressions(ToolContext& workbench, int index, SideEvaluator 
         // there is nothing to try instead; otherwise the user names one
         // point of the domain and the check is made there.
         if (left_count == 0) return Comparison::EqualAtNoPoint;
-        workbench.shared.message_text = ASK_FOR_DOMAIN_VALUES;
-        if (enter_parameters(workbench, LEFT_SIDE_SLOT) == ParametersEntered::Cancelled) return Comparison::Cancelled;
+        // Both sides' screens give a field to each of the four variables a
+        // side can have, so the fields are never too few.
+        if (enter_parameters(workbench, LEFT_SIDE_SLOT, std::nullopt, ASK_FOR_DOMAIN_VALUES).cancelled())
+            return Comparison::Cancelled;
         domain_value[0] = varied;
         trial_values = domain_value;
     }

@@ -86,15 +86,15 @@ void derivative_check_tool(ToolContext& workbench) {
     for (;;) {
         Cell variable;
         if (input_formula(workbench, VARIABLE_WINDOW, InputMode::Variable, FieldExit::DialogField, MenuWindow::None,
-                          SCRATCH_SLOT, {nullptr, &variable}) == KEY_ESC)
+                          SCRATCH_SLOT, {nullptr, &variable}).key == KEY_ESC)
             return;
         clear_window_rows(workbench, VERDICT_WINDOW, ALL_ROWS);
         if (input_formula(workbench, FUNCTION_WINDOW, InputMode::Formula, FieldExit::BorderStops,
-                          FUNCTION_MENU_WINDOW, DIFFERENTIATED_SLOT) == KEY_ESC)
+                          FUNCTION_MENU_WINDOW, DIFFERENTIATED_SLOT).key == KEY_ESC)
             return;
         const int position = position_in_function(workbench, variable);
         if (input_formula(workbench, DERIVATIVE_WINDOW, InputMode::Formula, FieldExit::BorderStops,
-                          DERIVATIVE_MENU_WINDOW, DERIVATIVE_SLOT) == KEY_ESC)
+                          DERIVATIVE_MENU_WINDOW, DERIVATIVE_SLOT).key == KEY_ESC)
             return;
         const Comparison comparison = compare_expressions(workbench, position, numerical_derivative);
         // Esc while values were asked for: back to the variable, no verdict.

@@ -67,11 +67,11 @@ void identity_check_tool(ToolContext& workbench) {
 
     for (;;) {
         if (input_formula(workbench, LEFT_WINDOW, InputMode::Formula, FieldExit::BorderStops, LEFT_MENU_WINDOW,
-                          LEFT_SIDE_SLOT) == KEY_ESC)
+                          LEFT_SIDE_SLOT).key == KEY_ESC)
             return;
         clear_window_rows(workbench, VERDICT_WINDOW, ALL_ROWS);
         if (input_formula(workbench, RIGHT_WINDOW, InputMode::Formula, FieldExit::BorderStops, RIGHT_MENU_WINDOW,
-                          RIGHT_SIDE_SLOT) == KEY_ESC)
+                          RIGHT_SIDE_SLOT).key == KEY_ESC)
             return;
         const Comparison comparison =
             compare_expressions(workbench, variable_to_vary(workbench), evaluate_side);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "shell/entry_result.h"
 #include "shell/key_codes.h"
@@ -43,11 +45,14 @@ void set_table_row_windows(ToolContext& workbench, int first_window, int count, 
 // Edits (or, with TableMode::Rebuild, only rebuilds) the table: Confirmed
 // with Enter (and after a rebuild), Cancelled with Esc or at once when no
 // cell is in use. A cell whose formula cannot be read, compiled or
-// evaluated is rebuilt as NO_VALUE, an empty one as 0.
-EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode);
+// evaluated is rebuilt as NO_VALUE, an empty one as 0. `message` greets the
+// user in the first cell edited; the table's own messages end with it.
+EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode,
+                               std::string_view message = {});
 
 // Whether x[i] - x[i-1], i = 2 .. count-1, all have the sign of x[1] - x[0]
-// (strictly); if not, "Значения аргумента не монотонны!" waits for the editor.
-bool arguments_monotonic(ToolContext& workbench, int count);
+// (strictly); the table refuses Enter with "Значения аргумента не монотонны!"
+// when they do not.
+bool arguments_monotonic(const ToolContext& workbench, int count);
 
 }  // namespace workbench

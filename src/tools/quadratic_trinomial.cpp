@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -277,18 +279,27 @@ WindowRecord first_window(ScreenBytes block) {
     return {block[1], block[2], block[3], block[4], block[5], block[6]};
 }
 
+// What reading a coefficient gives: its value, or nothing with the message
+// of the translator's or the compiler's refusal, or of a value that cannot
+// be worked out, for the editor to show.
+struct CoefficientReading {
+    std::optional<double> value;
+    std::string_view message;
+};
+
 // The coefficient in window `win`, read together with the sign window in
-// front of it; nothing when the translator or the compiler refused it or it
-// cannot be evaluated, with the message waiting for the editor.
-std::optional<double> read_coefficient(ToolContext& workbench, int win) {
+// front of it.
+CoefficientReading read_coefficient(ToolContext& workbench, int win) {
     WindowRecord with_sign = window_record(workbench, win);
     with_sign.left = static_cast<std::uint8_t>(with_sign.left - 1);
     const FormulaReading reading = translate_formula(workbench, with_sign);
-    if (reading.status != TRANSLATED) return std::nullopt;
-    if (compile_formula(workbench, reading.linear_text, SCRATCH_SLOT) != EngineStatus::Ok) return std::nullopt;
-    const std::optional<double> value = evaluate_slot(workbench, SCRATCH_SLOT).result();
-    if (!value) workbench.shared.message_text = CANNOT_EVALUATE;
-    return value;
+    if (reading.status != TRANSLATED) return {std::nullopt, reading.message};
+    if (const EngineStatus status = compile_formula(workbench, reading.linear_text, SCRATCH_SLOT);
+        status != EngineStatus::Ok)
+        return {std::nullopt, engine_status_message(status)};
+    const std::optional<double> value = evaluate_formula(workbench, SCRATCH_SLOT);
+    if (!value) return {std::nullopt, CANNOT_EVALUATE};
+    return {value, {}};
 }
 
 // The coefficients are typed into the template in window `window`: count + 1
@@ -313,24 +324,28 @@ EntryResult enter_coefficients(ToolContext& workbench, int window, int count, in
 
     const int last = 2 * count + 2;
     int current = 2;
+    std::string_view message;
     for (;;) {
         workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         const int win = screen.window_count + current;
         const bool is_coefficient = current % 2 == 0;
         const KeyCode key = edit_formula(workbench, window_record(workbench, win),
                                          is_coefficient ? InputMode::Decimal : InputMode::Sign, FieldExit::DialogField,
-                                         MenuWindow::None);
+                                         MenuWindow::None, std::exchange(message, {}));
         if (key == KEY_ESC) return EntryResult::Cancelled;
         if (key != KEY_ENTER && key != KEY_LEFT && key != KEY_RIGHT) continue;
         if (is_coefficient) {
             // A number that cannot be read or evaluated keeps the old value;
             // the user sees why and writes it again, as in every other
             // number field.
-            const std::optional<double> coefficient = read_coefficient(workbench, win);
-            if (!coefficient) continue;
-            coefficients[current / 2 - 1] = *coefficient;
-            if (current == 2 && *coefficient == 0) {
-                workbench.shared.message_text = FIRST_COEFFICIENT_NOT_ZERO;
+            const CoefficientReading coefficient = read_coefficient(workbench, win);
+            if (!coefficient.value) {
+                message = coefficient.message;
+                continue;
+            }
+            coefficients[current / 2 - 1] = *coefficient.value;
+            if (current == 2 && *coefficient.value == 0) {
+                message = FIRST_COEFFICIENT_NOT_ZERO;
                 continue;
             }
         }
