@@ -740,19 +740,13 @@ double run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const
                     const double* argument_cell, double argument) {
     const PreparedStep& step = record.prepared.steps[0];
     double* const cells = engine.cells.data();
-    // The step's places in one load rather than three.
-    static_assert(sizeof(PreparedStep) == sizeof(std::uint64_t));
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &step, sizeof bits);
-    const PreparedStep known{.operation = op,  // so that the dispatch folds away
-                             .first = static_cast<std::uint16_t>(bits >> 16),
-                             .second = static_cast<std::uint16_t>(bits >> 32),
-                             .destination = static_cast<std::uint16_t>(bits >> 48)};
+    PreparedStep known = step;
+    known.operation = op;  // so that the dispatch folds away
     const double value =
         run_prepared_step(step_input<passed>(known, cells, 0.0, evaluator, {argument_cell, argument}));
     if (not_finite(value)) [[unlikely]]
         return failed_at(engine, step, 0.0);
-    cells[known.destination] = value;
+    cells[step.destination] = value;
     engine.engine_status = EngineStatus::Ok;
     return value;
 }
