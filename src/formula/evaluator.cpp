@@ -727,6 +727,14 @@ double in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const F
     return NO_VALUE;
 }
 
+// Step k of a run failed. The value of the step before is read back from
+// its cell, where it was stored, so that a run need not keep it past the
+// step's own call of a primitive (sine, exponential) only for this.
+[[gnu::cold]] [[gnu::noinline]] double failed_at_step(FormulaEngineState& engine, const PreparedStep* steps, int k) {
+    const double previous = k == 0 ? 0.0 : engine.cells[steps[k - 1].destination];
+    return failed_at(engine, steps[k], previous);
+}
+
 // `passed`: the argument is passed on; otherwise every operand is read from its cell.
 template <bool passed>
 [[gnu::always_inline]] inline StepInput step_input(const PreparedStep& step, const double* cells, double previous,
@@ -771,7 +779,7 @@ template <int k, int count, bool passed>
         const double value =
             run_prepared_step(step_input<passed && k < PASSED_STEPS>(step, cells, previous, evaluator, argument));
         if (not_finite(value)) [[unlikely]]
-            return failed_at(engine, step, previous);
+            return failed_at_step(engine, steps, k);
         cells[step.destination] = value;
         return run_steps_from<k + 1, count, passed>(engine, evaluator, steps, value, argument);
     }
