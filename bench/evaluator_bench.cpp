@@ -146,9 +146,7 @@ public:
 
     // As a tool evaluates its function at one argument (slot_function).
     double evaluator(double x) {
-        double result = 0.0;
-        workbench::evaluate_formula_at(bench_, slot_, *x_cell_, x, result);
-        return result;
+        return workbench::evaluate_slot_at(bench_, slot_, *x_cell_, x).value;
     }
     // The evaluator at n arguments in one call; the number of failures.
     int batched(const double* x, double* results, unsigned char* failed, int n) {

@@ -51,9 +51,7 @@ public:
     }
     double operator()(double x) {
         *x_ = x;
-        double result = 0.0;
-        workbench::evaluate_formula(bench_, 0, result);
-        return result;
+        return workbench::evaluate_slot(bench_, 0).value;
     }
 
 private:

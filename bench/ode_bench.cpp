@@ -62,7 +62,7 @@ public:
         }
     }
     OdeRun run(KeptPoints& kept) {
-        const workbench::SlotSystem system{bench_, 3, &variable('t'),
+        workbench::SlotSystem system{bench_, 3, &variable('t'),
                                            {&variable('x'), &variable('y'), &variable('z')}};
         return workbench::numeric::solve_ode_system(system, 3, OdePoint{}, STEP, STEPS, kept);
     }

@@ -12,26 +12,51 @@ target_link_options(workbench-node PRIVATE
 
 # How the page waits: the key wait and the turns given to the browser
 # unwind the stack through ASYNCIFY, and its saved stack must hold the
-# deepest wait (a tool, the editor, the keyboard). ASYNCIFY instruments
-# every function that may be on the stack at a wait, which, with virtual
-# calls everywhere, is any function that calls through a pointer; the
-# evaluator never waits, so it is left out and runs as plain code (its
-# functions call nothing that could wait: the formula layer's evaluator
-# sees only its own state). The evaluator's timing below is linked the same way.
-set(WEB_PAGE_WAIT_OPTIONS
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
-  "-sASYNCIFY_REMOVE=['workbench::evaluate_many*','workbench::evaluate_slot*','workbench::*anonymous*::evaluate*FormulaEngineState*EvaluatorState*']")
-
-# The page.
-add_executable(workbench-page src/app/web_main.cpp src/platform/web_platform.cpp)
-set_target_properties(workbench-page PROPERTIES OUTPUT_NAME workbench)
-target_link_libraries(workbench-page PRIVATE workbench_app)
-target_link_options(workbench-page PRIVATE
-  -sENVIRONMENT=web ${WEB_PAGE_WAIT_OPTIONS}
+# deepest wait (a tool, the editor, the keyboard). ASYNCIFY instruments only
+# the functions that may be on the stack at a wait (ASYNCIFY_ONLY), which
+# web/asyncify-list.mjs finds in the page linked without ASYNCIFY: its own
+# analysis would take every call through a pointer and every call inside a
+# try or a cleanup for a possible wait, and instrument most of the program.
+# The evaluator's timing below is linked the same way.
+set(WEB_PAGE_SOURCES src/app/web_main.cpp src/platform/web_platform.cpp)
+set(WEB_PAGE_LINK_OPTIONS
+  -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString','stringToUTF8']"
   # The lesson export after a playback (web_main.cpp).
-  "-sEXPORTED_FUNCTIONS=['_main','_workbench_lesson_export_available','_workbench_export_lesson','_workbench_export_message']")
+  "-sEXPORTED_FUNCTIONS=['_main','_workbench_lesson_export_available','_workbench_export_lesson','_workbench_export_message']"
+  # The functions' names as the linker has them, which the list below gives.
+  -Wl,--no-demangle)
+
+# The page without ASYNCIFY, with its functions' names, and the list read from it.
+add_executable(workbench-page-unwaited ${WEB_PAGE_SOURCES})
+target_link_libraries(workbench-page-unwaited PRIVATE workbench_app)
+target_link_options(workbench-page-unwaited PRIVATE ${WEB_PAGE_LINK_OPTIONS} --profiling-funcs)
+set_target_properties(workbench-page-unwaited PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/asyncify)
+find_program(WORKBENCH_WASM_DIS wasm-dis REQUIRED)
+# Named from the build folder, where every program here is linked: binaryen
+# reads the file, and on the way emscripten would read any "." in its name as a blank.
+set(WEB_ASYNCIFY_LIST_NAME asyncify/may-wait)
+set(WEB_ASYNCIFY_LIST ${CMAKE_BINARY_DIR}/${WEB_ASYNCIFY_LIST_NAME})
+add_custom_command(OUTPUT ${WEB_ASYNCIFY_LIST}
+  COMMAND ${CMAKE_COMMAND} -E env WASM_DIS=${WORKBENCH_WASM_DIS}
+          node ${PROJECT_SOURCE_DIR}/web/asyncify-list.mjs
+          $<TARGET_FILE:workbench-page-unwaited> ${WEB_ASYNCIFY_LIST}
+  DEPENDS workbench-page-unwaited ${PROJECT_SOURCE_DIR}/web/asyncify-list.mjs)
+add_custom_target(web-asyncify-list DEPENDS ${WEB_ASYNCIFY_LIST})
+set(WEB_PAGE_WAIT_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 "-sASYNCIFY_ONLY=['@${WEB_ASYNCIFY_LIST_NAME}']")
+function(link_with_the_page_waits target)
+  target_link_options(${target} PRIVATE ${WEB_PAGE_WAIT_OPTIONS} -Wl,--no-demangle)
+  add_dependencies(${target} web-asyncify-list)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_ASYNCIFY_LIST})
+endfunction()
+
+# The page.
+add_executable(workbench-page ${WEB_PAGE_SOURCES})
+set_target_properties(workbench-page PROPERTIES OUTPUT_NAME workbench)
+target_link_libraries(workbench-page PRIVATE workbench_app)
+target_link_options(workbench-page PRIVATE ${WEB_PAGE_LINK_OPTIONS})
+link_with_the_page_waits(workbench-page)
 
 set(WEB_PAGE_FILES index.html page.js page.css offline.js file-budget.js share.js formula-line.js
   key-bar.js page-controls.js announcer.js lessons.js)
@@ -50,7 +75,8 @@ add_custom_target(web-page-files ALL DEPENDS ${WEB_PAGE_OUTPUTS})
 # runs; and, for the comparison only, the same with ASYNCIFY over the whole program.
 add_executable(evaluator-timing bench/evaluator_timing.cpp)
 target_link_libraries(evaluator-timing PRIVATE workbench_app)
-target_link_options(evaluator-timing PRIVATE ${WEB_PAGE_WAIT_OPTIONS}
+link_with_the_page_waits(evaluator-timing)
+target_link_options(evaluator-timing PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 add_executable(evaluator-timing-whole-asyncify EXCLUDE_FROM_ALL bench/evaluator_timing.cpp)
 target_link_libraries(evaluator-timing-whole-asyncify PRIVATE workbench_app)

@@ -151,37 +151,37 @@ protected:
         compiled(LEFT_SIDE_SLOT, left);
         compiled(RIGHT_SIDE_SLOT, right);
     }
-    int compare(int index = 0) { return compare_expressions(bench, index, evaluate_side); }
+    Comparison compare(int index = 0) { return compare_expressions(bench, index, evaluate_side); }
 };
 
 struct Case {
     const char* left;
     const char* right;
     int index;  // of the varied variable in the left side's list
-    int verdict;
+    Comparison verdict;
 };
 
 // The linear texts are the translator's readings of the drawn formulas.
 constexpr Case CASES[] = {
-    {"SIN(X)^2+COS(X)^2", "1", 0, EQUAL_AT_EVERY_POINT},
-    {"SIN(X)^(2)+COS(X)^(2)", "1", 0, EQUAL_AT_EVERY_POINT},
+    {"SIN(X)^2+COS(X)^2", "1", 0, Comparison::EqualAtEveryPoint},
+    {"SIN(X)^(2)+COS(X)^(2)", "1", 0, Comparison::EqualAtEveryPoint},
     // Rounded to answer_step, 0.01 on a fresh workbench.
-    {"X", "X+0.004", 0, EQUAL_AT_EVERY_POINT},
-    {"X", "X+0.006", 0, EQUAL_AT_NO_POINT},
+    {"X", "X+0.004", 0, Comparison::EqualAtEveryPoint},
+    {"X", "X+0.006", 0, Comparison::EqualAtNoPoint},
     // Undefined everywhere on both sides, and no variable to ask for.
-    {"1/0", "1/0", 0, EQUAL_AT_NO_POINT},
-    {"2+2", "4", 0, EQUAL_AT_EVERY_POINT},
-    {"2+2", "5", 0, EQUAL_AT_NO_POINT},
+    {"1/0", "1/0", 0, Comparison::EqualAtNoPoint},
+    {"2+2", "4", 0, Comparison::EqualAtEveryPoint},
+    {"2+2", "5", 0, Comparison::EqualAtNoPoint},
     // Without variables on the left the right side's variable still gets
     // its starting value 0.2 and keeps it.
-    {"0.2", "X", 0, EQUAL_AT_EVERY_POINT},
+    {"0.2", "X", 0, Comparison::EqualAtEveryPoint},
     // a*x + b with the list a, x, b: x varies, a = 0.2 and b = 2.2 stay;
     // the right side's x starts at 0.2 too, but is varied all the same.
-    {"A*X+B", "0.2*X+2.2", 1, EQUAL_AT_EVERY_POINT},
-    {"A*X+B", "0.2*X+2.2", 0, EQUAL_AT_NO_POINT},  // a varies: the sides differ
+    {"A*X+B", "0.2*X+2.2", 1, Comparison::EqualAtEveryPoint},
+    {"A*X+B", "0.2*X+2.2", 0, Comparison::EqualAtNoPoint},  // a varies: the sides differ
     // Index = count: nothing is varied, x keeps the right side's 0.2.
-    {"X", "0.2", 1, EQUAL_AT_EVERY_POINT},
-    {"X", "0.2", 0, EQUAL_AT_NO_POINT},
+    {"X", "0.2", 1, Comparison::EqualAtEveryPoint},
+    {"X", "0.2", 0, Comparison::EqualAtNoPoint},
 };
 
 TEST_F(CompareExpressionsTest, VerdictsAtTheThreeTrialPoints) {
@@ -237,8 +237,8 @@ std::optional<double> left_with_coarse_step(ToolContext& workbench, int slot, do
 
 TEST_F(CompareExpressionsTest, RoundingFollowsTheStepTheLeftSideSets) {
     sides("X", "X+0.04");
-    EXPECT_EQ(compare(), EQUAL_AT_NO_POINT);
-    EXPECT_EQ(compare_expressions(bench, 0, left_with_coarse_step), EQUAL_AT_EVERY_POINT);
+    EXPECT_EQ(compare(), Comparison::EqualAtNoPoint);
+    EXPECT_EQ(compare_expressions(bench, 0, left_with_coarse_step), Comparison::EqualAtEveryPoint);
 }
 
 // The left side is asked after the right side at every point: this one
@@ -249,14 +249,14 @@ std::optional<double> right_sides_last_value(ToolContext& workbench, int, double
 
 TEST_F(CompareExpressionsTest, RightSideIsEvaluatedFirst) {
     sides("X", "X*X+1");
-    EXPECT_EQ(compare_expressions(bench, 0, right_sides_last_value), EQUAL_AT_EVERY_POINT);
+    EXPECT_EQ(compare_expressions(bench, 0, right_sides_last_value), Comparison::EqualAtEveryPoint);
 }
 
 TEST_F(CompareExpressionsTest, OutsideTheDomainTheUserGivesAValue) {
     sides("SQR(X-5)", "SQR(X-5)");
     platform.type_text("6");
     platform.type({KEY_ENTER});
-    EXPECT_EQ(compare(), EQUAL_AT_EVERY_POINT);
+    EXPECT_EQ(compare(), Comparison::EqualAtEveryPoint);
     EXPECT_EQ(value_of("X"), 6);
     EXPECT_EQ(platform.bells, 1);  // the question came with the bell
     // The fields are cleared once the check is made.
@@ -272,7 +272,7 @@ TEST_F(CompareExpressionsTest, TheQuestionIsRepeatedUntilAPointOfTheDomainIsGive
     platform.type({KEY_ENTER});  // still outside: asked again
     platform.type_text("9");      // over the 1, where the cursor starts
     platform.type({KEY_ENTER});
-    EXPECT_EQ(compare(), EQUAL_AT_NO_POINT);  // 2 against 3 at the one point x = 9
+    EXPECT_EQ(compare(), Comparison::EqualAtNoPoint);  // 2 against 3 at the one point x = 9
     EXPECT_EQ(value_of("X"), 9);
     EXPECT_EQ(platform.bells, 2);
 }
@@ -283,7 +283,7 @@ TEST_F(CompareExpressionsTest, EveryVariableOfTheLeftSideIsAskedFor) {
     platform.type({KEY_ENTER});
     platform.type_text("2");  // a
     platform.type({KEY_ENTER});
-    EXPECT_EQ(compare(), EQUAL_AT_EVERY_POINT);
+    EXPECT_EQ(compare(), Comparison::EqualAtEveryPoint);
     EXPECT_EQ(value_of("X"), 9);
     EXPECT_EQ(value_of("A"), 2);
 }
@@ -291,13 +291,13 @@ TEST_F(CompareExpressionsTest, EveryVariableOfTheLeftSideIsAskedFor) {
 TEST_F(CompareExpressionsTest, EscWhileAskedAbandonsTheCheck) {
     sides("SQR(X-5)", "SQR(X-5)");
     platform.type({KEY_ESC});
-    EXPECT_EQ(compare(), COMPARISON_ABANDONED);
+    EXPECT_EQ(compare(), Comparison::Cancelled);
 }
 
 TEST_F(CompareExpressionsTest, QuestionIsShownOnTheMessageLine) {
     sides("LOG(X-5)", "1");
     // One side defined at the trial points (the constant): nothing to ask.
-    EXPECT_EQ(compare(), EQUAL_AT_NO_POINT);
+    EXPECT_EQ(compare(), Comparison::EqualAtNoPoint);
     sides("LOG(X-5)", "LOG(X-5)");
     EXPECT_THROW(compare(), ProgramEnd);  // waiting in the first value field
     EXPECT_EQ(message_line(), std::string("Укажите значения переменных из ООФ"_cp866));

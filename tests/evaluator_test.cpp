@@ -32,7 +32,12 @@ protected:
         ASSERT_TRUE(index.has_value()) << name;
         variable_value(bench.engine, *index) = value;
     }
-    int evaluate(int slot = 0) { return evaluate_formula(bench, slot, result); }
+    // 0 with the value in `result`, or 1 with NO_VALUE there.
+    int evaluate(int slot = 0) {
+        const std::optional<double> value = evaluate_formula(bench, slot);
+        result = value.value_or(NO_VALUE);
+        return value ? 0 : 1;
+    }
     const FormulaRecord& record(int slot = 0) { return bench.engine.slot(slot); }
 
     double result = 0.0;
@@ -628,7 +633,9 @@ protected:
         int single_failures = 0;
         for (int i = 0; i < n; ++i) {
             variable = arguments[i];
-            single_failed[i] = static_cast<unsigned char>(evaluate_formula(bench, 0, single[i]));
+            const std::optional<double> value = evaluate_formula(bench, 0);
+            single[i] = value.value_or(NO_VALUE);
+            single_failed[i] = value ? 0 : 1;
             single_failures += single_failed[i];
         }
         const FormulaEngineState engine_after = bench.engine;

@@ -59,10 +59,10 @@ protected:
     // The editor's answer, or nothing when it was still editing as the keys ran out.
     std::optional<KeyCode> edit(int win, InputMode mode, const TypedKeys& keys,
                                 FieldExit border_stop = FieldExit::BorderStops,
-                                MenuWindow menu_window = MENU) {
+                                MenuWindow menu_window = MENU, std::string_view message = {}) {
         for (int key : keys.codes) platform.type_key(key);
         try {
-            return edit_formula(bench, window(win), mode, border_stop, menu_window);
+            return edit_formula(bench, window(win), mode, border_stop, menu_window, message);
         } catch (const ProgramEnd&) {
             return std::nullopt;
         }
@@ -398,28 +398,39 @@ TEST_F(FormulaEditorTest, OnlyChangesSetTheChangedFlag) {
 
 TEST_F(FormulaEditorTest, ACallersMessageRingsAndGivesWayToTheHint) {
     const std::string_view message = "Вычисление невозможно"_cp866;
-    bench.shared.message_text = message;
-    edit(FORMULA, InputMode::Formula, {});
+    edit(FORMULA, InputMode::Formula, {}, FieldExit::BorderStops, MENU, message);
     EXPECT_EQ(message_line(), std::string(message));
     EXPECT_EQ(platform.bells, 1);
 
-    edit(FORMULA, InputMode::Formula, {"x"});
-    EXPECT_EQ(platform.bells, 2);  // shown again, with the bell, at the next start
-    EXPECT_EQ(message_line(), std::string(HINT));
-    EXPECT_EQ(bench.shared.message_text, HINT);
+    edit(FORMULA, InputMode::Formula, {"x"}, FieldExit::BorderStops, MENU, message);
+    EXPECT_EQ(platform.bells, 2);  // each start that is given it shows it, with the bell
+    EXPECT_EQ(message_line(), std::string(HINT));  // until the next key
 
     edit(FORMULA, InputMode::Formula, {"y", KEY_ENTER});
     EXPECT_EQ(platform.bells, 2);  // the hint never rings
+    EXPECT_EQ(message_line(), std::string(HINT));
 }
 
-TEST_F(FormulaEditorTest, AnEmptyMessageShowsTheToolsHint) {
-    const std::string_view table_hint = "Заполните таблицу"_cp866;
+TEST_F(FormulaEditorTest, NoMessageOrOneThatReadsAsTheHintShowsTheToolsHint) {
+    const std::string table_hint{"Заполните таблицу"_cp866};
     bench.shared.editor_hint = table_hint;
-    bench.shared.message_text = "";
-    edit(FORMULA, InputMode::Formula, {});
-    EXPECT_EQ(message_line(), std::string(table_hint));
-    EXPECT_EQ(bench.shared.message_text, table_hint);
-    EXPECT_EQ(platform.bells, 0);
+    for (const std::string_view message : {std::string_view{}, std::string_view{table_hint}}) {
+        edit(FORMULA, InputMode::Formula, {}, FieldExit::BorderStops, MENU, message);
+        EXPECT_EQ(message_line(), table_hint);
+        EXPECT_EQ(platform.bells, 0);
+    }
+}
+
+TEST_F(FormulaEditorTest, TheEditorsOwnMessagesStayUntilTheNextKey) {
+    // Enter in an empty window: "Нет формулы!" with the bell; the next key
+    // brings the hint back, and the editor's result carries nothing of it.
+    ASSERT_EQ(edit(FORMULA, InputMode::Formula, {KEY_ENTER}), std::nullopt);
+    EXPECT_EQ(message_line(), "Нет формулы!"_cp866);
+    EXPECT_EQ(platform.bells, 1);
+    bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;  // the empty window left it below the window
+    EXPECT_EQ(edit(FORMULA, InputMode::Formula, {"1", KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(message_line(), std::string(HINT));
+    EXPECT_EQ(platform.bells, 1);
 }
 
 // ---- The formula store ----

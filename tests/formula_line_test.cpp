@@ -532,7 +532,6 @@ TEST_F(FormulaLineTest, ALineThatCannotBeDrawnIsNamedAndTheWindowStays) {
         const std::string before = testing::window_picture(bench.screen, w);
         platform.pasted_text = text;
         platform.type({KEY_CTRL_V});
-        bench.shared.message_text = {};  // no message of the last round greets this one
         const int bells = platform.bells;
         EXPECT_THROW(edit_formula(bench, w, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None), ProgramEnd);
         EXPECT_EQ(testing::window_picture(bench.screen, w), before);

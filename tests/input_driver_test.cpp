@@ -46,7 +46,7 @@ TEST_F(InputDriverTest, NumberFieldIsEvaluatedIntoTheResult) {
     type("2*3+1");
     type({KEY_ENTER});
     EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
-                            SCRATCH_SLOT, {&result, nullptr}),
+                            SCRATCH_SLOT, {&result, nullptr}).key,
               KEY_ENTER);
     EXPECT_EQ(result, 7);
     EXPECT_EQ(bench.editor.formula_changed, 0);
@@ -66,7 +66,7 @@ TEST_F(InputDriverTest, UneditedFormulaIsNotCompiledAgain) {
     compiled(1, "Y*Z");  // another formula compiled in between
     type({KEY_ENTER});
     const FormulaInput again =
-        read_formula_input(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0);
+        input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 0);
     EXPECT_EQ(again.key, KEY_ENTER);
     EXPECT_EQ(again.linear_text, "");  // not translated again
     EXPECT_EQ(bench.engine.slot(0).variable_count, 1);
@@ -82,7 +82,7 @@ TEST_F(InputDriverTest, UneditedFormulaIsCompiledAgainWhenItsSlotWasTakenMeanwhi
     bench.editor.formula_changed = 0;
     type({KEY_ENTER});
     const FormulaInput again =
-        read_formula_input(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 1);
+        input_formula(bench, FORMULA, InputMode::Formula, FieldExit::BorderStops, MenuWindow::None, 1);
     EXPECT_EQ(again.key, KEY_ENTER);
     EXPECT_EQ(bench.engine.slot(1).variable_count, 1);
     EXPECT_EQ(again.linear_text, "X+1");
@@ -96,7 +96,7 @@ TEST_F(InputDriverTest, DivisionByZeroKeepsTheUserInTheField) {
     type("4");
     type({KEY_ENTER});
     EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
-                            SCRATCH_SLOT, {&result, nullptr}),
+                            SCRATCH_SLOT, {&result, nullptr}).key,
               KEY_ENTER);
     EXPECT_EQ(result, 0.5);
     EXPECT_EQ(platform.bells, 1);  // the message greeted the user with the bell
@@ -113,7 +113,7 @@ TEST_F(InputDriverTest, DivisionByZeroShowsItsMessageUntilEsc) {
     EXPECT_EQ(result, NO_VALUE);
     type({KEY_ESC});
     EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
-                            SCRATCH_SLOT, {&result, nullptr}),
+                            SCRATCH_SLOT, {&result, nullptr}).key,
               KEY_ESC);
 }
 
@@ -160,7 +160,7 @@ TEST_F(InputDriverTest, DownOnTheBottomRowOfADialogFieldEvaluatesAndLeaves) {
     type({KEY_DOWN, KEY_DOWN});  // from the middle row: to the bottom row, then out
     EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::DialogField,
                             MenuWindow::None, SCRATCH_SLOT,
-                            {&result, nullptr}),
+                            {&result, nullptr}).key,
               KEY_DOWN);
     EXPECT_EQ(result, 5);
 }
@@ -174,7 +174,7 @@ TEST_F(InputDriverTest, AnEmptyFieldIsTheNumberZeroWhileEmptyFormulasAreAllowed)
         if (leave == KEY_DOWN || leave == KEY_UP) type({leave});  // the middle row first
         type({leave});
         const KeyCode key = input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::DialogField,
-                                          MenuWindow::None, SCRATCH_SLOT, {&result, nullptr});
+                                          MenuWindow::None, SCRATCH_SLOT, {&result, nullptr}).key;
         EXPECT_EQ(key, leave == KEY_TAB ? KEY_RIGHT : leave);
         EXPECT_EQ(result, 0) << leave;
         EXPECT_EQ(platform.bells, 0) << leave;
@@ -192,7 +192,7 @@ TEST_F(InputDriverTest, InfinitySignReturnsWithItsStatus) {
     type("~");
     type({KEY_ENTER});
     EXPECT_EQ(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
-                            SCRATCH_SLOT, {&result, nullptr}),
+                            SCRATCH_SLOT, {&result, nullptr}).key,
               KEY_ENTER);
     EXPECT_EQ(bench.engine.engine_status, EngineStatus::Infinity);
     EXPECT_EQ(result, 42);  // nothing evaluated
@@ -205,7 +205,7 @@ TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
     type("3");
     type({KEY_ENTER});
     const Cell x = variable_cell(*find_variable(bench.engine.variables, "X"));
-    EXPECT_EQ(enter_parameters(bench, 0, x), ParametersEntered::Done);
+    EXPECT_EQ(enter_parameters(bench, 0, x).entered, ParametersEntered::Done);
     EXPECT_EQ(value_of("A"), 3);
     EXPECT_EQ(testing::window_picture(bench.screen, window(4)), testing::picture({"a", ""}));
     EXPECT_EQ(bench.screen.grid_cell(12, 8), '=');
@@ -216,8 +216,9 @@ TEST_F(InputDriverTest, ParametersSkipTheToolsOwnVariableAndClearUnusedFields) {
 TEST_F(InputDriverTest, TooManyParametersTouchesNoField) {
     bench.input_driver.parameter_fields.count = 2;
     compiled(0, "X+Y+Z");
-    EXPECT_EQ(enter_parameters(bench, 0), ParametersEntered::Cancelled);
-    EXPECT_EQ(bench.shared.message_text, "Слишком много параметров!"_cp866);
+    const ParametersInput parameters = enter_parameters(bench, 0, std::nullopt, "unshown");
+    EXPECT_EQ(parameters.entered, ParametersEntered::Cancelled);
+    EXPECT_EQ(parameters.message, "Слишком много параметров!"_cp866);
     EXPECT_EQ(platform.bytes_read, 0);
 }
 
@@ -227,7 +228,7 @@ TEST_F(InputDriverTest, EscInALaterFieldCancelsTheParameters) {
     type("5");
     type({KEY_ENTER, KEY_ESC});
     value_of("Y") = 7;
-    EXPECT_EQ(enter_parameters(bench, 0), ParametersEntered::Cancelled);
+    EXPECT_EQ(enter_parameters(bench, 0).entered, ParametersEntered::Cancelled);
     EXPECT_EQ(value_of("X"), 5);
     EXPECT_EQ(value_of("Y"), 7);
 }
@@ -236,7 +237,7 @@ TEST_F(InputDriverTest, IndexedNameIsLabelledWithASmallDigit) {
     compiled(0, "X1+1");
     type("2");
     type({KEY_ENTER});
-    EXPECT_EQ(enter_parameters(bench, 0), ParametersEntered::Done);
+    EXPECT_EQ(enter_parameters(bench, 0).entered, ParametersEntered::Done);
     EXPECT_EQ(testing::window_picture(bench.screen, window(4)), testing::picture({"x", " ¹"}));
     EXPECT_EQ(value_of("X1"), 2);
 }
@@ -247,30 +248,70 @@ TEST_F(InputDriverTest, SameVariablesKeepTheirValuesOnTheNextRun) {
     type({KEY_ENTER});
     type("2");
     type({KEY_ENTER});
-    ASSERT_EQ(enter_parameters(bench, 0), ParametersEntered::Done);
+    ASSERT_EQ(enter_parameters(bench, 0).entered, ParametersEntered::Done);
     // Enter accepts the values that stand in the fields.
     type({KEY_ENTER, KEY_ENTER});
     value_of("X") = 0;
-    ASSERT_EQ(enter_parameters(bench, 0), ParametersEntered::Done);
+    ASSERT_EQ(enter_parameters(bench, 0).entered, ParametersEntered::Done);
     EXPECT_EQ(value_of("X"), 1);
     EXPECT_EQ(value_of("Y"), 2);
 }
 
-// What the compiler says is posted for the editor to show; the infinity
-// sign, which the caller takes as infinity, leaves the pending message.
-TEST_F(InputDriverTest, CompilingPostsTheStatusMessage) {
+// The caller's message greets the user as editing starts, with the bell;
+// each failure's own message greets them as they edit again, and a usable
+// input leaves no message behind.
+TEST_F(InputDriverTest, MessagesGreetTheUserAsEditingStarts) {
+    const std::string caller{"Укажите значения переменных из ООФ"_cp866};
     const struct {
-        const char* text;
-        EngineStatus status;
-    } cases[] = {{"X+1", EngineStatus::Ok}, {"(X", EngineStatus::Parentheses}, {"X+~", EngineStatus::Infinity}};
+        const char* typed;
+        std::string_view shown;  // on the message line when the keys ran out
+    } cases[] = {
+        {"", caller},
+        {"(2+3", engine_status_message(EngineStatus::Parentheses)},
+        {"2/0", engine_status_message(EngineStatus::EvaluationFailed)},
+    };
     for (const auto& c : cases) {
-        const std::string_view before = "before"_cp866;
-        bench.shared.message_text = before;
-        EXPECT_EQ(compile_formula(bench, c.text, 0), c.status) << c.text;
-        EXPECT_EQ(bench.shared.message_text,
-                  c.status == EngineStatus::Infinity ? before : engine_status_message(c.status))
-            << c.text;
+        load_screen(bench.screen, TEST_SCREEN);
+        platform.bytes.clear();
+        platform.bells = 0;
+        double result = 0;
+        if (*c.typed) {
+            type(c.typed);
+            type({KEY_ENTER});
+        }
+        EXPECT_THROW(input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops, MenuWindow::None,
+                                   SCRATCH_SLOT, {&result, nullptr}, caller),
+                     ProgramEnd)
+            << c.typed;
+        EXPECT_EQ(message_line(), std::string(c.shown)) << c.typed;
+        EXPECT_EQ(platform.bells, *c.typed ? 2 : 1) << c.typed;
     }
+    // Mended, the input ends with no message of its own.
+    type({KEY_F5});
+    type("3");
+    type({KEY_ENTER});
+    double result = 0;
+    const FormulaInput input = input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops,
+                                             MenuWindow::None, SCRATCH_SLOT, {&result, nullptr});
+    EXPECT_EQ(input.key, KEY_ENTER);
+    EXPECT_EQ(input.status, EngineStatus::Ok);
+    EXPECT_TRUE(input.message.empty());
+    EXPECT_EQ(result, 3);
+}
+
+// enter_parameters hands its greeting to the first field it asks, or back
+// to the caller when it asks none.
+TEST_F(InputDriverTest, ParametersGreetTheFirstFieldOrGiveTheMessageBack) {
+    compiled(0, "X+1");
+    EXPECT_THROW(enter_parameters(bench, 0, std::nullopt, "greeting"), ProgramEnd);
+    EXPECT_EQ(message_line(), "greeting");
+    EXPECT_EQ(platform.bells, 1);
+
+    const Cell x = variable_cell(*find_variable(bench.engine.variables, "X"));
+    const ParametersInput none_asked = enter_parameters(bench, 0, x, "greeting");
+    EXPECT_EQ(none_asked.entered, ParametersEntered::Done);
+    EXPECT_EQ(none_asked.message, "greeting");
+    EXPECT_EQ(platform.bells, 1);
 }
 
 TEST_F(InputDriverTest, VariableValueAddressCreatesTheVariable) {
@@ -302,9 +343,7 @@ TEST_F(InputDriverTest, VariableValueAddressCompilesNothing) {
     // A formula compiled afterwards reads the same cell.
     variable_value_address(bench, 'w') = 3;
     compiled(0, "W");
-    double value = 0;
-    ASSERT_EQ(evaluate_formula(bench, 0, value), 0);
-    EXPECT_EQ(value, 3);
+    EXPECT_EQ(evaluate_formula(bench, 0), std::optional<double>(3));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
     }
 
     struct Outcome {
-        int key;
+        EntryResult result;
         std::string text;
     };
     Outcome edit(const std::string& initial, const std::vector<int>& keys, int win = WIDE,
@@ -38,9 +38,9 @@ protected:
         text[0] = static_cast<std::uint8_t>(initial.size());
         std::copy(initial.begin(), initial.end(), text.begin() + 1);
         for (int key : keys) platform.type_key(key);
-        const int key = edit_line(bench, win, text.data(), max_length, 0, col_offset);
+        const EntryResult result = edit_line(bench, win, text.data(), max_length, 0, col_offset);
         EXPECT_TRUE(platform.bytes.empty()) << "keys left over";
-        return {key, std::string(text.begin() + 1, text.begin() + 1 + text[0])};
+        return {result, std::string(text.begin() + 1, text.begin() + 1 + text[0])};
     }
     static std::vector<int> chars(const std::string& text) { return {text.begin(), text.end()}; }
     static std::vector<int> join(std::vector<int> a, const std::vector<int>& b) {
@@ -79,7 +79,7 @@ TEST_F(LineEditorTest, EditingKeys) {
     };
     for (const Case& c : cases) {
         const Outcome outcome = edit(c.initial, c.keys);
-        EXPECT_EQ(outcome.key, KEY_ENTER) << c.name;
+        EXPECT_EQ(outcome.result, EntryResult::Confirmed) << c.name;
         EXPECT_EQ(outcome.text, c.result) << c.name;
     }
 }
@@ -108,7 +108,7 @@ TEST_F(LineEditorTest, TheFieldIsNoWiderThanItsWindow) {
 
 TEST_F(LineEditorTest, EscLeavesTheTextAndShowsItAgain) {
     const Outcome outcome = edit("hello", {'X', 'Y', KEY_DEL, KEY_ESC});
-    EXPECT_EQ(outcome.key, KEY_ESC);
+    EXPECT_EQ(outcome.result, EntryResult::Cancelled);
     EXPECT_EQ(outcome.text, "hello");
     // Written again from the window's first column, on a blanked row.
     EXPECT_EQ(text_row(5, 0, 12), "hello       ");

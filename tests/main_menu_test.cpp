@@ -113,7 +113,6 @@ void test_tool(ShellContext& workbench) {
         workbench.screen.put_glyph_coloured('x', 11, 6, GridRecord::Keep);
         workbench.screen.put_glyph_coloured('y', 21, 6, GridRecord::Keep);
     }
-    EXPECT_EQ(workbench.shared.message_text, "");
     EXPECT_EQ(workbench.shared.precision, 0.0001);
     workbench.shared.precision = 5;  // reset by the next pass of the menu
 }

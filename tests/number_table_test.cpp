@@ -74,9 +74,10 @@ protected:
             set_table_row_windows(bench, cell_number(row, 0), TABLE_CELL_COLUMNS, row);
     }
 
-    KeyCode run(const TableShape& table, TableMode mode, const TypedKeys& keys = {}) {
+    EntryResult run(const TableShape& table, TableMode mode, const TypedKeys& keys = {},
+                    std::string_view message = {}) {
         for (int key : keys.codes) platform.type_key(key);
-        return enter_number_table(bench, table, mode);
+        return enter_number_table(bench, table, mode, message);
     }
     double& value(int rows, int row, int column) { return bench.number_table.cell(rows, row, column); }
     double& x(int i) { return bench.number_table.entries[static_cast<std::size_t>(i)].x; }
@@ -128,7 +129,7 @@ TEST_F(NumberTableTest, ArrowsMoveTheCursorWithinTheCellsInUse) {
         load_screen(bench.screen, TEST_SCREEN);
         platform.bytes.clear();
         // A marker typed where the cursor stands, then Enter.
-        EXPECT_EQ(run(c.table, TableMode::New, {c.keys, "77", KEY_ENTER}), KEY_ENTER);
+        EXPECT_EQ(run(c.table, TableMode::New, {c.keys, "77", KEY_ENTER}), EntryResult::Confirmed);
         EXPECT_EQ(value(c.table.rows, c.row, c.column), 77);
         EXPECT_EQ(shown(c.row, c.column), "77");
         int marked = 0;
@@ -183,13 +184,13 @@ TEST_F(NumberTableTest, RebuiltArgumentsAreWorkedOutAgainNotReadAsShown) {
     EXPECT_EQ(shown(0, 2), "1,6667");
     run(table, TableMode::Rebuild);
     EXPECT_DOUBLE_EQ(x(5), 1.6667);
-    EXPECT_EQ(run(table, TableMode::Edit, {KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(run(table, TableMode::Edit, {KEY_ENTER}), EntryResult::Confirmed);
     EXPECT_EQ(x(5), filled);
 }
 
 TEST_F(NumberTableTest, EnterIsRefusedSilentlyWhileTheFirstTwoArgumentsAreEqual) {
     const TableShape table = equal_steps(5, 6, 8);
-    EXPECT_EQ(run(table, TableMode::New, {"5", KEY_DOWN, "5", KEY_ENTER, CLEAR, "6", KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(run(table, TableMode::New, {"5", KEY_DOWN, "5", KEY_ENTER, CLEAR, "6", KEY_ENTER}), EntryResult::Confirmed);
     EXPECT_TRUE(platform.bytes.empty());  // the first Enter did not end it
     EXPECT_EQ(platform.bells, 0);
     EXPECT_EQ(x(1), 6);
@@ -236,7 +237,7 @@ TEST_F(NumberTableTest, EnterChecksThatTheArgumentsAreMonotonic) {
             keys = {keys, c.arguments[i], i + 1 < c.arguments.size() ? KEY_DOWN : KEY_ENTER};
         const TableShape table = monotonic(5, 4, static_cast<int>(c.arguments.size()));
         if (c.accepted) {
-            EXPECT_EQ(run(table, TableMode::New, keys), KEY_ENTER);
+            EXPECT_EQ(run(table, TableMode::New, keys), EntryResult::Confirmed);
             EXPECT_EQ(platform.bells, 0);
         } else {
             // Refused: the message rings, and the same cell is edited again.
@@ -244,30 +245,29 @@ TEST_F(NumberTableTest, EnterChecksThatTheArgumentsAreMonotonic) {
             EXPECT_EQ(message_line(), NOT_MONOTONIC);
             EXPECT_EQ(platform.bells, 1);
             platform.bytes.clear();
-            EXPECT_EQ(run(table, TableMode::Edit, {KEY_ESC}), KEY_ESC);
-            EXPECT_TRUE(bench.shared.message_text.empty());
+            // No message of the table's outlives it.
+            EXPECT_EQ(run(table, TableMode::Edit, {KEY_ESC}), EntryResult::Cancelled);
+            EXPECT_EQ(message_line(), TABLE_HINT);
+            EXPECT_EQ(platform.bells, 1);
         }
     }
 }
 
-TEST_F(NumberTableTest, MonotonicCheckLeavesThePendingMessageOnSuccess) {
-    bench.shared.message_text = "pending";
+TEST_F(NumberTableTest, MonotonicCheckComparesTheSignsOfTheDifferences) {
     x(0) = 2, x(1) = 1, x(2) = -1e300, x(3) = -1e308;
-    EXPECT_EQ(check_argument_monotonic(bench, 4), 1);
-    EXPECT_EQ(bench.shared.message_text, "pending");
+    EXPECT_TRUE(arguments_monotonic(bench, 4));
     // Differences whose product underflows still have their signs.
     x(0) = 0, x(1) = 1e-200, x(2) = 2e-200, x(3) = 2e-200;
-    EXPECT_EQ(check_argument_monotonic(bench, 3), 1);
-    EXPECT_EQ(check_argument_monotonic(bench, 4), 0);
-    EXPECT_EQ(bench.shared.message_text, NOT_MONOTONIC);
-    EXPECT_EQ(check_argument_monotonic(bench, 1000), 0);  // a count past the table reads only the table
+    EXPECT_TRUE(arguments_monotonic(bench, 3));
+    EXPECT_FALSE(arguments_monotonic(bench, 4));
+    EXPECT_FALSE(arguments_monotonic(bench, 1000));  // a count past the table reads only the table
 }
 
 // ---- Cells ----
 
 TEST_F(NumberTableTest, ACellThatCannotBeEvaluatedKeepsTheUserInIt) {
     EXPECT_EQ(run(shape(5, 6, 10), TableMode::New, {"2:0", KEY_DOWN, CLEAR, "4", KEY_DOWN, "5", KEY_ENTER}),
-              KEY_ENTER);
+              EntryResult::Confirmed);
     EXPECT_EQ(platform.bells, 1);
     EXPECT_EQ(value(5, 0, 0), 4);
     EXPECT_EQ(value(5, 1, 0), 5);
@@ -277,7 +277,7 @@ TEST_F(NumberTableTest, AnEmptyCellIsZero) {
     draw(0, 0, "5");
     value(5, 0, 0) = 5;
     value(5, 1, 0) = 6;
-    EXPECT_EQ(run(shape(5, 6, 10), TableMode::Edit, {CLEAR, KEY_DOWN, KEY_ENTER}), KEY_ENTER);
+    EXPECT_EQ(run(shape(5, 6, 10), TableMode::Edit, {CLEAR, KEY_DOWN, KEY_ENTER}), EntryResult::Confirmed);
     EXPECT_EQ(value(5, 0, 0), 0);
     EXPECT_EQ(value(5, 1, 0), 0);  // Enter on an empty cell evaluates it too
     EXPECT_EQ(platform.bells, 0);  // no "Нет формулы!"
@@ -287,7 +287,7 @@ TEST_F(NumberTableTest, ANewTableClearsItsCellsButNotTheSkippedY) {
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 7; ++column) draw(row, column, "5");
     value(5, 2, 2) = 5;
-    EXPECT_EQ(run(statistics_style(5, 6, 15), TableMode::New, {KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(run(statistics_style(5, 6, 15), TableMode::New, {KEY_ESC}), EntryResult::Cancelled);
     EXPECT_EQ(value(5, 2, 2), 0);
     EXPECT_EQ(shown(0, 1), "5");
     EXPECT_EQ(shown(0, 0), "");
@@ -300,7 +300,7 @@ TEST_F(NumberTableTest, EditKeepsTheTableAsItIs) {
     draw(0, 0, "3");
     value(5, 0, 0) = 3;
     value(5, 4, 5) = 9;
-    EXPECT_EQ(run(shape(5, 6, 15), TableMode::Edit, {KEY_ESC}), KEY_ESC);
+    EXPECT_EQ(run(shape(5, 6, 15), TableMode::Edit, {KEY_ESC}), EntryResult::Cancelled);
     EXPECT_EQ(shown(0, 0), "3");
     EXPECT_EQ(value(5, 4, 5), 9);
 }
@@ -316,10 +316,9 @@ TEST_F(NumberTableTest, RebuildReadsTheFormulasInTheCells) {
     };
     for (const auto& [at, formula] : formulas) draw(at[0], at[1], formula);
     x(40) = 5;
-    bench.shared.message_text = bench.shared.editor_hint;
     const std::string_view hint = bench.shared.editor_hint;
 
-    EXPECT_EQ(run(shape(3, 4, 6), TableMode::Rebuild), KEY_ENTER);
+    EXPECT_EQ(run(shape(3, 4, 6), TableMode::Rebuild), EntryResult::Confirmed);
     const NumberTable& t = bench.number_table;
     EXPECT_EQ(t.entries[0].x, 2);
     EXPECT_EQ(t.entries[0].y, 1.5);
@@ -338,7 +337,6 @@ TEST_F(NumberTableTest, RebuildReadsTheFormulasInTheCells) {
     EXPECT_TRUE(platform.bytes.empty());
     EXPECT_EQ(platform.bytes_read, 0);  // no key read, nothing reported
     EXPECT_EQ(platform.bells, 0);
-    EXPECT_TRUE(bench.shared.message_text.empty());
     EXPECT_EQ(bench.shared.editor_hint, hint);
     EXPECT_EQ(bench.editor.empty_formula_allowed, 0);
     EXPECT_EQ(shown(0, 0), "2");  // the screen is left as it was
@@ -355,7 +353,7 @@ TEST_F(NumberTableTest, ACellThatCannotBeReadIsNoValueNotWhatWasReadBeforeTheFau
 
 TEST_F(NumberTableTest, RebuildingEmptyCellsGivesZeros) {
     for (NumberEntry& entry : bench.number_table.entries) entry = {4, 4};
-    EXPECT_EQ(run(shape(14, 6, 0), TableMode::Rebuild), KEY_ENTER);
+    EXPECT_EQ(run(shape(14, 6, 0), TableMode::Rebuild), EntryResult::Confirmed);
     for (const NumberEntry& entry : bench.number_table.entries) {
         EXPECT_EQ(entry.x, 0);
         EXPECT_EQ(entry.y, 0);
@@ -373,7 +371,7 @@ TEST_F(NumberTableTest, SizesBeyondTheCellsAreCut) {
     for (int row = 0; row < TABLE_CELL_ROWS; ++row)
         for (int column = 0; column < TABLE_CELL_COLUMNS; ++column)
             draw(row, column, std::to_string(cell_number(row, column)));
-    EXPECT_EQ(run({20, 12, 100}, TableMode::Rebuild), KEY_ENTER);
+    EXPECT_EQ(run({20, 12, 100}, TableMode::Rebuild), EntryResult::Confirmed);
     for (int row = 0; row < TABLE_CELL_ROWS; ++row)
         for (int column = 0; column < TABLE_CELL_COLUMNS; ++column)
             EXPECT_EQ(value(TABLE_CELL_ROWS, row, column), cell_number(row, column)) << row << ", " << column;
@@ -381,14 +379,14 @@ TEST_F(NumberTableTest, SizesBeyondTheCellsAreCut) {
     // Editing at those sizes moves within the 14 x 10 cells.
     EXPECT_EQ(run({20, 12, 100}, TableMode::Edit,
                   {repeated(KEY_DOWN, 13), KEY_DOWN, repeated(RIGHT, 12), CLEAR, "0", KEY_ENTER}),
-              KEY_ENTER);
+              EntryResult::Confirmed);
     EXPECT_EQ(value(TABLE_CELL_ROWS, 0, 9), 0);
 }
 
 TEST_F(NumberTableTest, NoCellInUseIsNotEdited) {
     for (const TableShape& table : {shape(0, 6, 10), shape(5, 0, 10), shape(5, 6, 0), shape(-3, 6, 10)}) {
         draw(0, 0, "5");
-        EXPECT_EQ(run(table, TableMode::New, {"1", KEY_ENTER}), KEY_ESC);
+        EXPECT_EQ(run(table, TableMode::New, {"1", KEY_ENTER}), EntryResult::Cancelled);
         EXPECT_EQ(shown(0, 0), table.rows > 0 && table.columns > 0 ? "" : "5");
         EXPECT_EQ(platform.bytes.size(), 2u);
         platform.bytes.clear();
@@ -399,8 +397,6 @@ TEST_F(NumberTableTest, NoCellInUseIsNotEdited) {
 
 TEST_F(NumberTableTest, TheTablesHintStandsWhileItIsEdited) {
     const std::string_view hint = bench.shared.editor_hint;
-    // As after any input before the table: the old hint is no message.
-    bench.shared.message_text = hint;
     EXPECT_THROW(run(shape(5, 6, 10), TableMode::New, {"1", KEY_DOWN}), ProgramEnd);
     EXPECT_EQ(message_line(), TABLE_HINT);
     EXPECT_EQ(platform.bells, 0);
@@ -411,18 +407,15 @@ TEST_F(NumberTableTest, TheTablesHintStandsWhileItIsEdited) {
     load_screen(bench.screen, TEST_SCREEN);
     bench.shared.editor_hint = hint;
     for (const int last_key : {KEY_ENTER, KEY_ESC}) {
-        bench.shared.message_text = "";
         run(shape(5, 6, 10), TableMode::New, {"2:0", KEY_DOWN, CLEAR, "1", last_key});
         EXPECT_EQ(bench.shared.editor_hint, hint);
-        EXPECT_TRUE(bench.shared.message_text.empty());
         EXPECT_EQ(bench.editor.empty_formula_allowed, 0);
     }
 }
 
-TEST_F(NumberTableTest, APendingMessageGreetsTheUserInTheFirstCell) {
-    const std::string message{"Число интервалов должно быть четным!"_cp866};
-    bench.shared.message_text = message;
-    EXPECT_THROW(run(shape(5, 6, 10), TableMode::Edit), ProgramEnd);
+TEST_F(NumberTableTest, TheCallersMessageGreetsTheUserInTheFirstCell) {
+    const std::string message{"Значения аргумента не монотонны!"_cp866};
+    EXPECT_THROW(run(shape(5, 6, 10), TableMode::Edit, {}, message), ProgramEnd);
     EXPECT_EQ(message_line(), message);
     EXPECT_EQ(platform.bells, 1);
 }

@@ -199,25 +199,25 @@ struct VerdictCase {
     const char* function;
     const char* derivative;
     int index;  // of the variable of differentiation in the function's list
-    int verdict;
+    Comparison verdict;
 };
 
 // The user's derivative against the numerical one at 0.8, -0.8 and 1.6.
 constexpr VerdictCase VERDICT_CASES[] = {
-    {"X^(2)", "2*X", 0, EQUAL_AT_EVERY_POINT},
-    {"SIN(X)", "COS(X)", 0, EQUAL_AT_EVERY_POINT},
-    {"E^(X)", "E^(X)", 0, EQUAL_AT_EVERY_POINT},
-    {"X^(3)", "3*X", 0, EQUAL_AT_NO_POINT},
-    {"X^(3)", "3*X^(2)", 0, EQUAL_AT_EVERY_POINT},
-    {"ABS(X)", "1", 0, EQUAL_AT_SOME_POINTS},  // wrong at -0.8 only
+    {"X^(2)", "2*X", 0, Comparison::EqualAtEveryPoint},
+    {"SIN(X)", "COS(X)", 0, Comparison::EqualAtEveryPoint},
+    {"E^(X)", "E^(X)", 0, Comparison::EqualAtEveryPoint},
+    {"X^(3)", "3*X", 0, Comparison::EqualAtNoPoint},
+    {"X^(3)", "3*X^(2)", 0, Comparison::EqualAtEveryPoint},
+    {"ABS(X)", "1", 0, Comparison::EqualAtSomePoints},  // wrong at -0.8 only
     // a*x by y, which f does not contain: the index is the list's count.
-    {"A*X", "0", 2, EQUAL_AT_EVERY_POINT},
-    {"A*X", "A", 2, EQUAL_AT_NO_POINT},
-    {"A*X", "A", 1, EQUAL_AT_EVERY_POINT},  // by x: a = 0.2
+    {"A*X", "0", 2, Comparison::EqualAtEveryPoint},
+    {"A*X", "A", 2, Comparison::EqualAtNoPoint},
+    {"A*X", "A", 1, Comparison::EqualAtEveryPoint},  // by x: a = 0.2
     // ln x has no derivative at -0.8, where 1/x is defined: wrong there.
-    {"LOG(X)", "1/X", 0, EQUAL_AT_SOME_POINTS},
+    {"LOG(X)", "1/X", 0, Comparison::EqualAtSomePoints},
     // A derivative that fails there too counts as right there.
-    {"LOG(X)", "1/X+LOG(X)-LOG(X)", 0, EQUAL_AT_EVERY_POINT},
+    {"LOG(X)", "1/X+LOG(X)-LOG(X)", 0, Comparison::EqualAtEveryPoint},
 };
 
 TEST_F(NumericalDerivativeTest, VerdictsAgainstTheUsersDerivative) {
@@ -236,7 +236,7 @@ TEST_F(NumericalDerivativeTest, OutsideTheDomainTheUserGivesAValue) {
     compiled(RIGHT_SIDE_SLOT, "(1)/(2*SQR(X-5))");
     platform.type_text("6");
     platform.type({KEY_ENTER});
-    EXPECT_EQ(compare_expressions(bench, 0, numerical_derivative), EQUAL_AT_EVERY_POINT);
+    EXPECT_EQ(compare_expressions(bench, 0, numerical_derivative), Comparison::EqualAtEveryPoint);
     EXPECT_EQ(value_of("X"), 6);
     EXPECT_EQ(platform.bells, 1);  // the question came with the bell
 }

@@ -305,17 +305,16 @@ TEST_F(PrinterFiles, DeviceReceivesEachCopyAppended) {
     const std::string device = (folder / "lp0").string();
     std::ofstream(device, std::ios::binary) << "earlier";
     bench.printer.device_path = device;
-    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "");
     Bytes expected = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
     const Bytes first = whole_screen();
     expected.insert(expected.end(), first.begin(), first.end());
     bench.display.clear(15);
-    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "");
     const Bytes second = whole_screen();
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(read("lp0"), expected);
     EXPECT_EQ(files(), std::vector<std::string>{"lp0"});
-    EXPECT_TRUE(bench.shared.message_text.empty());
 }
 
 PrinterPage read_png(const std::filesystem::path& path) {
@@ -330,10 +329,10 @@ PrinterPage read_png(const std::filesystem::path& path) {
 
 TEST_F(PrinterFiles, WithoutADeviceEachCopyIsANewStreamFileAndPicture) {
     const Bytes first = whole_screen();
-    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "");
     bench.display.clear(15);
     const Bytes second = whole_screen();
-    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "");
     EXPECT_EQ(files(), (std::vector<std::string>{"print-001.png", "print-001.prn", "print-002.png",
                                                  "print-002.prn"}));
     EXPECT_EQ(read("print-001.prn"), first);
@@ -347,14 +346,13 @@ TEST_F(PrinterFiles, WithoutADeviceEachCopyIsANewStreamFileAndPicture) {
         EXPECT_EQ(picture.height, expected.height) << name;
         EXPECT_TRUE(picture.dots == expected.dots) << name;
     }
-    EXPECT_TRUE(bench.shared.message_text.empty());
 }
 
 TEST_F(PrinterFiles, ExistingCopiesAreNotOverwritten) {
     std::ofstream(folder / "print-001.prn") << "kept";
     std::ofstream(folder / "print-002.png") << "kept";
-    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
-    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "");
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "");
     EXPECT_EQ(files(), (std::vector<std::string>{"print-001.prn", "print-002.png", "print-003.png",
                                                  "print-003.prn", "print-004.png",
                                                  "print-004.prn"}));
@@ -366,15 +364,13 @@ TEST_F(PrinterFiles, ALinkInTheWayIsNeverWrittenThrough) {
     // Another process (or a prank) has put a link where the next picture goes.
     std::ofstream(folder / "victim") << "kept";
     std::filesystem::create_symlink(folder / "victim", folder / "print-001.png");
-    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
+    EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "");
     EXPECT_EQ(read("victim"), (Bytes{'k', 'e', 'p', 't'}));
     EXPECT_EQ(files(), (std::vector<std::string>{"print-001.png", "print-002.png", "print-002.prn", "victim"}));
-    EXPECT_TRUE(bench.shared.message_text.empty());
 }
 
 TEST_F(PrinterFiles, CopyThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     for (const bool to_device : {true, false}) {
-        bench.shared.message_text = {};
         const std::string missing = (folder / "no-such-folder").string();
         if (to_device) {
             bench.printer.device_path = missing + "/lp0";
@@ -382,8 +378,7 @@ TEST_F(PrinterFiles, CopyThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
             bench.printer.device_path.reset();
             bench.printer.output_folder = missing;
         }
-        EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), 0);
-        EXPECT_EQ(bench.shared.message_text, "Печать невозможна"_cp866) << "to device " << to_device;
+        EXPECT_EQ(print_screen_region(bench, 0, 0, 639, 349), "Печать невозможна"_cp866) << "to device " << to_device;
     }
     EXPECT_TRUE(files().empty());
 }

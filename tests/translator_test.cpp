@@ -94,19 +94,18 @@ protected:
         bench.screen.clear_grid();
         draw(drawing.picture);
         place_cursor_on_first_row();
-        bench.shared.message_text = {};
         std::string shown = testing::window_picture(bench.screen, window);
         while (shown.size() >= 2 && shown.ends_with("\n\n")) shown.pop_back();
         SCOPED_TRACE(std::string(drawing.what) + ", drawn as\n" + shown);
         const FormulaReading reading = translate_formula(bench, window);
         const Outcome& expected = drawing.outcome;
         if (expected.message.empty()) {
-            EXPECT_EQ(reading.status, TRANSLATED) << message_name(bench.shared.message_text);
+            EXPECT_EQ(reading.status, TRANSLATED) << message_name(reading.message);
             EXPECT_EQ(reading.linear_text, expected.text);
             return;
         }
         EXPECT_EQ(reading.status, TRANSLATION_FAILED) << "read as " << reading.linear_text;
-        EXPECT_EQ(message_name(bench.shared.message_text), message_name(expected.message));
+        EXPECT_EQ(message_name(reading.message), message_name(expected.message));
         const int row = expected.row == UNPLACED ? CURSOR_NOT_PLACED : window.top + expected.row;
         EXPECT_EQ(int{bench.editor.editor_cursor_row}, row) << "cursor row";
         EXPECT_EQ(int{bench.editor.editor_cursor_col}, window.left + expected.col) << "cursor column";
@@ -368,14 +367,14 @@ TEST_F(TranslatorTest, WindowsPastTheGridAreClamped) {
     EXPECT_EQ(translated(inverted), "0");
 }
 
-TEST_F(TranslatorTest, SuccessLeavesMessageAndCursorAlone) {
+TEST_F(TranslatorTest, SuccessHasNoMessageAndLeavesTheCursorAlone) {
     draw({"x+1"});
     bench.editor.editor_cursor_row = window.top;
     bench.editor.editor_cursor_col = window.left + 7;
-    bench.shared.message_text = {};
     const auto grid_before = bench.screen.grid();
-    ASSERT_EQ(translate_formula(bench, window).status, TRANSLATED);
-    EXPECT_TRUE(bench.shared.message_text.empty());
+    const FormulaReading reading = translate_formula(bench, window);
+    ASSERT_EQ(reading.status, TRANSLATED);
+    EXPECT_TRUE(reading.message.empty());
     EXPECT_EQ(bench.editor.editor_cursor_row, window.top);
     EXPECT_EQ(bench.editor.editor_cursor_col, window.left + 7);
     EXPECT_EQ(bench.screen.grid(), grid_before);

@@ -8,7 +8,9 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-export const ICON_SIZES = [192, 512];
+// 32 for the page's tab (index.html), which every first visit fetches;
+// 192 and 512 for an installed page (manifest.webmanifest).
+export const ICON_SIZES = [32, 192, 512];
 
 // A keystroke file that ends the program at once: the title stays on the screen.
 const END_AT_TITLE = Buffer.from("unsigned char far title[]={\r\n'\xFD',\r\n255,0,0,\r\n};", 'latin1');

@@ -6,11 +6,14 @@
 // href= attribute, and every file those name in quotes, gets a content hash
 // in its name (page.0123456789.js), so that a server may let browsers keep
 // it for good. The manifest and the service worker keep their names, the
-// worker with the build's version and files written in. Every text and wasm
+// worker with the build's version and files written in. The scripts but the
+// worker are published minified (Debian's terser): their comments and long
+// local names are a fifth of a first visit's scripts. Every text and wasm
 // file gets a brotli and a gzip copy beside it (NAME.br, NAME.gz).
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ICON_SIZES, iconFromScreen, titleScreen, writePng } from './icons.mjs';
@@ -35,6 +38,23 @@ function namedInPage(html) {
     if (!/^[a-z][a-z0-9+.-]*:|^\/\/|^#/i.test(name)) names.push(name.split(/[?#]/)[0]);
   }
   return names;
+}
+
+// A page's scripts as one: each run of plain <script src> elements (no
+// async, defer or type) that follow one another becomes one script of
+// their texts in order, which the browser runs as it ran them one by one
+// (they share the page's global scope either way, and each is strict). A
+// first visit asks for one file instead of ten. { html, bundles: [[name, text]] }.
+export function withScriptsBundled(page, html, textOf) {
+  const bundles = [];
+  const run = /(?:<script src="([^"]+)"><\/script>\s*){2,}/g;
+  const bundled = html.replace(run, (scripts) => {
+    const names = [...scripts.matchAll(/<script src="([^"]+)"><\/script>/g)].map((match) => match[1]);
+    const name = `${path.basename(page, path.extname(page))}-scripts${bundles.length || ''}.js`;
+    bundles.push([name, names.map((script) => `// ${script}\n${textOf(script)}\n;\n`).join('')]);
+    return `<script src="${name}"></script>\n`;
+  });
+  return { html: bundled, bundles };
 }
 
 function hashedName(name, bytes) {
@@ -69,7 +89,27 @@ function quotedNames(text, candidates) {
   return candidates.filter((name) => text.includes(`"${name}"`) || text.includes(`'${name}'`));
 }
 
-export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
+// Debian's terser, found as Debian's node packages are: through NODE_PATH
+// (/usr/share/nodejs), which scripts/build-web sets.
+const require = createRequire(import.meta.url);
+function terser() {
+  try {
+    return require('terser');
+  } catch {
+    throw new Error('make-site: no terser (scripts/install-deps --web; NODE_PATH=/usr/share/nodejs, as scripts/build-web sets it)');
+  }
+}
+
+// A script as published: the same program, shorter. Top-level names stay,
+// as the page's scripts share them, and so does the worker, which the
+// browser compares byte for byte to find a new build.
+async function minified(name, text) {
+  const result = await terser().minify({ [name]: text }, { ecma: 2020, compress: true, mangle: true });
+  if (!result.code) throw new Error('make-site: terser gave nothing for ' + name);
+  return result.code;
+}
+
+export async function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
   fs.rmSync(siteDir, { recursive: true, force: true });
   fs.mkdirSync(siteDir, { recursive: true });
   const sources = new Map();  // name -> bytes, before renaming
@@ -80,6 +120,11 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
     }
     return sources.get(name);
   };
+  for (const page of PAGES) {
+    const { html, bundles } = withScriptsBundled(page, read(page).toString('utf8'), (name) => read(name).toString('utf8'));
+    sources.set(page, Buffer.from(html));
+    for (const [name, text] of bundles) sources.set(name, Buffer.from(text));
+  }
   // The icons, drawn now from the build's own title screen.
   const screen = titleScreen(path.join(buildDir, 'workbench-node.js'));
   for (const size of ICON_SIZES) sources.set(`icon-${size}.png`, writePng(iconFromScreen(screen, size)));
@@ -115,7 +160,10 @@ export function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) {
       if (name === 'service-worker.js') {
         bytes = Buffer.from(workerSource(bytes.toString('utf8'), written, renamed, keptExtras(buildDir)));
       }
-      else if (isText(name)) bytes = Buffer.from(rename(bytes.toString('utf8'), renamed));
+      else if (isText(name)) {
+        const text = rename(bytes.toString('utf8'), renamed);
+        bytes = Buffer.from(path.extname(name) === '.js' ? await minified(name, text) : text);
+      }
       const published = PAGES.includes(name) || UNHASHED.has(name) ? name : hashedName(name, bytes);
       renamed.set(name, published);
       fs.writeFileSync(path.join(siteDir, published), bytes);
@@ -161,7 +209,7 @@ function workerSource(template, written, renamed, extras) {
   const digest = crypto.createHash('sha256').update(files.join('\n'));
   for (const bytes of Object.values(extras)) digest.update(bytes);
   const version = digest.digest('hex').slice(0, HASH_LENGTH);
-  const line = `const SITE = ${JSON.stringify({ version, files: ['./', ...files] })};`;
+  const line = `const SITE = ${JSON.stringify({ version, files })};`;
   const filled = template.replace(/^const SITE = .*;$/m, line);
   if (filled === template) throw new Error('make-site: service-worker.js has no SITE line');
   return filled;
@@ -188,6 +236,6 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     console.error('make-site: brotli is not installed (scripts/install-deps)');
     process.exit(2);
   }
-  const files = makeSite(path.resolve(buildDir), siteDir && path.resolve(siteDir));
+  const files = await makeSite(path.resolve(buildDir), siteDir && path.resolve(siteDir));
   console.log(`make-site: ${files.length} files in ${siteDir || path.join(buildDir, 'site')}`);
 }

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace workbench {
 
@@ -24,15 +27,28 @@ std::string program_folder() {
     return program.substr(0, program.rfind('/') + 1);
 }
 
+// The whole of a text file, or nothing when it cannot be read. Read with
+// stdio rather than a stream: the browser's build then links no iostreams.
+std::optional<std::string> text_of_file(const std::string& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return std::nullopt;
+    std::string text;
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) text.append(block, got);
+    return text;
+}
+
 }  // namespace
 
 std::string lesson_help_for(const std::string& folder) {
-    std::ifstream titles(folder + "/" + TITLES_FILE);
+    const std::optional<std::string> titles = text_of_file(folder + "/" + TITLES_FILE);
     if (!titles) return "";
     std::string listed;
     std::string first;
-    std::string line;
-    while (std::getline(titles, line)) {
+    for (std::string_view rest = *titles; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        const std::string line(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         const auto tab = line.find('\t');
         if (tab == std::string::npos || tab == 0) continue;
         const std::string file = line.substr(0, tab);

@@ -3,7 +3,7 @@
 // After a playback the page may ask for the lesson as an animated GIF.
 #include <cstdio>
 #include <memory>
-#include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -73,9 +73,11 @@ int workbench_lesson_export_available() { return lesson_export_available() ? 1 :
 // 1 when a whole GIF was written (also for a playback that stopped halfway).
 int workbench_export_lesson(const char* gif_path, int scale, const char* arguments) {
     std::vector<std::string> lines;
-    std::istringstream text(arguments);
-    for (std::string line; std::getline(text, line);)
-        if (!line.empty()) lines.push_back(line);
+    for (std::string_view rest = arguments; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        if (end != 0) lines.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
     last_export = export_lesson(gif_path, scale, lines);
     return last_export.written ? 1 : 0;
 }

@@ -526,9 +526,7 @@ EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view li
 }
 
 EngineStatus compile_formula(EngineContext& workbench, std::string_view linear_text, int slot) {
-    const EngineStatus status = compile_linear_text(workbench.engine, linear_text, slot);
-    if (status != EngineStatus::Infinity) workbench.shared.message_text = engine_status_message(status);
-    return status;
+    return compile_linear_text(workbench.engine, linear_text, slot);
 }
 
 std::string_view engine_status_message(EngineStatus status) {

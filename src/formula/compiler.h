@@ -67,8 +67,8 @@ inline constexpr int MAX_EXPONENT_DIGITS = 2;
 // success; any other status leaves it not compiled.
 EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view linear_text, int slot);
 
-// The same, with the status's message posted for the editor to show, except
-// for the infinity sign, which leaves the pending message alone.
+// The same on the workbench's engine. The status's message
+// (engine_status_message) is for the caller to show.
 EngineStatus compile_formula(EngineContext& workbench, std::string_view linear_text, int slot);
 
 // The message of an engine status ("" for 0 and for unknown statuses).

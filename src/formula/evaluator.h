@@ -67,12 +67,10 @@ inline Evaluation evaluate_slot(EngineContext& workbench, int slot) {
     return evaluate_slot(workbench.engine, workbench.evaluator, slot);
 }
 
-// Runs the slot's code: 0 with the value in `result`, or 1 with NO_VALUE
-// there when a primitive fails (a domain error or a result that is not finite).
-inline int evaluate_formula(EngineContext& workbench, int slot, double& result) {
-    const Evaluation evaluation = evaluate_slot(workbench, slot);
-    result = evaluation.value;
-    return evaluation.failed;
+// Runs the slot's code: its value, or nothing when a primitive fails (a
+// domain error or a result that is not finite).
+inline std::optional<double> evaluate_formula(EngineContext& workbench, int slot) {
+    return evaluate_slot(workbench, slot).result();
 }
 
 // variable := x, then the slot evaluated: the same as evaluate_formula after
@@ -84,20 +82,6 @@ inline Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& v
     variable = x;
     return evaluator_runs::run(evaluator_runs::RUNS_PASSED, workbench.engine, workbench.evaluator, slot,
                                &variable, x);
-}
-
-inline int evaluate_formula_at(EngineContext& workbench, int slot, double& variable, double x, double& result) {
-    const Evaluation evaluation = evaluate_slot_at(workbench, slot, variable, x);
-    result = evaluation.value;
-    return evaluation.failed;
-}
-
-// The same on an engine and evaluator state of their own.
-inline int evaluate_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
-                         double& result) {
-    const Evaluation evaluation = evaluate_slot(engine, evaluator, slot);
-    result = evaluation.value;
-    return evaluation.failed;
 }
 
 // The slot at n arguments in turn: variable := arguments[i], then results[i]

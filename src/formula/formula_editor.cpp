@@ -12,6 +12,7 @@
 #include "shell/cp866.h"
 #include "shell/glyph_codes.h"
 #include "shell/keyboard.h"
+#include "shell/keystroke_file.h"
 #include "shell/menus.h"
 #include "shell/pointing.h"
 #include "shell/printer.h"
@@ -97,13 +98,14 @@ constexpr LineFixUp INSERTED_LINE_FIX_UPS[] = {
 class FormulaEditor {
 public:
     FormulaEditor(EngineContext& workbench, const WindowRecord& window, InputMode input_mode,
-                  FieldExit border_stop, MenuWindow menu_window)
+                  FieldExit border_stop, MenuWindow menu_window, std::string_view message)
         : workbench_(workbench),
           screen_(workbench.screen),
           window_(window),
           input_mode_(input_mode),
           border_stop_(border_stop),
-          menu_window_(menu_window) {
+          menu_window_(menu_window),
+          opening_message_(message) {
         // The cells the editor may touch: the window, cut to the grid.
         area_ = window;
         area_.bottom = static_cast<std::uint8_t>(std::min<int>(window.bottom, GRID_ROWS - 1));
@@ -162,7 +164,6 @@ private:
                              window_foreground(window_), window_background(window_));
     }
     void redraw();
-    void show_message_line();
     void show_message(std::string_view text);
     void show_prompt(std::string_view text);
 
@@ -175,9 +176,12 @@ private:
     const InputMode input_mode_;
     const FieldExit border_stop_;
     const MenuWindow menu_window_;
+    // The caller's message, shown as editing starts.
+    const std::string_view opening_message_;
     int row_ = 0, col_ = 0;
-    // A prompt is on the message line; the next key brings the hint back.
-    bool prompt_shown_ = false;
+    // A message or a prompt is on the message line; the next key brings
+    // the hint back.
+    bool hint_covered_ = false;
     // The key being acted on typed into the last column.
     bool filled_ = false;
 };
@@ -190,7 +194,10 @@ KeyCode FormulaEditor::run() {
     }
     row_ = editor.editor_cursor_row;
     col_ = editor.editor_cursor_col;
-    show_message_line();
+    // A recording failure announced while the tool read a key of its own
+    // was taken back by that key; the line is this editor's now.
+    take_failure_notice(workbench_);
+    show_message(opening_message_);
 
     Step step;
     for (;;) {
@@ -210,11 +217,10 @@ KeyCode FormulaEditor::next_key() {
     WindowRecord cells = area_;
     cells.kind = GRID_WINDOW;
     const KeyCode key = read_key_pointed(workbench_, EditorPointing{cells, row_, col_});
-    // A message stays until the next key.
-    if (workbench_.shared.message_text != workbench_.shared.editor_hint || prompt_shown_) {
-        workbench_.shared.message_text = workbench_.shared.editor_hint;
+    // A message, or the notice of a failed recording, stays until the next key.
+    if (take_failure_notice(workbench_) || hint_covered_) {
         print_message_line(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, Bell::Silent);
-        prompt_shown_ = false;
+        hint_covered_ = false;
     }
     erase_grid_cursor(workbench_, row_, col_);
     load_window_colours();
@@ -287,9 +293,10 @@ FormulaEditor::Step FormulaEditor::act(KeyCode key) {
     case KEY_F2:
         return formula_store(key);
     case KEY_F10:
-        print_screen_region(workbench_, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
         // A copy that could not be written is reported on the message line.
-        if (workbench_.shared.message_text != workbench_.shared.editor_hint) show_message_line();
+        if (const std::string_view failure = print_screen_region(workbench_, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+            !failure.empty())
+            show_message(failure);
         return keep_editing();
     default:
         break;
@@ -535,31 +542,28 @@ FormulaEditor::Step FormulaEditor::read_stored_formula(int number) {
     return keep_editing();
 }
 
-void FormulaEditor::show_message_line() {
-    if (workbench_.shared.message_text.empty() || workbench_.shared.message_text == workbench_.shared.editor_hint) {
-        workbench_.shared.message_text = workbench_.shared.editor_hint;
-        print_message_line(workbench_, workbench_.shared.message_window, workbench_.shared.editor_hint, Bell::Silent);
-    } else {
-        // A message left by the caller greets the user with the bell.
-        print_message_line(workbench_, workbench_.shared.message_window, workbench_.shared.message_text, Bell::Ring);
-    }
-}
-
+// No message (or one that reads as the hint) shows the hint; any other
+// rings the bell, until the next key.
 void FormulaEditor::show_message(std::string_view text) {
-    workbench_.shared.message_text = text;
-    show_message_line();
+    const SharedValues& shared = workbench_.shared;
+    if (text.empty() || text == shared.editor_hint) {
+        print_message_line(workbench_, shared.message_window, shared.editor_hint, Bell::Silent);
+    } else {
+        print_message_line(workbench_, shared.message_window, text, Bell::Ring);
+        hint_covered_ = true;
+    }
 }
 
 void FormulaEditor::show_prompt(std::string_view text) {
     print_message_line(workbench_, workbench_.shared.message_window, text, Bell::Silent);
-    prompt_shown_ = true;
+    hint_covered_ = true;
 }
 
 }  // namespace
 
 KeyCode edit_formula(EngineContext& workbench, const WindowRecord& window, InputMode input_mode,
-                     FieldExit border_stop, MenuWindow menu_window) {
-    return FormulaEditor(workbench, window, input_mode, border_stop, menu_window).run();
+                     FieldExit border_stop, MenuWindow menu_window, std::string_view message) {
+    return FormulaEditor(workbench, window, input_mode, border_stop, menu_window, message).run();
 }
 
 }  // namespace workbench

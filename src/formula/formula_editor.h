@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "formula/formula_editor_state.h"
 #include "shell/key_codes.h"
@@ -27,8 +28,10 @@ constexpr MenuWindow menu_in_window(int window) { return static_cast<MenuWindow>
 // Edits until Enter, Esc or (in a dialog field) a key that leaves the field,
 // and returns that key: 13, 27, 0x4800, 0x5000, 0x4B00 or 0x4D00. Afterwards
 // editor_cursor_row is the window's first non-empty row (one past its bottom
-// row when the window is empty).
+// row when the window is empty). `message` greets the user on the message
+// line, with the bell, until the first key; without one the line shows the
+// tool's hint.
 KeyCode edit_formula(EngineContext& workbench, const WindowRecord& window, InputMode input_mode,
-                     FieldExit border_stop, MenuWindow menu_window);
+                     FieldExit border_stop, MenuWindow menu_window, std::string_view message = {});
 
 }  // namespace workbench

@@ -94,37 +94,44 @@ void remember_source(EngineContext& workbench, int slot, const WindowRecord& win
 
 }  // namespace
 
-FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
-                                MenuWindow menu_window, int slot, InputResult result) {
+FormulaInput input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
+                           MenuWindow menu_window, int slot, InputResult result, std::string_view message) {
     FormulaEngineState& engine = workbench.engine;
     for (;;) {
         workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         for (;;) {
             const WindowRecord window = workbench.screen.window(win);
-            const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window);
-            if (key == KEY_ESC) return {KEY_ESC, engine.engine_status, {}};
+            const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window, message);
+            message = {};
+            if (key == KEY_ESC) return {KEY_ESC, engine.engine_status, {}, {}};
             // The scratch slot serves every number field: a number is always taken afresh.
             if (slot == SCRATCH_SLOT) workbench.editor.formula_changed = 1;
             // Nothing edited since the last good compilation: the code in the
             // slot is used, unless the slot was compiled from something else since.
             if (workbench.editor.formula_changed != 1 && slot_shows_window(workbench, slot, window))
-                return {key, EngineStatus::Ok, {}};
-            // A reading error leaves its message and the cursor where reading stopped.
+                return {key, EngineStatus::Ok, {}, {}};
+            // A reading error is shown with the cursor where reading stopped.
             FormulaReading reading = translate_formula(workbench, window);
-            if (reading.status != TRANSLATED) continue;
+            if (reading.status != TRANSLATED) {
+                message = reading.message;
+                continue;
+            }
             const EngineStatus status = compile_formula(workbench, reading.linear_text, slot);
             const auto read = [&](KeyCode ended_by) {
-                return FormulaInput{ended_by, status, std::move(reading.linear_text)};
+                return FormulaInput{ended_by, status, {}, std::move(reading.linear_text)};
             };
             // A variable field must hold one variable's name: the tool writes
             // into the cell it gets, which must not be a constant, an
             // intermediate result or the infinity sign.
             if (mode == InputMode::Variable && !names_one_variable(engine, slot)) {
-                workbench.shared.message_text = NOT_A_NAME;
+                message = NOT_A_NAME;
                 break;
             }
             if (status == EngineStatus::Infinity) return read(key);  // the caller treats it as infinity
-            if (engine.engine_status != EngineStatus::Ok) break;  // its message is set
+            if (status != EngineStatus::Ok) {
+                message = engine_status_message(status);
+                break;
+            }
             workbench.editor.formula_changed = 0;
             remember_source(workbench, slot, window);
             switch (mode) {
@@ -134,10 +141,12 @@ FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mod
             case InputMode::Integer:
             case InputMode::Decimal:
             case InputMode::ConstantExpression: {
-                double scratch = 0;
-                double& value = result.value ? *result.value : scratch;
-                if (evaluate_formula(workbench, slot, value) != 0) {
-                    workbench.shared.message_text = CANNOT_EVALUATE;
+                const std::optional<double> value = evaluate_formula(workbench, slot);
+                // A number that cannot be worked out leaves the failure's
+                // mark in the tool's variable until the user mends it.
+                if (result.value) *result.value = value.value_or(NO_VALUE);
+                if (!value) {
+                    message = CANNOT_EVALUATE;
                     break;
                 }
                 return read(key);
@@ -150,12 +159,8 @@ FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mod
     }
 }
 
-KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
-                      MenuWindow menu_window, int slot, InputResult result) {
-    return read_formula_input(workbench, win, mode, border_stop, menu_window, slot, result).key;
-}
-
-ParametersEntered enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value) {
+ParametersInput enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value,
+                                 std::string_view message) {
     const FormulaRecord& record = workbench.engine.slot(slot);
     const ParameterFields& fields = workbench.input_driver.parameter_fields;
     const int variable_count = std::min<int>(record.variable_count, MAX_FORMULA_VARIABLES);
@@ -165,10 +170,7 @@ ParametersEntered enter_parameters(EngineContext& workbench, int slot, std::opti
     int needed = variable_count;
     for (int k = 0; k < variable_count; ++k)
         if (is_own(k)) --needed;
-    if (needed > fields.count) {
-        workbench.shared.message_text = TOO_MANY_PARAMETERS;
-        return ParametersEntered::Cancelled;
-    }
+    if (needed > fields.count) return {ParametersEntered::Cancelled, TOO_MANY_PARAMETERS};
     int k = 0;
     for (int field = 0; field < fields.count && field < static_cast<int>(fields.windows.size()); ++field) {
         while (k < variable_count && is_own(k)) ++k;
@@ -186,12 +188,14 @@ ParametersEntered enter_parameters(EngineContext& workbench, int slot, std::opti
             clear_window(workbench, value_win);
         }
         double& value = variable_value(workbench.engine, index);
-        if (input_formula(workbench, value_win, InputMode::ConstantExpression, FieldExit::BorderStops,
-                          MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}) == KEY_ESC)
-            return ParametersEntered::Cancelled;
+        const FormulaInput input = input_formula(workbench, value_win, InputMode::ConstantExpression,
+                                                 FieldExit::BorderStops, MenuWindow::None, SCRATCH_SLOT,
+                                                 {&value, nullptr}, message);
+        message = {};
+        if (input.key == KEY_ESC) return {ParametersEntered::Cancelled, {}};
         ++k;
     }
-    return ParametersEntered::Done;
+    return {ParametersEntered::Done, message};
 }
 
 void clear_parameter_sign(EngineContext& workbench, int label_win) {

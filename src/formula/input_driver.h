@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formula/formula_editor.h"
@@ -29,32 +30,43 @@ struct InputResult {
 
 // What one input gives: the key that ended editing (KEY_ESC: the user
 // left), the compiler's status (EngineStatus::Infinity for the infinity
-// sign, which the caller takes as infinity) and the linear text compiled
-// (empty when the slot's code was kept, or on Esc).
+// sign, which the caller takes as infinity), the message the input leaves
+// for its caller to show (empty when the input is usable or the user left)
+// and the linear text compiled (empty when the slot's code was kept, or on
+// Esc).
 struct FormulaInput {
     KeyCode key = KEY_ESC;
     EngineStatus status = EngineStatus::Ok;
+    std::string_view message;
     std::string linear_text;
 };
 
 // Edits the window, reads it, compiles it into `slot` and, for numbers,
-// evaluates it, until that succeeds or the user presses Esc; each failure's
-// message waits for the editor, which shows it as the user edits again.
-FormulaInput read_formula_input(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
-                                MenuWindow menu_window, int slot, InputResult result = {});
-
-// The same when only the key matters.
-KeyCode input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
-                      MenuWindow menu_window, int slot, InputResult result = {});
+// evaluates it, until that succeeds or the user presses Esc. `message` (the
+// caller's) greets the user as editing starts; each failure's message greets
+// them as they edit again.
+FormulaInput input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
+                           MenuWindow menu_window, int slot, InputResult result = {},
+                           std::string_view message = {});
 
 // How asking for a formula's parameters ended: every variable of the slot
 // has a value, or the user pressed Esc (or there were more variables than
-// fields, with the message posted).
+// fields).
 enum class ParametersEntered : std::uint8_t { Done, Cancelled };
 
+// The outcome, and the message left for the caller to show: why there are
+// too many parameters, or the caller's own message when no field was asked.
+struct ParametersInput {
+    ParametersEntered entered = ParametersEntered::Done;
+    std::string_view message;
+    bool cancelled() const { return entered == ParametersEntered::Cancelled; }
+};
+
 // Asks for the value of every variable of the slot in the current
-// ParameterFields. `own_value` is the variable the tool sets itself.
-ParametersEntered enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value = std::nullopt);
+// ParameterFields. `own_value` is the variable the tool sets itself;
+// `message` greets the user at the first field.
+ParametersInput enter_parameters(EngineContext& workbench, int slot, std::optional<Cell> own_value = std::nullopt,
+                                 std::string_view message = {});
 
 // Blanks parameter field `field` of the current ParameterFields: its value
 // window, its name's window and the "=" drawn after the name.

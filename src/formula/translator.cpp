@@ -792,7 +792,6 @@ FormulaReading translate_formula(EngineContext& workbench, const WindowRecord& w
     FormulaReading reading =
         read_formula(workbench.screen.grid(), window, workbench.editor.editor_cursor_row);
     if (reading.status == TRANSLATION_FAILED) {
-        workbench.shared.message_text = reading.message;
         workbench.editor.editor_cursor_row = reading.cursor_row;
         workbench.editor.editor_cursor_col = reading.cursor_col;
     }

@@ -53,8 +53,9 @@ struct FormulaReading {
 FormulaReading read_formula(GridCells grid, const WindowRecord& window, std::uint8_t first_row);
 
 // Reads the window from editor_cursor_row down. On TRANSLATION_FAILED the
-// reading's message is posted and the editor's cursor put on the cell where
-// reading stopped, so the editor shows both when the user edits again.
+// editor's cursor is put on the cell where reading stopped, so that the
+// user edits again from there; the reading's message is for the caller to
+// show.
 FormulaReading translate_formula(EngineContext& workbench, const WindowRecord& window);
 
 }  // namespace workbench

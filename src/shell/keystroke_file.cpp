@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -131,7 +132,7 @@ KeyCode read_key_announcing_failure(ShellContext& workbench, KeyCode (*read)(She
     workbench.keystrokes.failure_unannounced = false;
     if (workbench.main_menu.in_tool) {
         // The tool's message line; the editor puts its hint back after the next key.
-        workbench.shared.message_text = RECORDING_FAILED;
+        workbench.keystrokes.failure_on_message_line = true;
         print_message_line(workbench, workbench.shared.message_window, RECORDING_FAILED, Bell::Ring);
         return read(workbench);
     }
@@ -142,6 +143,10 @@ KeyCode read_key_announcing_failure(ShellContext& workbench, KeyCode (*read)(She
     const KeyCode key = read(workbench);
     close_message_bar(workbench, colour);
     return key;
+}
+
+bool take_failure_notice(ShellContext& workbench) {
+    return std::exchange(workbench.keystrokes.failure_on_message_line, false);
 }
 
 bool playing_back(const ShellContext& workbench) {

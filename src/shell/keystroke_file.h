@@ -29,6 +29,9 @@ void record_key(ShellContext& workbench, int code);
 // A recording that stopped for a write error says so on the screen where
 // the user looks, then `read` reads the key; the message stays until then.
 KeyCode read_key_announcing_failure(ShellContext& workbench, KeyCode (*read)(ShellContext&));
+// True once after a recording failure was announced on a tool's message
+// line: whoever owns the line then puts its own text back.
+bool take_failure_notice(ShellContext& workbench);
 
 bool playing_back(const ShellContext& workbench);
 // How long until the key that the playback has read becomes due; nothing

@@ -25,6 +25,7 @@ struct KeystrokeState {
     bool typing_phrase = false;   // the author is typing a caption: keys are not recorded
     bool write_failed = false;    // the recording ended early for a write error
     bool failure_unannounced = false;  // ... and the screen has not said so yet
+    bool failure_on_message_line = false;  // ... said on a tool's message line, not yet taken back
 
     // Player.
     std::optional<KeystrokeFileReader> reader;

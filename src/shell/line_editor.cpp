@@ -42,7 +42,7 @@ std::string_view as_text(const std::vector<std::uint8_t>& bytes, std::size_t len
 
 }  // namespace
 
-int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_length, int row,
+EntryResult edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_length, int row,
               int col_offset) {
     int rows = 0, columns = 0;
     window_size(workbench, win, rows, columns);
@@ -93,13 +93,13 @@ int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_leng
             while (kept > 0 && field[static_cast<std::size_t>(kept - 1)] == BLANK) --kept;
             text[0] = static_cast<std::uint8_t>(kept);
             std::copy_n(field.begin(), kept, text + 1);
-            return KEY_ENTER;
+            return EntryResult::Confirmed;
         }
         case KEY_ESC:
             clear_window_rows(workbench, win, row);
             print_text(workbench, win, as_text(original, original.size()),
                        static_cast<int>(original.size()), row, 0, Highlight::Off, 0);
-            return KEY_ESC;
+            return EntryResult::Cancelled;
         case KEY_CTRL_C:
             // Straight out, as the key demands, without even restoring the screen.
             throw ProgramEnd{false, 0, {}};

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/framebuffer.h"
+#include "shell/entry_result.h"
 #include "shell/line_editor_state.h"
 
 namespace workbench {
@@ -13,8 +14,8 @@ namespace workbench {
 class ShellContext;
 
 // `text` is a counted string (length byte first) of room max_length + 1.
-// Returns 13 (Enter, text replaced) or 27 (Esc, text unchanged).
-int edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_length, int row,
+// Confirmed: Enter, the text replaced; Cancelled: Esc, the text unchanged.
+EntryResult edit_line(ShellContext& workbench, int win, std::uint8_t* text, int max_length, int row,
               int col_offset);
 
 // Mode 1 insert (lines 11..13 of the cell), 0 overwrite (the whole cell),

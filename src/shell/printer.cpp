@@ -74,6 +74,8 @@ bool write_page_png(std::FILE* file, const PrinterPage& page) {
     return encoded && write_all(file, encoded->data(), encoded->size());
 }
 
+constexpr std::string_view PRINTING_FAILED = "Печать невозможна"_cp866;
+
 }  // namespace
 
 std::vector<std::uint8_t> printer_stream(const Framebuffer& display, int x1, int y1, int x2,
@@ -96,7 +98,7 @@ std::vector<std::uint8_t> printer_stream(const Framebuffer& display, int x1, int
     return out;
 }
 
-int print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2) {
+std::string_view print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2) {
     const std::vector<std::uint8_t> stream = printer_stream(workbench.display, x1, y1, x2, y2);
     PrinterSettings& settings = workbench.printer;
     bool written = false;
@@ -136,8 +138,7 @@ int print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2)
             break;
         }
     }
-    if (!written) workbench.shared.message_text = "Печать невозможна"_cp866;
-    return 0;
+    return written ? std::string_view{} : PRINTING_FAILED;
 }
 
 }  // namespace workbench

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -22,8 +23,8 @@ constexpr bool is_ink(std::uint8_t colour) { return colour == 7 || colour > 8; }
 std::vector<std::uint8_t> printer_stream(const Framebuffer& display, int x1, int y1, int x2,
                                          int y2);
 
-// Sends the copy where the printer settings say. A copy that cannot be
-// written is reported on the message line; the result is always 0.
-int print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2);
+// Sends the copy where the printer settings say. Returns the message for a
+// copy that could not be written; empty when it was.
+std::string_view print_screen_region(ShellContext& workbench, int x1, int y1, int x2, int y2);
 
 }  // namespace workbench

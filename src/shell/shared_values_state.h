@@ -8,15 +8,13 @@
 namespace workbench {
 
 struct SharedValues {
-    std::string_view message_text;   // the pending message; empty when none
     std::uint8_t message_window = 0; // where the current tool shows messages
-    std::string_view editor_hint;    // what the editor shows when no message is pending
+    std::string_view editor_hint;    // what the editor shows when it has no message to show
     double precision = 0.0001;       // the rounding step of shown reals
 
     // What the main menu sets before every tool; the message window and the
     // hint are the tool's own to set.
     void reset_for_tool() {
-        message_text = "";
         precision = 0.0001;
     }
 };

@@ -39,14 +39,14 @@ void clear_parameter_fields(ToolContext& workbench) {
     for (int field = 0; field < count; ++field) clear_parameter_field(workbench, field);
 }
 
-int verdict_code(numeric::Verdict verdict) {
+Comparison comparison_of(numeric::Verdict verdict) {
     switch (verdict) {
-    case numeric::Verdict::EqualAtEveryPoint: return EQUAL_AT_EVERY_POINT;
-    case numeric::Verdict::EqualAtSomePoints: return EQUAL_AT_SOME_POINTS;
+    case numeric::Verdict::EqualAtEveryPoint: return Comparison::EqualAtEveryPoint;
+    case numeric::Verdict::EqualAtSomePoints: return Comparison::EqualAtSomePoints;
     case numeric::Verdict::EqualAtNoPoint:
     case numeric::Verdict::UndefinedAtEveryPoint: break;
     }
-    return EQUAL_AT_NO_POINT;
+    return Comparison::EqualAtNoPoint;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ std::optional<double> evaluate_side(ToolContext& workbench, int slot, double& /*
     return evaluate_slot(workbench, slot).result();
 }
 
-int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left) {
+Comparison compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left) {
     FormulaEngineState& engine = workbench.engine;
     const FormulaRecord& left = engine.slot(LEFT_SIDE_SLOT);
     const int left_count = std::min<int>(left.variable_count, MAX_FORMULA_VARIABLES);
@@ -93,14 +93,16 @@ int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluat
             numeric::compare_expressions(left_side, right_side, trial_values);
         if (verdict != numeric::Verdict::UndefinedAtEveryPoint) {
             clear_parameter_fields(workbench);
-            return verdict_code(verdict);
+            return comparison_of(verdict);
         }
         // Neither side is defined at any trial point: with no variables
         // there is nothing to try instead; otherwise the user names one
         // point of the domain and the check is made there.
-        if (left_count == 0) return EQUAL_AT_NO_POINT;
-        workbench.shared.message_text = ASK_FOR_DOMAIN_VALUES;
-        if (enter_parameters(workbench, LEFT_SIDE_SLOT) == ParametersEntered::Cancelled) return COMPARISON_ABANDONED;
+        if (left_count == 0) return Comparison::EqualAtNoPoint;
+        // Both sides' screens give a field to each of the four variables a
+        // side can have, so the fields are never too few.
+        if (enter_parameters(workbench, LEFT_SIDE_SLOT, std::nullopt, ASK_FOR_DOMAIN_VALUES).cancelled())
+            return Comparison::Cancelled;
         domain_value[0] = varied;
         trial_values = domain_value;
     }

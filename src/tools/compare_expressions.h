@@ -5,6 +5,7 @@
 // evaluate_side; the derivative check numerical_derivative.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace workbench {
@@ -14,11 +15,8 @@ class ToolContext;
 inline constexpr int LEFT_SIDE_SLOT = 0;
 inline constexpr int RIGHT_SIDE_SLOT = 1;
 
-// What compare_expressions returns.
-inline constexpr int EQUAL_AT_EVERY_POINT = 1;
-inline constexpr int EQUAL_AT_SOME_POINTS = 199;
-inline constexpr int EQUAL_AT_NO_POINT = 0;
-inline constexpr int COMPARISON_ABANDONED = 27;  // Esc while values were asked for
+// How the sides compared; Cancelled: Esc while values were asked for.
+enum class Comparison : std::uint8_t { EqualAtEveryPoint, EqualAtSomePoints, EqualAtNoPoint, Cancelled };
 
 // The left-hand value of `slot`, or nothing where it fails. `varied` is the value
 // of the variable compared at, already at the trial value: an evaluator
@@ -33,7 +31,7 @@ std::optional<double> evaluate_side(ToolContext& workbench, int slot, double& va
 // the list's count (or more) means none, and the trial values then go to a
 // spare real no formula reads. Every variable of both sides first gets a
 // starting value of its own (0.2, 1.2, 2.2, ... in list order); the varied
-// one is left at the last value tried. Returns one of the codes above.
-int compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left);
+// one is left at the last value tried.
+Comparison compare_expressions(ToolContext& workbench, int index, SideEvaluator evaluate_left);
 
 }  // namespace workbench

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formula/evaluator.h"
@@ -205,27 +206,29 @@ bool window_is_blank(const ToolContext& workbench, int win) {
     return true;
 }
 
-// Asks the value of one field until it is usable; false on Esc.
-bool input_number(ToolContext& workbench, int win, double& value) {
+// Asks the value of one field until it is usable, greeting the user with
+// `message`; false on Esc.
+bool input_number(ToolContext& workbench, int win, double& value, std::string_view message = {}) {
     return input_formula(workbench, win, InputMode::ConstantExpression, FieldExit::BorderStops,
-                         MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}) != KEY_ESC;
+                         MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}, message).key != KEY_ESC;
 }
 
 enum class Next : std::uint8_t { EndTool, ChooseWay };
 
 Next analytic_integral(ToolContext& workbench, Cell x) {
+    std::string_view message;
     for (;;) {
         // The accuracy the user gave stays; an empty field gets the usual one.
         if (window_is_blank(workbench, ACCURACY_WINDOW)) show_centred(workbench, ACCURACY_WINDOW, DEFAULT_ACCURACY);
         double a = 0, b = 0;
         do {
-            if (!input_number(workbench, LOWER_LIMIT, a)) return Next::ChooseWay;
+            if (!input_number(workbench, LOWER_LIMIT, a, std::exchange(message, {}))) return Next::ChooseWay;
             if (!input_number(workbench, UPPER_LIMIT, b)) return Next::ChooseWay;
         } while (a >= b);
         if (input_formula(workbench, INTEGRAND_WINDOW, InputMode::Formula, FieldExit::BorderStops,
-                          menu_in_window(INTEGRAND_MENU), INTEGRAND_SLOT) == KEY_ESC)
+                          menu_in_window(INTEGRAND_MENU), INTEGRAND_SLOT).key == KEY_ESC)
             return Next::ChooseWay;
-        if (enter_parameters(workbench, INTEGRAND_SLOT, x) == ParametersEntered::Cancelled) return Next::EndTool;
+        if (enter_parameters(workbench, INTEGRAND_SLOT, x).cancelled()) return Next::EndTool;
         double m = 0;
         for (;;) {
             double accuracy = 0;
@@ -238,7 +241,7 @@ Next analytic_integral(ToolContext& workbench, Cell x) {
             slot_many_function(workbench, INTEGRAND_SLOT, workbench.engine.value(x)), a, b,
             static_cast<int>(m));
         if (!result) {
-            workbench.shared.message_text = CANNOT_INTEGRATE;
+            message = CANNOT_INTEGRATE;
             continue;
         }
         clear_window(workbench, ANSWER_WINDOW);
@@ -247,13 +250,14 @@ Next analytic_integral(ToolContext& workbench, Cell x) {
 }
 
 
-void integrate_table(ToolContext& workbench, int n) {
+std::string_view integrate_table(ToolContext& workbench, int n) {
     const NumberTable& table = workbench.number_table;
     std::vector<double> y;
     for (int i = 0; i <= n; ++i) y.push_back(table.entries[i].y);
     const double result = numeric::simpson_of_table(y, table.entries[1].x - table.entries[0].x);
     clear_window(workbench, ANSWER_WINDOW);
     show_real_at(workbench, ANSWER_WINDOW, result);
+    return {};
 }
 
 void clear_accuracy(ToolContext& workbench) { clear_window(workbench, ACCURACY_WINDOW); }

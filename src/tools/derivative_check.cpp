@@ -69,10 +69,10 @@ int position_in_function(const ToolContext& workbench, Cell variable) {
     return count;
 }
 
-std::string_view verdict_text(int comparison) {
+std::string_view verdict_text(Comparison comparison) {
     switch (comparison) {
-    case EQUAL_AT_EVERY_POINT: return "ПРАВИЛЬНО"_cp866;
-    case EQUAL_AT_SOME_POINTS: return "ВЕРНО НЕ ВСЕГДА"_cp866;
+    case Comparison::EqualAtEveryPoint: return "ПРАВИЛЬНО"_cp866;
+    case Comparison::EqualAtSomePoints: return "ВЕРНО НЕ ВСЕГДА"_cp866;
     default: break;
     }
     return "НЕПРАВИЛЬНО"_cp866;
@@ -86,19 +86,19 @@ void derivative_check_tool(ToolContext& workbench) {
     for (;;) {
         Cell variable;
         if (input_formula(workbench, VARIABLE_WINDOW, InputMode::Variable, FieldExit::DialogField, MenuWindow::None,
-                          SCRATCH_SLOT, {nullptr, &variable}) == KEY_ESC)
+                          SCRATCH_SLOT, {nullptr, &variable}).key == KEY_ESC)
             return;
         clear_window_rows(workbench, VERDICT_WINDOW, ALL_ROWS);
         if (input_formula(workbench, FUNCTION_WINDOW, InputMode::Formula, FieldExit::BorderStops,
-                          FUNCTION_MENU_WINDOW, DIFFERENTIATED_SLOT) == KEY_ESC)
+                          FUNCTION_MENU_WINDOW, DIFFERENTIATED_SLOT).key == KEY_ESC)
             return;
         const int position = position_in_function(workbench, variable);
         if (input_formula(workbench, DERIVATIVE_WINDOW, InputMode::Formula, FieldExit::BorderStops,
-                          DERIVATIVE_MENU_WINDOW, DERIVATIVE_SLOT) == KEY_ESC)
+                          DERIVATIVE_MENU_WINDOW, DERIVATIVE_SLOT).key == KEY_ESC)
             return;
-        const int comparison = compare_expressions(workbench, position, numerical_derivative);
+        const Comparison comparison = compare_expressions(workbench, position, numerical_derivative);
         // Esc while values were asked for: back to the variable, no verdict.
-        if (comparison == COMPARISON_ABANDONED) continue;
+        if (comparison == Comparison::Cancelled) continue;
         print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, Bell::Silent);
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "formula/editor_keys.h"
 #include "formula/evaluator.h"
@@ -193,9 +194,16 @@ SystemVariables look_up_variables(ToolContext& workbench) {
 // Where a pass goes on: to its next step, back to the count, or out of the tool.
 enum class Next : std::uint8_t { Continue, Again, EndTool };
 
-// The number of equations, asked until it is 1, 2 or 3; nothing on Esc.
-std::optional<int> ask_count(ToolContext& workbench) {
-    return ask_whole_number(workbench, COUNT_WINDOW, 1, MAX_EQUATIONS);
+// Where a step of a pass leads, and what the user is told there.
+struct Step {
+    Next next = Next::Continue;
+    std::string_view message;
+};
+
+// The number of equations, asked until it is 1, 2 or 3, greeting the user
+// with `message`; nothing on Esc.
+std::optional<int> ask_count(ToolContext& workbench, std::string_view message) {
+    return ask_whole_number(workbench, COUNT_WINDOW, 1, MAX_EQUATIONS, message);
 }
 
 // Whether equation i names only t and the unknowns of a system of n
@@ -215,33 +223,34 @@ bool uses_own_variables(ToolContext& workbench, int i, int n, const SystemVariab
 
 // The right-hand sides and initial values of n equations into `start`.
 // Again: a foreign variable (the message says so); EndTool: Esc.
-Next input_equations(ToolContext& workbench, int n, const SystemVariables& v, numeric::OdePoint& start) {
+Step input_equations(ToolContext& workbench, int n, const SystemVariables& v, numeric::OdePoint& start) {
     for (int i = 0; i < n; ++i) {
         if (input_formula(workbench, EQUATION_WINDOWS[i], InputMode::Formula, FieldExit::BorderStops,
-                          MenuWindow::None, i) == KEY_ESC)
-            return Next::EndTool;
-        if (!uses_own_variables(workbench, i, n, v)) {
-            workbench.shared.message_text = OTHER_VARIABLES;
-            return Next::Again;
-        }
+                          MenuWindow::None, i).key == KEY_ESC)
+            return {Next::EndTool, {}};
+        if (!uses_own_variables(workbench, i, n, v)) return {Next::Again, OTHER_VARIABLES};
         if (input_formula(workbench, INITIAL_VALUE_WINDOWS[i], InputMode::ConstantExpression, FieldExit::BorderStops,
-                          MenuWindow::None, SCRATCH_SLOT, {&start.unknowns[i], nullptr}) == KEY_ESC)
-            return Next::EndTool;
+                          MenuWindow::None, SCRATCH_SLOT, {&start.unknowns[i], nullptr}).key == KEY_ESC)
+            return {Next::EndTool, {}};
     }
-    return Next::Continue;
+    return {Next::Continue, {}};
 }
 
-bool input_number(ToolContext& workbench, int win, InputMode mode, FieldExit exit, double& value) {
-    return input_formula(workbench, win, mode, exit, MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}) != KEY_ESC;
+bool input_number(ToolContext& workbench, int win, InputMode mode, FieldExit exit, double& value,
+                  std::string_view message = {}) {
+    return input_formula(workbench, win, mode, exit, MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}, message).key !=
+           KEY_ESC;
 }
 
 // The interval and the accuracy, asked until they give a usable step, with
 // t0 into `start`; nothing on Esc.
 std::optional<numeric::StepPlan> input_step(ToolContext& workbench, numeric::OdePoint& start) {
+    std::string_view message;
     for (;;) {
         double t0 = 0, t1 = 0;
         do {
-            if (!input_number(workbench, START_WINDOW, InputMode::ConstantExpression, FieldExit::DialogField, t0))
+            if (!input_number(workbench, START_WINDOW, InputMode::ConstantExpression, FieldExit::DialogField, t0,
+                              std::exchange(message, {})))
                 return std::nullopt;
             if (!input_number(workbench, END_WINDOW, InputMode::ConstantExpression, FieldExit::DialogField, t1))
                 return std::nullopt;
@@ -255,10 +264,10 @@ std::optional<numeric::StepPlan> input_step(ToolContext& workbench, numeric::Ode
             start.t = t0;
             return plan;
         case numeric::StepChoice::IntervalTooShort:
-            workbench.shared.message_text = INTERVAL_TOO_SHORT;
+            message = INTERVAL_TOO_SHORT;
             break;
         case numeric::StepChoice::IntervalTooLong:
-            workbench.shared.message_text = INTERVAL_TOO_LONG;
+            message = INTERVAL_TOO_LONG;
             break;
         }
     }
@@ -277,11 +286,17 @@ void show_point(ToolContext& workbench, int n, const numeric::OdePoint& point) {
     for (int i = 0; i < n; ++i) show_real(workbench, TIME_CELL + 1 + i, point.unknowns[i]);
 }
 
+// How a run ended: the number of points kept, or nothing when it failed
+// (the message says why) or was stopped by Esc (no message).
+struct Integration {
+    std::optional<int> kept;
+    std::string_view message;
+};
+
 // Integrates, listing every P_print-th point in the table and keeping every
-// P_store-th in the plot table; the number of points kept, or nothing when
-// the run failed (the message says so) or was stopped by Esc.
-std::optional<int> integrate(ToolContext& workbench, int n, const SystemVariables& v,
-                             const numeric::OdePoint& start, const numeric::StepPlan& plan) {
+// P_store-th in the plot table.
+Integration integrate(ToolContext& workbench, int n, const SystemVariables& v, const numeric::OdePoint& start,
+                      const numeric::StepPlan& plan) {
     print_at(workbench, 1, TABLE_TITLE, 0, CENTRE, Bell::Silent);
     print_at(workbench, MESSAGE_WINDOW, STOP_HINT, 0, CENTRE, Bell::Silent);
     clear_window(workbench, TABLE_WINDOW);
@@ -307,18 +322,18 @@ std::optional<int> integrate(ToolContext& workbench, int n, const SystemVariable
         return !(key_waiting(workbench) != 0 && read_key(workbench) == KEY_ESC);
     };
 
-    const SlotSystem equations{workbench, n, v.t, v.unknowns};
+    SlotSystem equations{workbench, n, v.t, v.unknowns};
     const numeric::OdeRun run = numeric::solve_ode_system(equations, n, start, plan.step, plan.steps_made(), after_step);
     // The variables keep the last point reached, not the last stage's.
     *v.t = run.last.t;
     for (int i = 0; i < n; ++i) *v.unknowns[i] = run.last.unknowns[i];
 
     switch (run.end) {
-    case numeric::OdeEnd::Complete: return kept;
-    case numeric::OdeEnd::Failed: workbench.shared.message_text = CANNOT_SOLVE; break;
-    case numeric::OdeEnd::Stopped: workbench.shared.message_text = ""; break;
+    case numeric::OdeEnd::Complete: return {kept, {}};
+    case numeric::OdeEnd::Failed: return {std::nullopt, CANNOT_SOLVE};
+    case numeric::OdeEnd::Stopped: break;
     }
-    return std::nullopt;
+    return {std::nullopt, {}};
 }
 
 void draw_plot_frame(ToolContext& workbench) {
@@ -339,14 +354,15 @@ void plot_solution(ToolContext& workbench, int n, int kept) {
     plot_table(workbench, PLOT_FRAME, 1, kept, AxisLabels::Shown);
 }
 
-// One pass: the count, the equations, the interval and the accuracy, then
-// the solution. Again: back to the count.
-Next solve_system(ToolContext& workbench, const SystemVariables& v) {
+// One pass: the count (greeting the user with `message`), the equations,
+// the interval and the accuracy, then the solution. Again: back to the
+// count, with the message for it.
+Step solve_system(ToolContext& workbench, const SystemVariables& v, std::string_view message) {
     for (int i = 0; i < MAX_EQUATIONS; ++i)
         workbench.plot.rows[1 + i].colour = workbench.screen.frame_table[INITIAL_VALUE_FRAMES[i]].colour;
 
-    const std::optional<int> count = ask_count(workbench);
-    if (!count) return Next::EndTool;
+    const std::optional<int> count = ask_count(workbench, message);
+    if (!count) return {Next::EndTool, {}};
     const int n = *count;
     // A new count starts a new system. A first visit left before any count
     // was typed leaves 1 in the byte, which reads as one equation: harmless,
@@ -365,14 +381,13 @@ Next solve_system(ToolContext& workbench, const SystemVariables& v) {
     print_at(workbench, 1, KEY_HELP_TITLE_TEXT, 0, CENTRE, Bell::Silent);
 
     numeric::OdePoint start;
-    if (const Next next = input_equations(workbench, n, v, start); next != Next::Continue) return next;
+    if (const Step step = input_equations(workbench, n, v, start); step.next != Next::Continue) return step;
     const std::optional<numeric::StepPlan> plan = input_step(workbench, start);
-    if (!plan) return Next::Again;
-    const std::optional<int> kept = integrate(workbench, n, v, start, *plan);
-    if (!kept) return Next::Again;
-    plot_solution(workbench, n, *kept);
-    workbench.shared.message_text = "";
-    return Next::Again;
+    if (!plan) return {Next::Again, {}};
+    const Integration run = integrate(workbench, n, v, start, *plan);
+    if (!run.kept) return {Next::Again, run.message};
+    plot_solution(workbench, n, *run.kept);
+    return {Next::Again, {}};
 }
 
 }  // namespace
@@ -386,7 +401,11 @@ void ode_system_tool(ToolContext& workbench) {
         show_centred(workbench, END_WINDOW, "5");
         show_centred(workbench, ACCURACY_WINDOW, "0,01");
     }
-    while (solve_system(workbench, variables) == Next::Again) {
+    std::string_view message;
+    for (;;) {
+        const Step pass = solve_system(workbench, variables, message);
+        if (pass.next != Next::Again) return;
+        message = pass.message;
     }
 }
 

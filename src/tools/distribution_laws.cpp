@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formula/compiler.h"
@@ -306,10 +307,11 @@ bool fit(ToolContext& workbench, Law law, Cell x, const GroupedData& data) {
 bool fit_with_parameters(ToolContext& workbench, Law law, const GroupedData& data) {
     const Cell x = variable_x(workbench);
     show_demonstration(workbench, law, x);
+    std::string_view message;
     for (;;) {
-        if (enter_parameters(workbench, DENSITY_SLOT, x) == ParametersEntered::Cancelled) return false;
+        if (enter_parameters(workbench, DENSITY_SLOT, x, std::exchange(message, {})).cancelled()) return false;
         if (fit(workbench, law, x, data)) return true;
-        workbench.shared.message_text = INVALID_PARAMETERS;
+        message = INVALID_PARAMETERS;
     }
 }
 
@@ -319,7 +321,6 @@ void fit_distribution_law(ToolContext& workbench, const GroupedData& data) {
     int current = static_cast<int>(Law::Normal);
     for (;;) {
         print_at(workbench, MESSAGE, CHOOSE_LAW, 0, CENTRE, Bell::Silent);
-        workbench.shared.message_text = "";
         const MenuChoice chosen = menu_select(workbench, LAW_MENU, LAW_NAMES, numeric::LAW_COUNT, current, MenuRedraw::Redraw);
         if (!chosen) return;
         current = *chosen;

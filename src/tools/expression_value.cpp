@@ -2,6 +2,7 @@
 // variable in it a value, and sees the formula's value. The simplest tool,
 // and the pattern of the others: formula, parameters, answer, until Esc.
 #include <cstdint>
+#include <optional>
 
 #include "formula/evaluator.h"
 #include "formula/formula_editor.h"
@@ -42,15 +43,14 @@ void expression_value_tool(ToolContext& workbench) {
 
     for (;;) {
         if (input_formula(workbench, WINDOWS.FORMULA, InputMode::Formula, FieldExit::BorderStops,
-                          menu_in_window(WINDOWS.NUMBER_COLUMN), FORMULA_SLOT) == KEY_ESC)
+                          menu_in_window(WINDOWS.NUMBER_COLUMN), FORMULA_SLOT).key == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
-        if (enter_parameters(workbench, FORMULA_SLOT) == ParametersEntered::Cancelled) return;
-        double value = 0;
-        if (evaluate_formula(workbench, FORMULA_SLOT, value) != 0)
-            show_centred(workbench, ANSWER_WINDOW, CANNOT_EVALUATE);
+        if (enter_parameters(workbench, FORMULA_SLOT).cancelled()) return;
+        if (const std::optional<double> value = evaluate_formula(workbench, FORMULA_SLOT))
+            show_real_at(workbench, ANSWER_WINDOW, *value);
         else
-            show_real_at(workbench, ANSWER_WINDOW, value);
+            show_centred(workbench, ANSWER_WINDOW, CANNOT_EVALUATE);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "formula/evaluator.h"
 #include "formula/formula_editor.h"
@@ -383,10 +384,10 @@ bool input_interval(ToolContext& workbench, double& t0, double& t1) {
     const int pasted = workbench.screen.window_count;
     for (;;) {
         if (input_formula(workbench, pasted + INTERVAL_LOWER, InputMode::ConstantExpression,
-                          FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT, {&t0, nullptr}) == KEY_ESC)
+                          FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT, {&t0, nullptr}).key == KEY_ESC)
             return false;
         if (input_formula(workbench, pasted + INTERVAL_UPPER, InputMode::ConstantExpression,
-                          FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT, {&t1, nullptr}) == KEY_ESC)
+                          FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT, {&t1, nullptr}).key == KEY_ESC)
             return false;
         if (t0 < t1) return true;
     }
@@ -404,28 +405,34 @@ struct Picture {
 };
 
 Next draw_graph(ToolContext& workbench, FunctionKind kind, Picture& picture) {
+    std::string_view message;
     for (;;) {
         Cell argument_cell;
         if (input_formula(workbench, ARGUMENT_WINDOW, InputMode::Variable, FieldExit::DialogField,
-                          MenuWindow::None, SCRATCH_SLOT, {nullptr, &argument_cell}) == KEY_ESC)
+                          MenuWindow::None, SCRATCH_SLOT, {nullptr, &argument_cell}, std::exchange(message, {}))
+                .key == KEY_ESC)
             return Next::EndTool;
         const std::uint8_t letter = letter_in(workbench, ARGUMENT_WINDOW);
         if (kind != FunctionKind::Explicit) show_char(workbench, INTERVAL_LETTER, static_cast<char>(letter));
 
         if (input_formula(workbench, FIRST_FORMULA, InputMode::Formula, FieldExit::BorderStops,
-                          menu_in_window(FIRST_MENU), FIRST_SLOT) == KEY_ESC)
+                          menu_in_window(FIRST_MENU), FIRST_SLOT).key == KEY_ESC)
             return Next::EndTool;
         if (kind == FunctionKind::Parametric) {
             show_centred(workbench, SECOND_ARGUMENT, std::string_view(reinterpret_cast<const char*>(&letter), 1));
             if (input_formula(workbench, SECOND_FORMULA, InputMode::Formula, FieldExit::BorderStops,
-                              menu_in_window(SECOND_MENU), SECOND_SLOT) == KEY_ESC)
+                              menu_in_window(SECOND_MENU), SECOND_SLOT).key == KEY_ESC)
                 return Next::EndTool;
             if (!merge_second_formula_variables(workbench.engine)) {
-                workbench.shared.message_text = TOO_MANY_PARAMETERS;
+                message = TOO_MANY_PARAMETERS;
                 continue;
             }
         }
-        if (enter_parameters(workbench, FIRST_SLOT, argument_cell) == ParametersEntered::Cancelled) continue;
+        if (const ParametersInput parameters = enter_parameters(workbench, FIRST_SLOT, argument_cell);
+            parameters.cancelled()) {
+            message = parameters.message;
+            continue;
+        }
 
         double t0 = 0, t1 = 0;
         if (kind != FunctionKind::Explicit && !input_interval(workbench, t0, t1)) continue;
@@ -452,7 +459,6 @@ Next draw_graph(ToolContext& workbench, FunctionKind kind, Picture& picture) {
         }
         draw_curve(workbench, kind, picture.area, picture.scale, picture.graph_count,
                    workbench.engine.value(argument_cell), t0, t1);
-        workbench.shared.message_text = "";
         return Next::ChooseKind;
     }
 }

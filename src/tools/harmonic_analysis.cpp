@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formula/evaluator.h"
@@ -269,7 +270,7 @@ TableShape table_shape(int limit) { return {TABLE_ROWS, TABLE_COLUMNS, limit, Ar
 
 bool input_number(ToolContext& workbench, int win, double& value) {
     return input_formula(workbench, win, InputMode::ConstantExpression, FieldExit::DialogField,
-                         MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}) != KEY_ESC;
+                         MenuWindow::None, SCRATCH_SLOT, {&value, nullptr}).key != KEY_ESC;
 }
 
 // ---- The answers ----
@@ -396,22 +397,24 @@ bool table_has_values(const ToolContext& workbench, int n) {
 }
 
 void tabulated_way(ToolContext& workbench, int& n) {
+    std::string_view message;
     for (;;) {
-        const std::optional<TableMode> mode = ask_table_count(workbench, INTERVALS, n);
+        const std::optional<TableMode> mode = ask_table_count(workbench, INTERVALS, n, message);
         if (!mode) return;
         // The formula way writes its samples into the entries: the table is
         // read back from its cells before it is edited.
         enter_number_table(workbench, table_shape(0), TableMode::Rebuild);
-        if (enter_number_table(workbench, table_shape(n + 1), *mode) == KEY_ESC) return;
+        if (enter_number_table(workbench, table_shape(n + 1), *mode) == EntryResult::Cancelled) return;
         if (table_has_values(workbench, n) && expand_and_show(workbench, n)) return;
-        workbench.shared.message_text = CANNOT_COMPUTE;
+        message = CANNOT_COMPUTE;
     }
 }
 
 void sampled_way(ToolContext& workbench, double& x) {
+    std::string_view message;
     for (;;) {
         if (input_formula(workbench, FORMULA_WINDOW, InputMode::Formula, FieldExit::BorderStops,
-                          menu_in_window(FORMULA_MENU), FORMULA_SLOT) == KEY_ESC)
+                          menu_in_window(FORMULA_MENU), FORMULA_SLOT, {}, std::exchange(message, {})).key == KEY_ESC)
             return;
         double a = 0, b = 0;
         do {
@@ -433,7 +436,7 @@ void sampled_way(ToolContext& workbench, double& x) {
             if (expand_and_show(workbench, n)) return;
         }
         // Back at the formula, whose editor shows why at once.
-        workbench.shared.message_text = CANNOT_COMPUTE;
+        message = CANNOT_COMPUTE;
     }
 }
 

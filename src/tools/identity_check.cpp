@@ -51,10 +51,10 @@ int variable_to_vary(const ToolContext& workbench) {
     return 0;
 }
 
-std::string_view verdict_text(int comparison) {
+std::string_view verdict_text(Comparison comparison) {
     switch (comparison) {
-    case EQUAL_AT_EVERY_POINT: return "ТОЖДЕСТВЕННЫ"_cp866;
-    case EQUAL_AT_SOME_POINTS: return "РАВНЫ НЕ ВСЕГДА"_cp866;
+    case Comparison::EqualAtEveryPoint: return "ТОЖДЕСТВЕННЫ"_cp866;
+    case Comparison::EqualAtSomePoints: return "РАВНЫ НЕ ВСЕГДА"_cp866;
     default: break;
     }
     return "НЕТОЖДЕСТВЕННЫ"_cp866;
@@ -67,16 +67,16 @@ void identity_check_tool(ToolContext& workbench) {
 
     for (;;) {
         if (input_formula(workbench, LEFT_WINDOW, InputMode::Formula, FieldExit::BorderStops, LEFT_MENU_WINDOW,
-                          LEFT_SIDE_SLOT) == KEY_ESC)
+                          LEFT_SIDE_SLOT).key == KEY_ESC)
             return;
         clear_window_rows(workbench, VERDICT_WINDOW, ALL_ROWS);
         if (input_formula(workbench, RIGHT_WINDOW, InputMode::Formula, FieldExit::BorderStops, RIGHT_MENU_WINDOW,
-                          RIGHT_SIDE_SLOT) == KEY_ESC)
+                          RIGHT_SIDE_SLOT).key == KEY_ESC)
             return;
-        const int comparison =
+        const Comparison comparison =
             compare_expressions(workbench, variable_to_vary(workbench), evaluate_side);
         // Esc while values were asked for: back to the left side, no verdict.
-        if (comparison == COMPARISON_ABANDONED) continue;
+        if (comparison == Comparison::Cancelled) continue;
         print_at(workbench, VERDICT_WINDOW, verdict_text(comparison), 0, CENTRE, Bell::Silent);
     }
 }

@@ -235,8 +235,9 @@ void paste_line(ToolContext& workbench, int i, PasteMode mode) {
 
 // The coefficients of the typed points, then the terms at the user's
 // argument and the sum of as many as asked. Esc at a question, or data the
-// arithmetic cannot take, ends it: the number of points is asked again.
-void interpolate(ToolContext& workbench, int points) {
+// arithmetic cannot take, ends it: the number of points is asked again,
+// with the message the data gave.
+std::string_view interpolate(ToolContext& workbench, int points) {
     std::vector<double> x(points), y(points);
     for (int k = 0; k < points; ++k) {
         x[k] = workbench.number_table.entries[k].x;
@@ -244,8 +245,7 @@ void interpolate(ToolContext& workbench, int points) {
     }
     const std::optional<std::vector<double>> coefficients = numeric::newton_coefficients(x, y);
     if (!coefficients) {
-        workbench.shared.message_text = INVALID_DATA;
-        return;
+        return INVALID_DATA;
     }
     for (int win : {INDEX_COLUMN, COEFFICIENT_COLUMN, TERM_COLUMN, VALUE_WINDOW}) clear_window(workbench, win);
     for (int i = 0; i < points; ++i) {
@@ -256,12 +256,11 @@ void interpolate(ToolContext& workbench, int points) {
 
     double t = 0;
     if (input_formula(workbench, ARGUMENT_WINDOW, InputMode::ConstantExpression, FieldExit::DialogField,
-                      MenuWindow::None, SCRATCH_SLOT, {&t, nullptr}) == KEY_ESC)
-        return;
+                      MenuWindow::None, SCRATCH_SLOT, {&t, nullptr}).key == KEY_ESC)
+        return {};
     const std::optional<std::vector<double>> terms = numeric::newton_terms(*coefficients, x, t);
     if (!terms) {
-        workbench.shared.message_text = INVALID_DATA;
-        return;
+        return INVALID_DATA;
     }
     for (int i = 0; i < points; ++i) {
         paste_line(workbench, i, PasteMode::WindowsOnly);
@@ -269,13 +268,13 @@ void interpolate(ToolContext& workbench, int points) {
     }
 
     const std::optional<int> m = ask_whole_number(workbench, TERMS_WINDOW, 1, points);
-    if (!m) return;
+    if (!m) return {};
     const std::optional<double> value = numeric::newton_partial_sum(*terms, *m);
     if (!value) {
-        workbench.shared.message_text = INVALID_DATA;
-        return;
+        return INVALID_DATA;
     }
     show_real_at(workbench, VALUE_WINDOW, *value);
+    return {};
 }
 
 constexpr TableTool POINTS_TABLE{.count = POINTS, .shape = table_shape, .compute = interpolate};

@@ -182,20 +182,17 @@ void clear_fits(ToolContext& workbench) {
     draw_frame(workbench.screen, workbench.screen.frame_table[PLOT_FRAME]);
 }
 
-enum class Fitting : std::uint8_t { Done, Failed };
+enum class Fitting : std::uint8_t { Done, Singular, Failed };
 
-// One fitted curve: its coefficients shown and its samples in its plot row. A fit the points cannot give leaves both
-// empty; one that fails in its arithmetic ends the whole computation.
+// One fitted curve: its coefficients shown and its samples in its plot row. A fit the points cannot give
+// (Singular) leaves both empty; one that fails in its arithmetic ends the whole computation.
 Fitting fit_curve(ToolContext& workbench, std::span<const numeric::MeasuredPoint> points, int degree,
                   int first_window, const numeric::FitSamples& samples) {
     PlotRow& row = workbench.plot.rows[degree == 1 ? LINE_ROW : PARABOLA_ROW];
     row.values.fill(NO_VALUE);
     const numeric::PolynomialFit fit = numeric::fit_polynomial(points, degree, workbench.shared.precision);
     if (fit.outcome == numeric::FitOutcome::Failed) return Fitting::Failed;
-    if (fit.outcome == numeric::FitOutcome::Singular) {
-        workbench.shared.message_text = CANNOT_COMPUTE;
-        return Fitting::Done;
-    }
+    if (fit.outcome == numeric::FitOutcome::Singular) return Fitting::Singular;
     for (int i = 0; i < numeric::FIT_SAMPLES; ++i) {
         const double value = fit(samples.abscissae[i]);
         if (!std::isfinite(value)) return Fitting::Failed;
@@ -207,7 +204,7 @@ Fitting fit_curve(ToolContext& workbench, std::span<const numeric::MeasuredPoint
     return Fitting::Done;
 }
 
-void fit_and_plot(ToolContext& workbench, int n) {
+std::string_view fit_and_plot(ToolContext& workbench, int n) {
     clear_fits(workbench);
     std::vector<numeric::MeasuredPoint> points;
     for (int i = 0; i < n; ++i) {
@@ -216,25 +213,24 @@ void fit_and_plot(ToolContext& workbench, int n) {
     }
 
     const std::optional<numeric::FitSamples> samples = numeric::sample_fit(points);
-    if (!samples) {
-        workbench.shared.message_text = INVALID_DATA;
-        return;
-    }
+    if (!samples) return INVALID_DATA;
     PlotTable& plot = workbench.plot;
     for (int i = 0; i < numeric::FIT_SAMPLES; ++i) {
         plot.abscissae().values[i] = samples->abscissae[i];
         plot.rows[POINTS_ROW].values[i] = samples->points[i].value_or(NO_VALUE);
     }
-    if (fit_curve(workbench, points, 1, LINE_WINDOWS, *samples) == Fitting::Failed ||
-        fit_curve(workbench, points, 2, PARABOLA_WINDOWS, *samples) == Fitting::Failed) {
-        workbench.shared.message_text = INVALID_DATA;
-        return;
-    }
+    const Fitting line = fit_curve(workbench, points, 1, LINE_WINDOWS, *samples);
+    if (line == Fitting::Failed) return INVALID_DATA;
+    const Fitting parabola = fit_curve(workbench, points, 2, PARABOLA_WINDOWS, *samples);
+    if (parabola == Fitting::Failed) return INVALID_DATA;
     plot.rows[LINE_ROW].style = PlotStyle::BrokenPolyline;
     plot.rows[PARABOLA_ROW].style = PlotStyle::BrokenPolyline;
     plot.rows[POINTS_ROW].style = PlotStyle::Polyline;  // the points joined by straight lines
     for (int p = 1; p <= PLOT_ORDINATE_ROWS; ++p) plot.rows[p].colour = ROW_COLOURS[p];
     plot_table(workbench, PLOT_FRAME, PLOT_ORDINATE_ROWS, numeric::FIT_SAMPLES, AxisLabels::Shown);
+    // The other curve is drawn all the same.
+    if (line == Fitting::Singular || parabola == Fitting::Singular) return CANNOT_COMPUTE;
+    return {};
 }
 
 constexpr TableTool POINTS_TABLE{.count = POINTS, .shape = table_shape, .compute = fit_and_plot};

@@ -63,17 +63,18 @@ bool at_infinity(LimitKind kind) { return kind >= LimitKind::Infinity; }
 // The infinity sign may only end the point: written anywhere else it would
 // leave the point without a value.
 bool input_point(ToolContext& workbench, double& a, LimitKind& kind) {
+    std::string_view message;
     for (;;) {
         workbench.editor.infinity_key_allowed = 1;
-        const FormulaInput point = read_formula_input(workbench, POINT_WINDOW, InputMode::ConstantExpression,
-                                                      FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
-                                                      {&a, nullptr});
+        const FormulaInput point = input_formula(workbench, POINT_WINDOW, InputMode::ConstantExpression,
+                                                 FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
+                                                 {&a, nullptr}, message);
         workbench.editor.infinity_key_allowed = 0;
         if (point.key == KEY_ESC) return false;
         kind = limit_kind_of_point(point.linear_text);
         const bool infinity_written = point.status == EngineStatus::Infinity;
         if (infinity_written == at_infinity(kind)) return true;
-        workbench.shared.message_text = WRONG_POINT;
+        message = WRONG_POINT;
     }
 }
 
@@ -99,17 +100,17 @@ void limit_tool(ToolContext& workbench) {
     for (;;) {
         Cell variable_cell;
         if (input_formula(workbench, VARIABLE_WINDOW, InputMode::Variable, FieldExit::DialogField, MenuWindow::None,
-                          SCRATCH_SLOT, {nullptr, &variable_cell}) == KEY_ESC)
+                          SCRATCH_SLOT, {nullptr, &variable_cell}).key == KEY_ESC)
             return;
         double a = 0;
         LimitKind kind = LimitKind::TwoSided;
         if (!input_point(workbench, a, kind)) return;
 
         if (input_formula(workbench, WINDOWS.FORMULA, InputMode::Formula, FieldExit::BorderStops,
-                          menu_in_window(WINDOWS.NUMBER_COLUMN), FUNCTION_SLOT) == KEY_ESC)
+                          menu_in_window(WINDOWS.NUMBER_COLUMN), FUNCTION_SLOT).key == KEY_ESC)
             return;
         clear_window(workbench, ANSWER_WINDOW);
-        if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell) == ParametersEntered::Cancelled) return;
+        if (enter_parameters(workbench, FUNCTION_SLOT, variable_cell).cancelled()) return;
 
         double limit = 0;
         const LimitResult code =

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formula/evaluator.h"
 #include "formula/formula_editor.h"
@@ -212,7 +213,7 @@ void show_unknown(ToolContext& workbench, int i, double x, double determinant) {
     show_index(workbench, DECIMAL_INDEX, i);
 }
 
-void solve_and_show(ToolContext& workbench, int n) {
+std::string_view solve_and_show(ToolContext& workbench, int n) {
     clear_window(workbench, DETERMINANT_WINDOW);
     for (int i = 0; i < MAX_UNKNOWNS; ++i) clear_window(workbench, FIRST_RESULT_WINDOW + i);
     numeric::SystemMatrix matrix{};
@@ -221,15 +222,14 @@ void solve_and_show(ToolContext& workbench, int n) {
     const numeric::SystemMatrix typed = matrix;
     double determinant = 0;
     if (numeric::solve_linear_system(n, matrix, determinant, workbench.shared.precision) ==
-        numeric::SystemSolution::Singular) {
-        workbench.shared.message_text = SINGULAR;
-        return;
-    }
+        numeric::SystemSolution::Singular)
+        return SINGULAR;
     determinant = numeric::whole_determinant(n, typed, determinant);
     // A system with a unique solution has a determinant other than 0, and
     // shows it so however small it is.
     show_real_at(workbench, DETERMINANT_WINDOW, determinant, BelowStep::KeepsItsDigits);
     for (int i = 0; i < n; ++i) show_unknown(workbench, i, matrix[i][n], determinant);
+    return {};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -40,7 +41,7 @@ public:
         : workbench_(workbench), table_(workbench.number_table), shape_(shape) {}
 
     void start_afresh(TableMode mode);
-    KeyCode edit();
+    EntryResult edit(std::string_view message);
 
 private:
     int entry(CellPosition at) const { return NumberTable::entry_of(shape_.rows, at.row, at.column); }
@@ -152,9 +153,9 @@ void TableEditor::fill_arguments(bool show) {
     }
 }
 
-KeyCode TableEditor::edit() {
+EntryResult TableEditor::edit(std::string_view message) {
     // A grid without a cell in use has nothing to edit.
-    if (!in_use({0, 0})) return KEY_ESC;
+    if (!in_use({0, 0})) return EntryResult::Cancelled;
 
     CellPosition cursor{0, 0};
     double last_step = step();
@@ -167,8 +168,9 @@ KeyCode TableEditor::edit() {
     for (;;) {
         const KeyCode key = input_formula(workbench_, window(cursor), InputMode::ConstantExpression,
                                           FieldExit::DialogField, MenuWindow::None, SCRATCH_SLOT,
-                                          {&real(cursor), nullptr});
-        if (key == KEY_ESC) return KEY_ESC;
+                                          {&real(cursor), nullptr}, std::exchange(message, {}))
+                                .key;
+        if (key == KEY_ESC) return EntryResult::Cancelled;
         if (key != KEY_ENTER && key != KEY_RIGHT && key != KEY_LEFT && key != KEY_DOWN && key != KEY_UP)
             continue;
 
@@ -190,9 +192,11 @@ KeyCode TableEditor::edit() {
 
         if (key != KEY_ENTER) continue;
         if (equal_steps() && step_now == 0) continue;  // no spacing yet: refused without a word
-        if (shape_.monotonic == MonotonicCheck::On && check_argument_monotonic(workbench_, shape_.limit) == 0)
+        if (shape_.monotonic == MonotonicCheck::On && !arguments_monotonic(workbench_, shape_.limit)) {
+            message = NOT_MONOTONIC;
             continue;
-        return KEY_ENTER;
+        }
+        return EntryResult::Confirmed;
     }
 }
 
@@ -208,25 +212,23 @@ void set_table_row_windows(ToolContext& workbench, int first_window, int count, 
         windows[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(first_window + i);
 }
 
-KeyCode enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode) {
+EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode,
+                               std::string_view message) {
     SharedValues& shared = workbench.shared;
     const std::string_view hint = shared.editor_hint;
     shared.editor_hint = TABLE_HINT;
-    // The hint left on the message line is not a message to ring for.
-    if (shared.message_text == hint) shared.message_text = TABLE_HINT;
     workbench.editor.empty_formula_allowed = 1;
 
     TableEditor editor(workbench, clamped(shape));
     if (mode != TableMode::Edit) editor.start_afresh(mode);
-    const KeyCode key = mode == TableMode::Rebuild ? KEY_ENTER : editor.edit();
+    const EntryResult result = mode == TableMode::Rebuild ? EntryResult::Confirmed : editor.edit(message);
 
     shared.editor_hint = hint;
-    shared.message_text = "";  // no message of the table's outlives it
     workbench.editor.empty_formula_allowed = 0;
-    return key;
+    return result;
 }
 
-int check_argument_monotonic(ToolContext& workbench, int count) {
+bool arguments_monotonic(const ToolContext& workbench, int count) {
     const NumberTable& table = workbench.number_table;
     const int last = std::min(count, NUMBER_TABLE_ENTRIES);
     const double first = table.entries[1].x - table.entries[0].x;
@@ -236,12 +238,9 @@ int check_argument_monotonic(ToolContext& workbench, int count) {
         // Signs, not a product, which tiny or huge differences would turn
         // into 0 or infinity.
         const bool same_sign = (difference > 0 && first > 0) || (difference < 0 && first < 0);
-        if (!same_sign) {
-            workbench.shared.message_text = NOT_MONOTONIC;
-            return 0;
-        }
+        if (!same_sign) return false;
     }
-    return 1;
+    return true;
 }
 
 }  // namespace workbench

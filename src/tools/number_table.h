@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
+#include "shell/entry_result.h"
 #include "shell/key_codes.h"
 #include "tools/number_table_state.h"
 
@@ -39,14 +42,17 @@ struct TableShape {
 // `count` of them (the second byte is written even when count is 1).
 void set_table_row_windows(ToolContext& workbench, int first_window, int count, int row);
 
-// Edits (or, with TableMode::Rebuild, only rebuilds) the table; gives the
-// key that ended it: KEY_ENTER or KEY_ESC (KEY_ENTER after a rebuild,
-// KEY_ESC at once when no cell is in use). A cell whose formula cannot be
-// read, compiled or evaluated is rebuilt as NO_VALUE, an empty one as 0.
-KeyCode enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode);
+// Edits (or, with TableMode::Rebuild, only rebuilds) the table: Confirmed
+// with Enter (and after a rebuild), Cancelled with Esc or at once when no
+// cell is in use. A cell whose formula cannot be read, compiled or
+// evaluated is rebuilt as NO_VALUE, an empty one as 0. `message` greets the
+// user in the first cell edited; the table's own messages end with it.
+EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode,
+                               std::string_view message = {});
 
-// 1 when x[i] - x[i-1], i = 2 .. count-1, all have the sign of x[1] - x[0]
-// (strictly); else "Значения аргумента не монотонны!" and 0.
-int check_argument_monotonic(ToolContext& workbench, int count);
+// Whether x[i] - x[i-1], i = 2 .. count-1, all have the sign of x[1] - x[0]
+// (strictly); the table refuses Enter with "Значения аргумента не монотонны!"
+// when they do not.
+bool arguments_monotonic(const ToolContext& workbench, int count);
 
 }  // namespace workbench

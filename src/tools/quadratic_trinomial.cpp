@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -15,6 +18,7 @@
 #include "formula/formula_engine.h"
 #include "formula/translator.h"
 #include "shell/cp866.h"
+#include "shell/entry_result.h"
 #include "shell/glyph_codes.h"
 #include "shell/key_codes.h"
 #include "shell/number_text.h"
@@ -210,6 +214,8 @@ constexpr int INTEGER_ROOT_COLUMNS = 6;
 
 constexpr std::string_view FIRST_COEFFICIENT_NOT_ZERO = "Первый коэффициент отличен от нуля!"_cp866;
 constexpr std::string_view NO_REAL_ROOTS = "Действительных корней нет"_cp866;
+// As the other number fields say it (the input driver's words).
+constexpr std::string_view CANNOT_EVALUATE = "Вычисление невозможно"_cp866;
 
 struct Coefficients {
     double values[COEFFICIENTS_AFTER_THE_FIRST + 1] = {1, 0, 0};
@@ -273,22 +279,32 @@ WindowRecord first_window(ScreenBytes block) {
     return {block[1], block[2], block[3], block[4], block[5], block[6]};
 }
 
-// Reads the coefficient in window `win` together with the sign window in
-// front of it. 0 when it was read; 1 when the translator or the compiler
-// refused it, whose message then waits for the editor.
-int read_coefficient(ToolContext& workbench, int win, double& coefficient) {
+// What reading a coefficient gives: its value, or nothing with the message
+// of the translator's or the compiler's refusal, or of a value that cannot
+// be worked out, for the editor to show.
+struct CoefficientReading {
+    std::optional<double> value;
+    std::string_view message;
+};
+
+// The coefficient in window `win`, read together with the sign window in
+// front of it.
+CoefficientReading read_coefficient(ToolContext& workbench, int win) {
     WindowRecord with_sign = window_record(workbench, win);
     with_sign.left = static_cast<std::uint8_t>(with_sign.left - 1);
     const FormulaReading reading = translate_formula(workbench, with_sign);
-    if (reading.status != TRANSLATED) return 1;
-    if (compile_formula(workbench, reading.linear_text, SCRATCH_SLOT) != EngineStatus::Ok) return 1;
-    evaluate_formula(workbench, SCRATCH_SLOT, coefficient);  // a failure leaves NO_VALUE
-    return 0;
+    if (reading.status != TRANSLATED) return {std::nullopt, reading.message};
+    if (const EngineStatus status = compile_formula(workbench, reading.linear_text, SCRATCH_SLOT);
+        status != EngineStatus::Ok)
+        return {std::nullopt, engine_status_message(status)};
+    const std::optional<double> value = evaluate_formula(workbench, SCRATCH_SLOT);
+    if (!value) return {std::nullopt, CANNOT_EVALUATE};
+    return {value, {}};
 }
 
 // The coefficients are typed into the template in window `window`: count + 1
-// of them, each behind its sign window. Returns 0 on Enter, 27 on Esc.
-int enter_coefficients(ToolContext& workbench, int window, int count, int keep, ScreenBytes coefficient_template,
+// of them, each behind its sign window. Confirmed on Enter, Cancelled on Esc.
+EntryResult enter_coefficients(ToolContext& workbench, int window, int count, int keep, ScreenBytes coefficient_template,
                        std::span<double> coefficients) {
     Screen& screen = workbench.screen;
     const WindowRecord place = window_record(workbench, window);
@@ -308,26 +324,32 @@ int enter_coefficients(ToolContext& workbench, int window, int count, int keep, 
 
     const int last = 2 * count + 2;
     int current = 2;
+    std::string_view message;
     for (;;) {
         workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         const int win = screen.window_count + current;
         const bool is_coefficient = current % 2 == 0;
         const KeyCode key = edit_formula(workbench, window_record(workbench, win),
                                          is_coefficient ? InputMode::Decimal : InputMode::Sign, FieldExit::DialogField,
-                                         MenuWindow::None);
-        if (key == KEY_ESC) return KEY_ESC;
+                                         MenuWindow::None, std::exchange(message, {}));
+        if (key == KEY_ESC) return EntryResult::Cancelled;
         if (key != KEY_ENTER && key != KEY_LEFT && key != KEY_RIGHT) continue;
         if (is_coefficient) {
-            double& coefficient = coefficients[current / 2 - 1];
-            // A number that cannot be read keeps the old value; the user
-            // sees why and writes it again, as in every other number field.
-            if (read_coefficient(workbench, win, coefficient) != 0) continue;
-            if (current == 2 && coefficient == 0) {
-                workbench.shared.message_text = FIRST_COEFFICIENT_NOT_ZERO;
+            // A number that cannot be read or evaluated keeps the old value;
+            // the user sees why and writes it again, as in every other
+            // number field.
+            const CoefficientReading coefficient = read_coefficient(workbench, win);
+            if (!coefficient.value) {
+                message = coefficient.message;
+                continue;
+            }
+            coefficients[current / 2 - 1] = *coefficient.value;
+            if (current == 2 && *coefficient.value == 0) {
+                message = FIRST_COEFFICIENT_NOT_ZERO;
                 continue;
             }
         }
-        if (key == KEY_ENTER) return 0;
+        if (key == KEY_ENTER) return EntryResult::Confirmed;
         if (key == KEY_LEFT && current > 1) --current;
         if (key == KEY_RIGHT && current < last) ++current;
     }
@@ -490,7 +512,7 @@ void quadratic_trinomial_tool(ToolContext& workbench) {
     int keep = 0;
     for (;;) {
         if (enter_coefficients(workbench, TRINOMIAL_WINDOW, COEFFICIENTS_AFTER_THE_FIRST, keep,
-                               COEFFICIENT_TEMPLATE, coefficients.values) == KEY_ESC)
+                               COEFFICIENT_TEMPLATE, coefficients.values) == EntryResult::Cancelled)
             return;
         clear_window(workbench, FIRST_ROOT_WINDOW);
         clear_window(workbench, SECOND_ROOT_WINDOW);

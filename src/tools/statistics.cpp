@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "formula/formula_engine.h"
 #include "formula/input_driver.h"
@@ -204,11 +205,11 @@ void draw_screen_frame(ToolContext& workbench, int frame) {
     draw_frame(workbench.screen, workbench.screen.frame_table[frame]);
 }
 
-// The number of intervals, asked until it is one the table holds; the
-// table mode that goes with it. Esc: nothing.
-std::optional<TableMode> ask_count(ToolContext& workbench, int& borders) {
+// The number of intervals, asked until it is one the table holds, greeting
+// the user with `message`; the table mode that goes with it. Esc: nothing.
+std::optional<TableMode> ask_count(ToolContext& workbench, int& borders, std::string_view message) {
     for (;;) {
-        const std::optional<double> typed = input_whole_number(workbench, COUNT);
+        const std::optional<double> typed = input_whole_number(workbench, COUNT, std::exchange(message, {}));
         if (!typed) return std::nullopt;
         const double intervals = *typed;
         if (valid_borders(borders) && intervals == borders - 1) return TableMode::Edit;
@@ -223,11 +224,14 @@ std::optional<TableMode> ask_count(ToolContext& workbench, int& borders) {
 // decreasing borders as monotonic, but classes run from left to right:
 // refused with the same message. False on Esc.
 bool enter_sample(ToolContext& workbench, int borders, TableMode mode) {
+    std::string_view message;
     for (;;) {
-        if (enter_number_table(workbench, table_shape(borders), mode) == KEY_ESC) return false;
+        if (enter_number_table(workbench, table_shape(borders), mode, std::exchange(message, {})) ==
+            EntryResult::Cancelled)
+            return false;
         const NumberTable& table = workbench.number_table;
         if (table.entries[1].x > table.entries[0].x) return true;
-        workbench.shared.message_text = NOT_MONOTONIC;
+        message = NOT_MONOTONIC;
         mode = TableMode::Edit;
     }
 }
@@ -310,13 +314,14 @@ void statistics_tool(ToolContext& workbench) {
     // The window fills were drawn over it.
     draw_screen_frame(workbench, FIRST_CELL_COVER_FRAME);
 
+    std::string_view message;
     for (;;) {
-        const std::optional<TableMode> mode = ask_count(workbench, borders);
+        const std::optional<TableMode> mode = ask_count(workbench, borders, std::exchange(message, {}));
         if (!mode) return;
         if (!enter_sample(workbench, borders, *mode)) continue;
         const GroupedData data = typed_data(workbench, borders);
         if (!show_sample(workbench, data)) {
-            workbench.shared.message_text = INVALID_DATA;
+            message = INVALID_DATA;
             continue;
         }
         fit_distribution_law(workbench, data);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "formula/formula_editor.h"
 #include "formula/input_driver.h"
@@ -10,10 +12,10 @@
 
 namespace workbench {
 
-std::optional<double> input_whole_number(ToolContext& workbench, int window) {
+std::optional<double> input_whole_number(ToolContext& workbench, int window, std::string_view message) {
     double typed = 0;
     if (input_formula(workbench, window, InputMode::Integer, FieldExit::DialogField, MenuWindow::None,
-                      SCRATCH_SLOT, {&typed, nullptr}) == KEY_ESC)
+                      SCRATCH_SLOT, {&typed, nullptr}, message).key == KEY_ESC)
         return std::nullopt;
     // A count that filled its field moved on by itself: the Enter a pupil
     // then presses by habit confirms it, and does not act on what follows.
@@ -21,9 +23,10 @@ std::optional<double> input_whole_number(ToolContext& workbench, int window) {
     return std::trunc(typed);
 }
 
-std::optional<int> ask_whole_number(ToolContext& workbench, int window, int smallest, int largest) {
+std::optional<int> ask_whole_number(ToolContext& workbench, int window, int smallest, int largest,
+                                    std::string_view message) {
     for (;;) {
-        const std::optional<double> typed = input_whole_number(workbench, window);
+        const std::optional<double> typed = input_whole_number(workbench, window, std::exchange(message, {}));
         if (!typed) return std::nullopt;
         if (*typed >= smallest && *typed <= largest) return static_cast<int>(*typed);
     }
@@ -34,16 +37,17 @@ int kept_table_count(ToolContext& workbench, const TableCount& count) {
     return count.takes(kept) ? kept : 0;
 }
 
-std::optional<TableMode> ask_table_count(ToolContext& workbench, const TableCount& count, int& n) {
+std::optional<TableMode> ask_table_count(ToolContext& workbench, const TableCount& count, int& n,
+                                         std::string_view message) {
     for (;;) {
-        const std::optional<double> typed = input_whole_number(workbench, count.window);
+        const std::optional<double> typed = input_whole_number(workbench, count.window, std::exchange(message, {}));
         if (!typed) return std::nullopt;
         const double c = *typed;
         if (n != 0 && c == n) return TableMode::Edit;
         if (!(c >= count.smallest && c <= count.largest)) continue;
         if (count.refusal) {
             if (const std::optional<std::string_view> why = count.refusal(static_cast<int>(c))) {
-                workbench.shared.message_text = *why;
+                message = *why;
                 continue;
             }
         }

@@ -11,11 +11,14 @@ namespace workbench {
 
 class ToolContext;
 
-// A whole number typed into a digits-only field, truncated toward zero; Esc: nothing.
-std::optional<double> input_whole_number(ToolContext& workbench, int window);
+// A whole number typed into a digits-only field, truncated toward zero; Esc:
+// nothing. `message` greets the user as the field is edited.
+std::optional<double> input_whole_number(ToolContext& workbench, int window, std::string_view message = {});
 
-// Asked until it lies in [smallest, largest]; Esc: nothing.
-std::optional<int> ask_whole_number(ToolContext& workbench, int window, int smallest, int largest);
+// Asked until it lies in [smallest, largest], greeting the user with
+// `message` at the first question; Esc: nothing.
+std::optional<int> ask_whole_number(ToolContext& workbench, int window, int smallest, int largest,
+                                    std::string_view message = {});
 
 struct TableCount {
     int window = 0;    // where the count is typed (digits only)
@@ -37,7 +40,9 @@ int kept_table_count(ToolContext& workbench, const TableCount& count);
 // Asks for the count until the tool takes it: TableMode::Edit when it is the
 // kept count `n`, else TableMode::New with `n` and the tool's byte set to it.
 // Counts out of range are asked again silently, refused ones with their
-// message. Esc: nothing.
-std::optional<TableMode> ask_table_count(ToolContext& workbench, const TableCount& count, int& n);
+// message. Esc: nothing. `message` (the caller's, such as why the last
+// table gave no result) greets the user at the first question.
+std::optional<TableMode> ask_table_count(ToolContext& workbench, const TableCount& count, int& n,
+                                         std::string_view message = {});
 
 }  // namespace workbench

@@ -1,6 +1,8 @@
 #include "tools/table_tool.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "tools/tool_context.h"
 
@@ -18,18 +20,19 @@ int restore_kept_table(ToolContext& workbench, const TableTool& tool) {
 }
 
 void table_tool_rounds(ToolContext& workbench, const TableTool& tool, int& count) {
+    std::string_view message;
     for (;;) {
         if (tool.before_count) tool.before_count(workbench);
         const int before = count;
-        const std::optional<TableMode> mode = ask_table_count(workbench, tool.count, count);
+        const std::optional<TableMode> mode = ask_table_count(workbench, tool.count, count, std::exchange(message, {}));
         if (!mode) return;
         if (tool.forget && *mode == TableMode::New && before != 0) tool.forget(workbench, before);
         if (tool.lay_out) tool.lay_out(workbench, count);
-        if (enter_number_table(workbench, tool.shape(count), *mode) == KEY_ESC) {
+        if (enter_number_table(workbench, tool.shape(count), *mode) == EntryResult::Cancelled) {
             if (tool.table_esc == TableEsc::EndRounds) return;
             continue;
         }
-        tool.compute(workbench, count);
+        message = tool.compute(workbench, count);
     }
 }
 

@@ -6,6 +6,8 @@
 // and around a change of count.
 #pragma once
 
+#include <string_view>
+
 #include "tools/number_table.h"
 #include "tools/table_count.h"
 
@@ -20,7 +22,9 @@ enum class TableEsc : std::uint8_t { AskCountAgain, EndRounds };
 struct TableTool {
     TableCount count;
     TableShape (*shape)(int count) = nullptr;
-    void (*compute)(ToolContext& workbench, int count) = nullptr;
+    // Shows the result; returns the message for the count's next question
+    // (why there is none), empty when all went well.
+    std::string_view (*compute)(ToolContext& workbench, int count) = nullptr;
     // Optional: lays out the cells of `count` before the table is entered.
     void (*lay_out)(ToolContext& workbench, int count) = nullptr;
     // Optional: blanks what the last count showed, when a new count replaces it.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "formula/formula_editor.h"
 #include "formula/input_driver.h"
@@ -224,10 +225,10 @@ std::string_view variables_refused(ToolContext& workbench, Cell variable) {
 bool input_interval(ToolContext& workbench, double& a, double& b) {
     do {
         if (input_formula(workbench, LOWER_END_WINDOW, InputMode::ConstantExpression, FieldExit::DialogField,
-                          MenuWindow::None, SCRATCH_SLOT, {&a, nullptr}) == KEY_ESC)
+                          MenuWindow::None, SCRATCH_SLOT, {&a, nullptr}).key == KEY_ESC)
             return false;
         if (input_formula(workbench, UPPER_END_WINDOW, InputMode::ConstantExpression, FieldExit::DialogField,
-                          MenuWindow::None, SCRATCH_SLOT, {&b, nullptr}) == KEY_ESC)
+                          MenuWindow::None, SCRATCH_SLOT, {&b, nullptr}).key == KEY_ESC)
             return false;
     } while (!(a < b));
     return true;
@@ -284,18 +285,19 @@ void zeros_and_discontinuities_tool(ToolContext& workbench) {
         show_centred(workbench, UPPER_END_WINDOW, "10");
     }
 
+    std::string_view message;
     for (;;) {
         Cell variable;
         if (input_formula(workbench, VARIABLE_WINDOW, InputMode::Variable, FieldExit::DialogField, MenuWindow::None,
-                          SCRATCH_SLOT, {nullptr, &variable}) == KEY_ESC)
+                          SCRATCH_SLOT, {nullptr, &variable}, std::exchange(message, {})).key == KEY_ESC)
             return;
         copy_variable_letter(workbench);
         clear_results(workbench);
         if (input_formula(workbench, FUNCTION_WINDOW, InputMode::Formula, FieldExit::BorderStops,
-                          menu_in_window(NUMBER_COLUMN_WINDOW), FUNCTION_SLOT) == KEY_ESC)
+                          menu_in_window(NUMBER_COLUMN_WINDOW), FUNCTION_SLOT).key == KEY_ESC)
             return;
         if (const std::string_view refused = variables_refused(workbench, variable); !refused.empty()) {
-            workbench.shared.message_text = refused;
+            message = refused;
             continue;
         }
         double a = 0;
@@ -317,13 +319,12 @@ void zeros_and_discontinuities_tool(ToolContext& workbench) {
 
         for (std::size_t k = 0; k < scan.points.size(); ++k) show_point(workbench, static_cast<int>(k), scan.points[k]);
         if (scan.end == numeric::ScanEnd::TooManyPoints) {
-            // The eight points stay; the message waits for the variable's window.
-            workbench.shared.message_text = TOO_MANY_POINTS;
+            // The eight points stay; the message greets the user at the variable's window.
+            message = TOO_MANY_POINTS;
             continue;
         }
         if (scan.end == numeric::ScanEnd::Complete && scan.points.empty())
             show_centred(workbench, FIRST_RESULT_WINDOW, NO_POINTS);
-        workbench.shared.message_text = "";
     }
 }
 

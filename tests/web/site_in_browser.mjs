@@ -90,8 +90,8 @@ const bigKeys = Array.from({ length: 40000 }, () => {
   return 32 + (seed >> 16) % 95;
 });
 const bigLesson = keystrokeFile('big', [0x20], '\r\n' + keystrokeFile('bigger', bigKeys).toString('latin1'));
-function publish(fromBuild) {
-  makeSite(fromBuild, served);
+async function publish(fromBuild) {
+  await makeSite(fromBuild, served);
   fs.writeFileSync(path.join(served, 'demo.c'), lessonBytes);
   fs.writeFileSync(path.join(served, 'x.c'), storedBytes);
   fs.writeFileSync(path.join(served, 'big.c'), bigLesson);
@@ -104,7 +104,7 @@ for (const entry of fs.readdirSync(buildDir, { withFileTypes: true })) {
 fs.writeFileSync(path.join(changedBuild, 'index.html'), fs.readFileSync(path.join(changedBuild, 'index.html'), 'utf8')
   .replace('<head>', '<head>\n<meta name="workbench-build" content="second">'));
 fs.appendFileSync(path.join(changedBuild, 'page.css'), '\n#controls { border-top: 1px solid #5555ff; }\n');
-publish(buildDir);
+await publish(buildDir);
 const reference = nativeRun('demo', lessonBytes);
 
 let server = await startServer(served, 0);
@@ -177,7 +177,7 @@ try {
   check('offline, the page reports no error', errors.length === 0, errors.join('\n  '));
 
   // 3. A rebuilt site, taken on the next visit.
-  publish(changedBuild);
+  await publish(changedBuild);
   await context.setOffline(false);
   server = await startServer(served, port);
   // The kept build opens at once, and reloads into the new one once its

@@ -73,7 +73,7 @@ template <int n, class System>
     // it was stored (a stall where two stores are read as one).
     std::array<Unknowns, STAGES> k;
     Unknowns at = start;
-    Unknowns derivatives;
+    Unknowns derivatives{};  // those after an undefined one are left as they are, and not read
 #pragma GCC unroll 4
     for (int stage = 0; stage < STAGES; ++stage) {
         // The whole point first: an equation evaluated before the others'
