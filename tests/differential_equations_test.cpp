@@ -73,15 +73,9 @@ std::string table_title(const WorkbenchRun& run) { return trimmed(cells(run.text
 
 // The plot area inside its yellow outline: cyan, with the curves in the
 // colours of the boxes round x0, y0, z0 (10, 11, 12) and the axes in white.
-constexpr int PLOT_LEFT = 11, PLOT_TOP = 202, PLOT_RIGHT = 352, PLOT_BOTTOM = 315;
-constexpr int PLOT_BACKGROUND = 3, AXIS_COLOUR = 15;
+constexpr int PLOT_BACKGROUND = 3, AXIS_COLOUR = 15, PLOT_OUTLINE = 14;
 
-int plot_pixels(const WorkbenchRun& run, int colour) {
-    int count = 0;
-    for (int y = PLOT_TOP; y <= PLOT_BOTTOM; ++y)
-        for (int x = PLOT_LEFT; x <= PLOT_RIGHT; ++x) count += run.pixel(x, y) == colour;
-    return count;
-}
+int plot_pixels(const WorkbenchRun& run, int colour) { return pixels_inside(run, frame(run, "plot area"), colour); }
 
 const std::string MAIN_MENU_PROMPT = "Выберите нужную операцию и нажмите клавишу   ENTER";
 std::string main_menu_prompt(const WorkbenchRun& run) { return trimmed(cells(run.text[4], 13, 50)); }
@@ -100,11 +94,16 @@ TEST(DifferentialEquations, FirstVisitOffersTheIntervalAndTheAccuracy) {
     EXPECT_EQ(cells(run.grid[21], 39, 3), "z =");
     EXPECT_EQ(message(run), HINT);
     ASSERT_FALSE(run.pixels.empty());
-    EXPECT_EQ(run.pixel(309, 55), 10);  // the boxes round x0, y0 and z0: the curves' colours
-    EXPECT_EQ(run.pixel(308, 100), 11);
-    EXPECT_EQ(run.pixel(308, 150), 12);
-    EXPECT_EQ(run.pixel(10, 250), 14);  // the plot area's outline, and the area itself
-    EXPECT_EQ(plot_pixels(run, PLOT_BACKGROUND), (PLOT_RIGHT - PLOT_LEFT + 1) * (PLOT_BOTTOM - PLOT_TOP + 1));
+    // The boxes round x0, y0 and z0, in the curves' colours.
+    for (int i = 0; i < 3; ++i) {
+        const DumpedFrame& box = frame(run, "initial value box", i);
+        EXPECT_EQ(box.colour, 10 + i) << i;
+        EXPECT_EQ(run.pixel(box.x1, (box.y1 + box.y2) / 2), 10 + i) << i;
+    }
+    // The plot area's outline, and the area itself.
+    const DumpedFrame& area = frame(run, "plot area");
+    EXPECT_EQ(run.pixel(area.x1 - 1, (area.y1 + area.y2) / 2), PLOT_OUTLINE);
+    EXPECT_EQ(plot_pixels(run, PLOT_BACKGROUND), (area.x2 - area.x1 + 1) * (area.y2 - area.y1 + 1));
 }
 
 TEST(DifferentialEquations, GrowthOnZeroToFiveListsEveryStep) {
@@ -228,22 +227,23 @@ TEST(DifferentialEquations, AnEquationThatFailsKeepsTheRowsBeforeIt) {
 // passes round the crossing of the axes, each axis scaled to the curve's
 // extent on its side so that an ellipse drawn by the plot reads as a circle.
 std::vector<bool> angles_round_the_origin(const WorkbenchRun& run, int colour) {
+    const DumpedFrame& area = frame(run, "plot area");
     // The axes: the column and the row of the plot with the most white.
     int axis_x = 0, axis_y = 0, best_column = 0, best_row = 0;
-    for (int x = PLOT_LEFT; x <= PLOT_RIGHT; ++x) {
+    for (int x = area.x1; x <= area.x2; ++x) {
         int n = 0;
-        for (int y = PLOT_TOP; y <= PLOT_BOTTOM; ++y) n += run.pixel(x, y) == AXIS_COLOUR;
+        for (int y = area.y1; y <= area.y2; ++y) n += run.pixel(x, y) == AXIS_COLOUR;
         if (n > best_column) best_column = n, axis_x = x;
     }
-    for (int y = PLOT_TOP; y <= PLOT_BOTTOM; ++y) {
+    for (int y = area.y1; y <= area.y2; ++y) {
         int n = 0;
-        for (int x = PLOT_LEFT; x <= PLOT_RIGHT; ++x) n += run.pixel(x, y) == AXIS_COLOUR;
+        for (int x = area.x1; x <= area.x2; ++x) n += run.pixel(x, y) == AXIS_COLOUR;
         if (n > best_row) best_row = n, axis_y = y;
     }
     int left = axis_x, right = axis_x, top = axis_y, bottom = axis_y;
     std::vector<std::pair<int, int>> curve;
-    for (int y = PLOT_TOP; y <= PLOT_BOTTOM; ++y)
-        for (int x = PLOT_LEFT; x <= PLOT_RIGHT; ++x)
+    for (int y = area.y1; y <= area.y2; ++y)
+        for (int x = area.x1; x <= area.x2; ++x)
             if (run.pixel(x, y) == colour) {
                 curve.emplace_back(x, y);
                 left = std::min(left, x), right = std::max(right, x);

@@ -117,15 +117,45 @@ std::string window_text(const WorkbenchRun& run, const std::string& name, int in
     return out;
 }
 
+const DumpedFrame& frame(const WorkbenchRun& run, const std::string& name, int index) {
+    for (const DumpedFrame& f : run.frames)
+        if (f.name == name && f.index == index) return f;
+    throw std::runtime_error("no frame \"" + name + "\" " + std::to_string(index) + " on the screen");
+}
+
+int pixels_inside(const WorkbenchRun& run, const DumpedFrame& frame, int colour) {
+    int count = 0;
+    for (int y = frame.y1; y <= frame.y2; ++y)
+        for (int x = frame.x1; x <= frame.x2; ++x) count += run.pixel(x, y) == colour;
+    return count;
+}
+
 std::string answer(const WorkbenchRun& run) { return window_text(run, "answer"); }
 
 std::string CheckRun::verdict() const { return window_text(run, "verdict"); }
 
-static std::vector<DumpedWindow> read_windows(const std::string& path) {
-    std::vector<DumpedWindow> windows;
+static DumpedFrame read_frame(const nlohmann::json& entry) {
+    DumpedFrame f;
+    f.number = entry.at("frame");
+    f.name = entry.at("name");
+    f.index = entry.value("index", 0);
+    f.filled = entry.at("fill") == "filled";
+    f.colour = entry.at("colour");
+    f.x1 = entry.at("x1");
+    f.y1 = entry.at("y1");
+    f.x2 = entry.at("x2");
+    f.y2 = entry.at("y2");
+    return f;
+}
+
+static void read_windows(const std::string& path, WorkbenchRun& run) {
     const nlohmann::json dump = nlohmann::json::parse(read_file(path), nullptr, false);
-    if (!dump.is_array()) return windows;
+    if (!dump.is_array()) return;
     for (const nlohmann::json& entry : dump) {
+        if (entry.contains("frame")) {
+            run.frames.push_back(read_frame(entry));
+            continue;
+        }
         DumpedWindow w;
         w.number = entry.at("number");
         if (!entry.at("name").is_null()) w.name = entry.at("name");
@@ -139,9 +169,8 @@ static std::vector<DumpedWindow> read_windows(const std::string& path) {
         w.foreground = entry.at("foreground");
         w.rows = split_lines(entry.at("text").get<std::string>());
         w.rows.resize(static_cast<std::size_t>(w.bottom - w.top + 1));
-        windows.push_back(std::move(w));
+        run.windows.push_back(std::move(w));
     }
-    return windows;
 }
 
 static std::vector<unsigned char> read_png_colours(const std::string& path) {
@@ -198,7 +227,7 @@ WorkbenchRun run_workbench(const std::string& name, const std::vector<std::strin
     run.grid = split_lines(read_file(base + ".grid"));
     run.text = split_lines(read_file(base + ".text"));
     run.pixels = read_png_colours(base + ".png");
-    run.windows = read_windows(base + ".windows");
+    read_windows(base + ".windows", run);
     return run;
 }
 

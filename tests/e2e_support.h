@@ -19,6 +19,16 @@ struct DumpedWindow {
     std::vector<std::string> rows;  // one per row of the window, trailing blanks dropped
 };
 
+// One named frame of the window dump: a plot area or an axis, in pixels.
+struct DumpedFrame {
+    int number = 0;
+    std::string name;
+    int index = 0;
+    bool filled = false;
+    int colour = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 struct WorkbenchRun {
     int exit_status = -1;
     std::string stderr_text;
@@ -26,6 +36,7 @@ struct WorkbenchRun {
     std::vector<std::string> text;   // 25 lines, UTF-8
     std::vector<unsigned char> pixels;  // 640 x 350 colour numbers, empty if unreadable
     std::vector<DumpedWindow> windows;
+    std::vector<DumpedFrame> frames;
     int pixel(int x, int y) const { return pixels.empty() ? -1 : pixels[y * 640 + x]; }
 };
 
@@ -66,6 +77,10 @@ std::string cells(const std::string& line, int first, int count);
 const DumpedWindow& window(const WorkbenchRun& run, const std::string& name, int index = 0);
 // Its rows, each trimmed, joined by "|".
 std::string window_text(const WorkbenchRun& run, const std::string& name, int index = 0);
+// The frame of that name; throws if the screen has none.
+const DumpedFrame& frame(const WorkbenchRun& run, const std::string& name, int index = 0);
+// The pixels of one colour inside a frame, its edges included.
+int pixels_inside(const WorkbenchRun& run, const DumpedFrame& frame, int colour);
 
 // What the tools' screens share.
 

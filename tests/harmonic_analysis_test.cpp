@@ -70,27 +70,23 @@ constexpr const char* QUESTION = "Функция задана таблично? 
 constexpr const char* MAIN_MENU_HINT = "Выберите нужную операцию и нажмите клавишу   ENTER";
 std::string main_menu_hint(const WorkbenchRun& run) { return trimmed(cells(run.text[4], 13, 50)); }
 
-// Pixels of one colour inside a plot frame.
-struct Area {
-    int x1, y1, x2, y2;
-};
-constexpr Area PHASE_AREA{4, 115, 162, 163};
-constexpr Area AMPLITUDE_AREA{4, 185, 162, 219};
-constexpr Area SUM_AREA{4, 243, 162, 331};
+// The three plot frames, by the dump's names for them.
+constexpr const char* PHASE_AREA = "phase diagram";
+constexpr const char* AMPLITUDE_AREA = "amplitude diagram";
+constexpr const char* SUM_AREA = "sum";
 constexpr int PHASE_BARS = 11;
 constexpr int AMPLITUDE_BARS = 12;
 constexpr int SUM_CURVE = 12;
 constexpr int SAMPLES = 14;
 
-int pixels_of(const WorkbenchRun& run, const Area& area, int colour) {
-    int count = 0;
-    for (int y = area.y1; y <= area.y2; ++y)
-        for (int x = area.x1; x <= area.x2; ++x) count += run.pixel(x, y) == colour;
-    return count;
+// Pixels of one colour inside a plot frame.
+int pixels_of(const WorkbenchRun& run, const char* area, int colour) {
+    return pixels_inside(run, frame(run, area), colour);
 }
 
 // The colour-c pixels of one column of an area, top to bottom.
-std::vector<int> rows_of(const WorkbenchRun& run, const Area& area, int x, int colour) {
+std::vector<int> rows_of(const WorkbenchRun& run, const char* area_name, int x, int colour) {
+    const DumpedFrame& area = frame(run, area_name);
     std::vector<int> rows;
     for (int y = area.y1; y <= area.y2; ++y)
         if (run.pixel(x, y) == colour) rows.push_back(y);
@@ -110,9 +106,12 @@ TEST(HarmonicAnalysis, FirstVisitShowsTheSeriesTheTableAndTheQuestion) {
     EXPECT_EQ(grid_text(run, 14, 31, 13), "x∈[    ;    ]");
     EXPECT_EQ(grid_text(run, 25, 22, 24), "k A(k) f(k)  k A(k) f(k)");
     ASSERT_FALSE(run.pixels.empty());
-    EXPECT_EQ(run.pixel(80, 140), 8);   // the phase diagram's grey
-    EXPECT_EQ(run.pixel(80, 200), 8);   // the amplitude diagram's
-    EXPECT_EQ(run.pixel(80, 290), 3);   // the sum's cyan
+    // The phase and amplitude diagrams grey, the sum cyan, every pixel.
+    for (const auto& [area, colour] : {std::pair{PHASE_AREA, 8}, {AMPLITUDE_AREA, 8}, {SUM_AREA, 3}}) {
+        const DumpedFrame& f = frame(run, area);
+        EXPECT_TRUE(f.filled) << area;
+        EXPECT_EQ(pixels_of(run, area, colour), (f.x2 - f.x1 + 1) * (f.y2 - f.y1 + 1)) << area;
+    }
     EXPECT_EQ(run.pixel(380, 48), 1);   // the first x cell, typed: blue
     EXPECT_EQ(run.pixel(380, 111), 8);  // x2, filled by the editor: grey
 }
@@ -168,12 +167,13 @@ TEST(HarmonicAnalysis, TheSineIsDrawnInBothSpectraAndSummed) {
     // sin x over 159 columns: up at a quarter of the width, down at three
     // quarters; the 21 samples joined over it.
     EXPECT_GT(pixels_of(run, SUM_AREA, SUM_CURVE) + pixels_of(run, SUM_AREA, SAMPLES), 159);
-    const std::vector<int> rising = rows_of(run, SUM_AREA, 4 + 40, SAMPLES);
-    const std::vector<int> falling = rows_of(run, SUM_AREA, 4 + 119, SAMPLES);
+    const DumpedFrame& sum = frame(run, SUM_AREA);
+    const std::vector<int> rising = rows_of(run, SUM_AREA, sum.x1 + 40, SAMPLES);
+    const std::vector<int> falling = rows_of(run, SUM_AREA, sum.x1 + 119, SAMPLES);
     ASSERT_FALSE(rising.empty());
     ASSERT_FALSE(falling.empty());
-    EXPECT_LT(rising.front(), 255);
-    EXPECT_GT(falling.back(), 320);
+    EXPECT_LT(rising.front(), sum.y1 + 12);
+    EXPECT_GT(falling.back(), sum.y2 - 11);
 }
 
 TEST(HarmonicAnalysis, NoHarmonicSummedDrawsTheConstantTerm) {
@@ -181,13 +181,15 @@ TEST(HarmonicAnalysis, NoHarmonicSummedDrawsTheConstantTerm) {
     const WorkbenchRun run =
         run_tool("harmonic-flat", {FORMULA_WAY, formula("3", "0", "1", "10"), summed("0")});
     ASSERT_FALSE(run.pixels.empty());
-    for (int x : {10, 80, 150}) {
+    const DumpedFrame& sum = frame(run, SUM_AREA);
+    for (int x : {sum.x1 + 6, sum.x1 + 76, sum.x1 + 146}) {
         const std::vector<int> drawn = rows_of(run, SUM_AREA, x, SAMPLES);
-        EXPECT_EQ(drawn, std::vector<int>{330}) << "x = " << x;
+        EXPECT_EQ(drawn, std::vector<int>{sum.y2 - 1}) << "x = " << x;
     }
     // Every phase is 0: the phase bars are dots on the axis.
     std::vector<int> phase_rows;
-    for (int x = PHASE_AREA.x1; x <= PHASE_AREA.x2; ++x)
+    const DumpedFrame& phase = frame(run, PHASE_AREA);
+    for (int x = phase.x1; x <= phase.x2; ++x)
         for (int y : rows_of(run, PHASE_AREA, x, PHASE_BARS)) phase_rows.push_back(y);
     ASSERT_FALSE(phase_rows.empty());
     EXPECT_EQ(std::count(phase_rows.begin(), phase_rows.end(), phase_rows.front()),
@@ -246,13 +248,14 @@ TEST(HarmonicAnalysis, TheSumOfEveryHarmonicPassesThroughTheSamples) {
     ASSERT_FALSE(run.pixels.empty());
     // The first and the last column: the curve and the samples at the top
     // (the value 1, the range's top).
-    for (int x : {SUM_AREA.x1, SUM_AREA.x1 + 158}) {
+    const DumpedFrame& sum = frame(run, SUM_AREA);
+    for (int x : {sum.x1, sum.x2}) {
         const std::vector<int> curve = rows_of(run, SUM_AREA, x, SUM_CURVE);
         const std::vector<int> samples = rows_of(run, SUM_AREA, x, SAMPLES);
         ASSERT_FALSE(samples.empty()) << "x = " << x;
-        EXPECT_LT(samples.front(), SUM_AREA.y1 + 3) << "x = " << x;
+        EXPECT_LT(samples.front(), sum.y1 + 3) << "x = " << x;
         if (!curve.empty()) {
-            EXPECT_LT(curve.front(), SUM_AREA.y1 + 3) << "x = " << x;
+            EXPECT_LT(curve.front(), sum.y1 + 3) << "x = " << x;
         }
     }
 }
@@ -397,7 +400,7 @@ TEST(HarmonicAnalysis, HarmonicsAboveTwentyAreDrawnButNotListed) {
     EXPECT_EQ(harmonic(run, 20), "20 0 0");
     // Twenty-six amplitude bars, the zero ones dots on the axis.
     int columns_with_bars = 0;
-    for (int x = AMPLITUDE_AREA.x1; x <= AMPLITUDE_AREA.x2; ++x)
+    for (int x = frame(run, AMPLITUDE_AREA).x1; x <= frame(run, AMPLITUDE_AREA).x2; ++x)
         columns_with_bars += !rows_of(run, AMPLITUDE_AREA, x, AMPLITUDE_BARS).empty();
     EXPECT_EQ(columns_with_bars, 26);
 }

@@ -80,17 +80,12 @@ std::string message(const WorkbenchRun& run) { return trimmed(cells(run.text[23]
 const std::string FORMULA_HINT = "Напишите формулу и нажмите Enter";
 const std::string TABLE_HINT = "Отредактируйте таблицу и нажмите Enter";
 
-// The plot area and the colours of what is drawn in it.
-constexpr int PLOT_LEFT = 322, PLOT_TOP = 179, PLOT_RIGHT = 626, PLOT_BOTTOM = 339;
+// The colours of the plot area and of what is drawn in it.
 constexpr int PLOT_FILL = 3;
 constexpr int LINE_COLOUR = 10, PARABOLA_COLOUR = 11, POINTS_COLOUR = 12;
 
-int pixels_in_plot(const WorkbenchRun& run, int colour) {
-    int count = 0;
-    for (int y = PLOT_TOP; y <= PLOT_BOTTOM; ++y)
-        for (int x = PLOT_LEFT; x <= PLOT_RIGHT; ++x) count += run.pixel(x, y) == colour;
-    return count;
-}
+const DumpedFrame& plot_area(const WorkbenchRun& run) { return frame(run, "plot area"); }
+int pixels_in_plot(const WorkbenchRun& run, int colour) { return pixels_inside(run, plot_area(run), colour); }
 
 // Whether the colour is drawn within two pixels of (x, y).
 bool drawn_near(const WorkbenchRun& run, int x, int y, int colour) {
@@ -101,11 +96,13 @@ bool drawn_near(const WorkbenchRun& run, int x, int y, int colour) {
 }
 
 // A value's pixel in the plot of the given ranges, as the plot places it.
-int pixel_x(double x, double low, double high) {
-    return PLOT_LEFT + static_cast<int>((x - low) * (PLOT_RIGHT - PLOT_LEFT) / (high - low));
+int pixel_x(const WorkbenchRun& run, double x, double low, double high) {
+    const DumpedFrame& area = plot_area(run);
+    return area.x1 + static_cast<int>((x - low) * (area.x2 - area.x1) / (high - low));
 }
-int pixel_y(double y, double low, double high) {
-    return PLOT_TOP + static_cast<int>((high - y) * (PLOT_BOTTOM - PLOT_TOP - 1) / (high - low));
+int pixel_y(const WorkbenchRun& run, double y, double low, double high) {
+    const DumpedFrame& area = plot_area(run);
+    return area.y1 + static_cast<int>((high - y) * (area.y2 - area.y1 - 1) / (high - low));
 }
 
 TEST(LeastSquares, FirstVisitShowsTheTableToFill) {
@@ -125,7 +122,8 @@ TEST(LeastSquares, FirstVisitShowsTheTableToFill) {
     EXPECT_EQ(cells(run.grid[16], 56, 17), "y=     ×x      ×x");
     EXPECT_EQ(message(run), FORMULA_HINT);
     // The plot area stands empty.
-    EXPECT_EQ(pixels_in_plot(run, PLOT_FILL), (PLOT_RIGHT - PLOT_LEFT + 1) * (PLOT_BOTTOM - PLOT_TOP + 1));
+    const DumpedFrame& area = plot_area(run);
+    EXPECT_EQ(pixels_in_plot(run, PLOT_FILL), (area.x2 - area.x1 + 1) * (area.y2 - area.y1 + 1));
 }
 
 TEST(LeastSquares, FourPointsGiveBothCurvesWithTheirSigns) {
@@ -211,11 +209,11 @@ TEST(LeastSquares, ThePlotShowsThePointsAndBothCurves) {
     EXPECT_EQ(line(run), (Coefficients{"+1", "+1"}));
     EXPECT_EQ(parabola(run), (Coefficients{"+1", "+0", "+0"}));
     for (const auto& [x, y] : {std::pair{-1, 1}, {0, 0}, {1, 1}, {2, 4}})
-        EXPECT_TRUE(drawn_near(run, pixel_x(x, -1, 2), pixel_y(y, 0, 4), POINTS_COLOUR)) << "point " << x;
+        EXPECT_TRUE(drawn_near(run, pixel_x(run, x, -1, 2), pixel_y(run, y, 0, 4), POINTS_COLOUR)) << "point " << x;
     // Between the points the curves part: at x = 0,5 the line stands at
     // 1,5 and the parabola at 0,25.
-    EXPECT_TRUE(drawn_near(run, pixel_x(0.5, -1, 2), pixel_y(1.5, 0, 4), LINE_COLOUR));
-    EXPECT_TRUE(drawn_near(run, pixel_x(0.5, -1, 2), pixel_y(0.25, 0, 4), PARABOLA_COLOUR));
+    EXPECT_TRUE(drawn_near(run, pixel_x(run, 0.5, -1, 2), pixel_y(run, 1.5, 0, 4), LINE_COLOUR));
+    EXPECT_TRUE(drawn_near(run, pixel_x(run, 0.5, -1, 2), pixel_y(run, 0.25, 0, 4), PARABOLA_COLOUR));
     EXPECT_GT(pixels_in_plot(run, LINE_COLOUR), 100);
     EXPECT_GT(pixels_in_plot(run, PARABOLA_COLOUR), 100);
     EXPECT_GT(pixels_in_plot(run, POINTS_COLOUR), 100);
@@ -233,7 +231,7 @@ TEST(LeastSquares, FallingArgumentsFitAndPlotAsRisingOnesDo) {
         EXPECT_EQ(message(*run), FORMULA_HINT) << which;
         // The line's value at 4, 0,5, is the plot's lowest.
         for (const auto& [x, y] : {std::pair{1, 4}, {2, 2}, {3, 1}, {4, 1}})
-            EXPECT_TRUE(drawn_near(*run, pixel_x(x, 1, 4), pixel_y(y, 0.5, 4), POINTS_COLOUR))
+            EXPECT_TRUE(drawn_near(*run, pixel_x(*run, x, 1, 4), pixel_y(*run, y, 0.5, 4), POINTS_COLOUR))
                 << which << " point " << x;
         EXPECT_GT(pixels_in_plot(*run, LINE_COLOUR), 50) << which;
         EXPECT_GT(pixels_in_plot(*run, PARABOLA_COLOUR), 50) << which;
@@ -262,12 +260,12 @@ TEST(LeastSquares, TwentyFallingPointsRunOnIntoTheSecondColumnPair) {
     EXPECT_EQ(line(run), (Coefficients{"-0,01", "+1,01"}));
     EXPECT_EQ(parabola(run), (Coefficients{"-▒▒▒▒", "+0,07", "+0,73"}));
     for (int i = 0; i < 20; ++i)
-        EXPECT_TRUE(drawn_near(run, pixel_x(20 - i, 1, 20), pixel_y(i % 3, 0, 2), POINTS_COLOUR)) << "point " << i;
+        EXPECT_TRUE(drawn_near(run, pixel_x(run, 20 - i, 1, 20), pixel_y(run, i % 3, 0, 2), POINTS_COLOUR)) << "point " << i;
     // Between its points the polyline climbs: it does not lie along the
     // bottom, as it would if the samples ran on into the zero entries.
-    const int bottom = pixel_y(0, 0, 2);
+    const int bottom = pixel_y(run, 0, 0, 2);
     int along_the_bottom = 0;
-    for (int x = pixel_x(14, 1, 20) + 3; x <= pixel_x(17, 1, 20) - 3; ++x)
+    for (int x = pixel_x(run, 14, 1, 20) + 3; x <= pixel_x(run, 17, 1, 20) - 3; ++x)
         along_the_bottom += run.pixel(x, bottom) == POINTS_COLOUR;
     EXPECT_EQ(along_the_bottom, 0);
 }

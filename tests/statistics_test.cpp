@@ -67,10 +67,7 @@ std::string table_cell(const WorkbenchRun& run, int row, int column) {
 
 // Pixels of a colour inside the histogram's area.
 int pixels_of_colour(const WorkbenchRun& run, int colour) {
-    int count = 0;
-    for (int y = 231; y < 345; ++y)
-        for (int x = 376; x < 633; ++x) count += run.pixel(x, y) == colour;
-    return count;
+    return pixels_inside(run, frame(run, "histogram"), colour);
 }
 
 constexpr int HISTOGRAM_COLOUR = 14;
@@ -177,14 +174,12 @@ std::string parameter_names(const WorkbenchRun& run) {
 
 constexpr int DENSITY_COLOUR = 12;
 
-int pixels_in(const WorkbenchRun& run, int colour, int x1, int y1, int x2, int y2) {
-    int count = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) count += run.pixel(x, y) == colour;
-    return count;
+int upper_curve_pixels(const WorkbenchRun& run) {
+    return pixels_inside(run, frame(run, "upper plot"), DENSITY_COLOUR);
 }
-int upper_curve_pixels(const WorkbenchRun& run) { return pixels_in(run, DENSITY_COLOUR, 313, 47, 378, 99); }
-int lower_curve_pixels(const WorkbenchRun& run) { return pixels_in(run, DENSITY_COLOUR, 313, 122, 379, 174); }
+int lower_curve_pixels(const WorkbenchRun& run) {
+    return pixels_inside(run, frame(run, "lower plot"), DENSITY_COLOUR);
+}
 
 // The law menu's item i.
 TypedKeys law(int i) { return {repeated(KEY_DOWN, i), KEY_ENTER}; }

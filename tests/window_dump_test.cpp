@@ -12,6 +12,7 @@
 #include "shell/cp866.h"
 #include "shell/screen_description.h"
 #include "shell/window_dump.h"
+#include "shell/window_labels.h"
 #include "shell/window_names.h"
 
 namespace workbench {
@@ -35,6 +36,21 @@ constexpr auto SCREEN = describe_screen(
 // second numbered on from the first.
 constexpr WindowName NAMES[] = {
     {0, 1, "caption"}, {1, 1, "formula"}, {3, 1, "cell", 0}, {4, 1, "cell", 1}};
+
+// Two windows and four frames: a filled plot area, an axis across it, and
+// two unnamed ones.
+constexpr auto SCREEN_WITH_FRAMES = describe_screen(
+    1,
+    {
+        outline_frame(7, 0, 0, 639, 349),
+        filled_frame(3, 20, 30, 200, 150),
+        outline_frame(14, 19, 29, 201, 151),
+        outline_frame(15, 20, 90, 200, 90),
+    },
+    {text_window(2, 2, 10, 19, 0x1E), grid_window(10, 12, 5, 14, 0x1F)}, {}, {});
+constexpr auto FRAMES_ONLY = describe_screen(1, {outline_frame(7, 0, 0, 639, 349), filled_frame(3, 20, 30, 200, 150)},
+                                             {}, {}, {});
+constexpr WindowName FRAME_NAMES[] = {{1, 1, "plot area"}, {3, 1, "axis"}};
 
 struct WindowDumpTest : ScreenFixture, ::testing::Test {};
 
@@ -66,9 +82,69 @@ TEST_F(WindowDumpTest, EveryWindowWithItsNameRectangleColoursAndText) {
 TEST_F(WindowDumpTest, ALoadedScreenForgetsTheLastScreensNames) {
     load_screen(screen, SCREEN);
     screen.window_names = NAMES;
+    screen.frame_names = FRAME_NAMES;
+    load_screen(screen, SCREEN_WITH_FRAMES);
+    for (const nlohmann::json& entry : nlohmann::json::parse(window_dump(screen))) {
+        EXPECT_FALSE(entry.contains("frame")) << entry;
+        EXPECT_TRUE(entry["name"].is_null()) << entry;
+    }
+}
+
+// The frames a drawing goes into follow the windows, named ones only, in
+// pixels; a screen without named frames dumps as it always has.
+TEST_F(WindowDumpTest, NamedFramesFollowTheWindowsInPixels) {
+    load_screen(screen, SCREEN_WITH_FRAMES);
+    const std::string unnamed = window_dump(screen);
+    EXPECT_EQ(unnamed.find("frame"), std::string::npos);
+    EXPECT_EQ(unnamed.substr(unnamed.size() - 4), "}\n]\n");
+    screen.frame_names = FRAME_NAMES;
+    const nlohmann::json dump = nlohmann::json::parse(window_dump(screen));
+    ASSERT_EQ(dump.size(), 4u);
+    EXPECT_EQ(dump[0]["number"], 0);
+    EXPECT_EQ(dump[1]["number"], 1);
+    EXPECT_EQ(dump[2], nlohmann::json::parse(R"({"frame": 1, "name": "plot area", "fill": "filled",
+        "colour": 3, "x1": 20, "y1": 30, "x2": 200, "y2": 150})"));
+    EXPECT_EQ(dump[3], nlohmann::json::parse(R"({"frame": 3, "name": "axis", "fill": "outline",
+        "colour": 15, "x1": 20, "y1": 90, "x2": 200, "y2": 90})"));
+    EXPECT_EQ(window_dump(screen).rfind("[\n{\"number\": 0", 0), 0u);
+
+    // Frames alone, with no window at all, are still a list.
+    load_screen(screen, FRAMES_ONLY);
+    screen.frame_names = FRAME_NAMES;
+    const nlohmann::json frames = nlohmann::json::parse(window_dump(screen));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]["name"], "plot area");
+    load_screen(screen, describe_screen(1, {}, {}, {}, {}));
+    EXPECT_EQ(window_dump(screen), "[\n]\n");
+}
+
+// For the page's screen reader: each named window with the user's word
+// for it, in UTF-8; unnamed windows and the plain dump have none.
+TEST_F(WindowDumpTest, SpokenLabelsAreTheUsersWordsForTheNames) {
     load_screen(screen, SCREEN);
+    constexpr WindowName spoken[] = {{0, 1, "answer"}, {1, 1, "formula"}, {3, 2, "root"}};
+    screen.window_names = spoken;
+    const nlohmann::json dump = nlohmann::json::parse(window_dump(screen, SpokenLabels::Included));
+    EXPECT_EQ(dump[0]["label"], "Ответ");
+    EXPECT_EQ(dump[1]["label"], "Формула");
+    EXPECT_FALSE(dump[2].contains("label"));
+    EXPECT_EQ(dump[3]["label"], "Корень");
+    EXPECT_EQ(dump[4]["index"], 1);
+    EXPECT_EQ(dump[4]["label"], "Корень");
     for (const nlohmann::json& window : nlohmann::json::parse(window_dump(screen)))
-        EXPECT_TRUE(window["name"].is_null()) << window;
+        EXPECT_FALSE(window.contains("label")) << window;
+}
+
+TEST(WindowLabels, EveryNameHasOneLabel) {
+    for (std::size_t i = 0; i < std::size(WINDOW_LABELS); ++i) {
+        EXPECT_FALSE(WINDOW_LABELS[i].label.empty()) << WINDOW_LABELS[i].name;
+        for (std::size_t j = i + 1; j < std::size(WINDOW_LABELS); ++j)
+            EXPECT_NE(WINDOW_LABELS[i].name, WINDOW_LABELS[j].name);
+    }
+    EXPECT_EQ(window_label("message"), "Сообщение"_cp866);
+    EXPECT_FALSE(window_label("no such window").has_value());
+    constexpr WindowName unlabelled[] = {{0, 1, "answer"}, {1, 1, "no such window"}};
+    EXPECT_FALSE(every_window_labelled(unlabelled));
 }
 
 TEST(WindowNames, RunsAndTheirIndexes) {
@@ -128,7 +204,7 @@ TEST(WindowDump, EveryToolNamesItsOwnWindows) {
           {"completed square", 1}},
          WRITE_FORMULA},
         {"function-graphs", 4,
-         {{"kind", 1}, {"formula numbers", 2}, {"formula", 2}, {"label", 2}, {"argument", 2},
+         {{"caption", 2}, {"kind", 1}, {"formula numbers", 2}, {"formula", 2}, {"label", 2}, {"argument", 2},
           {"top scale", 1}, {"bottom scale", 1}, {"left scale", 1}, {"right scale", 1}, {"unit mark", 1},
           {"parameter", 2}, {"parameter name", 2}, {"interval", 1}, {"message", 1}},
          "Укажите способ задания функции"},

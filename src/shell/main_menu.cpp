@@ -9,6 +9,7 @@
 #include "shell/menus.h"
 #include "shell/screen_dump.h"
 #include "shell/text_output.h"
+#include "shell/window_labels.h"
 #include "shell/shell_context.h"
 
 namespace workbench {
@@ -71,6 +72,7 @@ constexpr WindowName SETUP_WINDOW_NAMES[] = {
     {0, 1, "title"}, {MARK_WINDOW, 1, "marks"}, {LIST_WINDOW, 1, "list"}, {3, 4, "key help"},
 };
 constexpr WindowName MAIN_MENU_WINDOW_NAMES[] = {{0, 2, "title"}, {LIST_WINDOW, 1, "list"}};
+static_assert(every_window_labelled(SETUP_WINDOW_NAMES) && every_window_labelled(MAIN_MENU_WINDOW_NAMES));
 
 constexpr std::uint32_t TITLE_WAIT_MS = 3000;
 constexpr std::uint32_t DAY_MS = 24u * 60 * 60 * 1000;

@@ -117,6 +117,7 @@ public:
     WindowNames window_names{};  // set by the screen's owner after loading it
     std::array<FrameRecord, FRAME_TABLE_SIZE> frame_table{};
     std::uint8_t frame_count = 0;
+    WindowNames frame_names{};  // frames are named as windows are, by their owner
     std::uint8_t screen_background = 0;
     std::uint16_t colour_word = make_colour_word(BLANK, 15, 0);
 

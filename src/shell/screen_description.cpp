@@ -90,6 +90,7 @@ void load_screen(Screen& screen, ScreenBytes description) {
     // Frames past the table's room are read over but not kept.
     const int frames = reader.next();
     screen.frame_count = 0;
+    screen.frame_names = {};
     for (int i = 0; i < frames && !reader.exhausted(); ++i) {
         const FrameRecord frame = reader.frame();
         if (screen.frame_count >= FRAME_TABLE_SIZE) continue;

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "shell/cp866.h"
 #include "shell/screen_dump.h"
+#include "shell/window_labels.h"
 #include "shell/window_names.h"
 
 namespace workbench {
@@ -54,32 +56,65 @@ std::string window_text(const Screen& screen, const WindowRecord& window) {
     return text;
 }
 
+std::string label_as_utf8(std::string_view cp866) {
+    std::string text;
+    for (const char byte : cp866) text += utf8(TEXT_FONT_CHARACTERS[static_cast<std::uint8_t>(byte)]);
+    return text;
+}
+
+void append_name(std::string& out, const NamedWindow& named) {
+    append_json_string(out, named.name);
+    if (named.in_run) out += ", \"index\": " + std::to_string(named.index);
+}
+
+std::string window_entry(const Screen& screen, int number, SpokenLabels labels) {
+    const WindowRecord& window = screen.window(number);
+    std::string out = "{\"number\": " + std::to_string(number) + ", \"name\": ";
+    const std::optional<NamedWindow> named = name_of_window(screen.window_names, number);
+    if (named) {
+        append_name(out, *named);
+        const std::optional<std::string_view> label = window_label(named->name);
+        if (labels == SpokenLabels::Included && label) {
+            out += ", \"label\": ";
+            append_json_string(out, label_as_utf8(*label));
+        }
+    } else {
+        out += "null";
+    }
+    out += ", \"kind\": ";
+    out += window.kind == TEXT_WINDOW ? "\"text\"" : "\"grid\"";
+    out += ", \"top\": " + std::to_string(window.top) + ", \"left\": " + std::to_string(window.left) +
+           ", \"bottom\": " + std::to_string(window.bottom) + ", \"right\": " + std::to_string(window.right) +
+           ", \"background\": " + std::to_string(window_background(window)) +
+           ", \"foreground\": " + std::to_string(window_foreground(window)) + ", \"text\": ";
+    append_json_string(out, window_text(screen, window));
+    return out + "}";
+}
+
+std::string frame_entry(const Screen& screen, int number, const NamedWindow& named) {
+    const FrameRecord& frame = screen.frame_table[number];
+    std::string out = "{\"frame\": " + std::to_string(number) + ", \"name\": ";
+    append_name(out, named);
+    out += ", \"fill\": ";
+    out += frame.fill == 1 ? "\"filled\"" : "\"outline\"";
+    out += ", \"colour\": " + std::to_string(frame.colour) + ", \"x1\": " + std::to_string(frame.x1) +
+           ", \"y1\": " + std::to_string(frame.y1) + ", \"x2\": " + std::to_string(frame.x2) +
+           ", \"y2\": " + std::to_string(frame.y2);
+    return out + "}";
+}
+
 }  // namespace
 
-std::string window_dump(const Screen& screen) {
+std::string window_dump(const Screen& screen, SpokenLabels labels) {
+    std::vector<std::string> entries;
+    for (int number = 0; number < screen.window_count; ++number)
+        entries.push_back(window_entry(screen, number, labels));
+    for (int number = 0; number < screen.frame_count; ++number)
+        if (const std::optional<NamedWindow> named = name_of_window(screen.frame_names, number))
+            entries.push_back(frame_entry(screen, number, *named));
     std::string out = "[\n";
-    for (int number = 0; number < screen.window_count; ++number) {
-        const WindowRecord& window = screen.window(number);
-        out += "{\"number\": " + std::to_string(number) + ", \"name\": ";
-        const std::optional<NamedWindow> named = name_of_window(screen.window_names, number);
-        if (named) {
-            append_json_string(out, named->name);
-            if (named->in_run) out += ", \"index\": " + std::to_string(named->index);
-        } else {
-            out += "null";
-        }
-        out += ", \"kind\": ";
-        out += window.kind == TEXT_WINDOW ? "\"text\"" : "\"grid\"";
-        out += ", \"top\": " + std::to_string(window.top) + ", \"left\": " + std::to_string(window.left) +
-               ", \"bottom\": " + std::to_string(window.bottom) +
-               ", \"right\": " + std::to_string(window.right) +
-               ", \"background\": " + std::to_string(window_background(window)) +
-               ", \"foreground\": " + std::to_string(window_foreground(window)) + ", \"text\": ";
-        append_json_string(out, window_text(screen, window));
-        out += number + 1 < screen.window_count ? "},\n" : "}\n";
-    }
-    out += "]\n";
-    return out;
+    for (std::size_t i = 0; i < entries.size(); ++i) out += entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");
+    return out + "]\n";
 }
 
 }  // namespace workbench

@@ -139,8 +139,16 @@ constexpr WindowName WINDOW_NAMES[] = {
     {ACCURACY_WINDOW, 1, "accuracy"},
 };
 
-constexpr ToolLayout LAYOUT =
-    ToolLayout{ODE_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW}.named(WINDOW_NAMES);
+constexpr WindowName FRAME_NAMES[] = {
+    {INITIAL_VALUE_FRAMES[0], 1, "initial value box", 0},
+    {INITIAL_VALUE_FRAMES[1], 1, "initial value box", 1},
+    {INITIAL_VALUE_FRAMES[2], 1, "initial value box", 2},
+    {PLOT_FRAME, 1, "plot area"},
+};
+
+constexpr ToolLayout LAYOUT = ToolLayout{ODE_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, KEY_HELP_WINDOW}
+                                  .named(WINDOW_NAMES)
+                                  .named_frames(FRAME_NAMES);
 
 // ---- The table's rows: one grid row of 31 columns, a cell for t and one
 // for each unknown, between full-height rules. ----

@@ -145,6 +145,7 @@ constexpr ParameterFields PARAMETER_FIELDS{2, 2, {FIRST_PARAMETER, FIRST_PARAMET
 
 // The first formula and its windows are index 0, the second (y(t)) index 1.
 constexpr WindowName WINDOW_NAMES[] = {
+    {0, 2, "caption"},  // "ФУНКЦИЯ", "ГРАФИКИ"
     {KIND_MENU, 1, "kind"},
     {FIRST_MENU, 1, "formula numbers", 0},
     {FIRST_FORMULA, 1, "formula", 0},
@@ -165,9 +166,13 @@ constexpr WindowName WINDOW_NAMES[] = {
     {BOTTOM_LABEL, 1, "bottom scale"},
 };
 
+constexpr WindowName FRAME_NAMES[] = {
+    {GRAPH_AREA_FRAME, 1, "graph area"}, {Y_AXIS_FRAME, 1, "y-axis"}, {X_AXIS_FRAME, 1, "x-axis"}};
+
 constexpr ToolLayout LAYOUT = ToolLayout{FUNCTION_GRAPHS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW,
                                          NO_KEY_HELP, PARAMETER_FIELDS}
-                                  .named(WINDOW_NAMES);
+                                  .named(WINDOW_NAMES)
+                                  .named_frames(FRAME_NAMES);
 
 // The interval of the polar and parametric argument, pasted at window 22:
 // the argument's letter (window 1) ∈ [lower end (2), upper end (3)].

@@ -230,8 +230,12 @@ constexpr auto WINDOW_NAMES = [] {
     return names;
 }();
 
-constexpr ToolLayout LAYOUT =
-    ToolLayout{HARMONIC_ANALYSIS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}.named(WINDOW_NAMES);
+constexpr WindowName FRAME_NAMES[] = {
+    {PHASE_FRAME, 1, "phase diagram"}, {AMPLITUDE_FRAME, 1, "amplitude diagram"}, {SUM_FRAME, 1, "sum"}};
+
+constexpr ToolLayout LAYOUT = ToolLayout{HARMONIC_ANALYSIS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}
+                                  .named(WINDOW_NAMES)
+                                  .named_frames(FRAME_NAMES);
 
 // One line of a list: k, A_k and φ_k over a rule.
 constexpr char RULE = static_cast<char>(0xC4);

@@ -141,8 +141,11 @@ constexpr auto WINDOW_NAMES = [] {
     return names;
 }();
 
-constexpr ToolLayout LAYOUT =
-    ToolLayout{LEAST_SQUARES_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}.named(WINDOW_NAMES);
+constexpr WindowName FRAME_NAMES[] = {{PLOT_FRAME, 1, "plot area"}};
+
+constexpr ToolLayout LAYOUT = ToolLayout{LEAST_SQUARES_SCREEN, WINDOW_CLEAR_LIST, MESSAGE_WINDOW, NO_KEY_HELP}
+                                  .named(WINDOW_NAMES)
+                                  .named_frames(FRAME_NAMES);
 
 constexpr int MIN_POINTS = 4;
 constexpr int MAX_POINTS = 20;

@@ -186,8 +186,13 @@ constexpr auto WINDOW_NAMES = [] {
     return names;
 }();
 
+constexpr WindowName FRAME_NAMES[] = {
+    {UPPER_PLOT_FRAME, 1, "upper plot"}, {LOWER_PLOT_FRAME, 1, "lower plot"}, {HISTOGRAM_FRAME, 1, "histogram"}};
+
 constexpr ToolLayout LAYOUT =
-    ToolLayout{STATISTICS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE, NO_KEY_HELP, PARAMETER_FIELDS}.named(WINDOW_NAMES);
+    ToolLayout{STATISTICS_SCREEN, WINDOW_CLEAR_LIST, MESSAGE, NO_KEY_HELP, PARAMETER_FIELDS}
+        .named(WINDOW_NAMES)
+        .named_frames(FRAME_NAMES);
 
 constexpr std::string_view INVALID_DATA = "Недопустимые исходные данные"_cp866;
 constexpr std::string_view NOT_MONOTONIC = "Значения аргумента не монотонны!"_cp866;

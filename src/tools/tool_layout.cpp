@@ -16,6 +16,7 @@ void enter_tool(ToolContext& workbench, const ToolLayout& layout) {
     else
         load_screen(workbench.screen, layout.screen);
     workbench.screen.window_names = layout.window_names;
+    workbench.screen.frame_names = layout.frame_names;
     if (layout.key_help_window != NO_KEY_HELP) show_editor_keys(workbench, layout.key_help_window);
     workbench.input_driver.parameter_fields = layout.parameter_fields;
     workbench.shared.message_window = layout.message_window;

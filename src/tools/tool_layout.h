@@ -9,6 +9,7 @@
 #include "formula/input_driver_state.h"
 #include "shell/main_menu_state.h"
 #include "shell/screen_description.h"
+#include "shell/window_labels.h"
 #include "tools/tool_handlers.h"
 
 namespace workbench {
@@ -28,6 +29,7 @@ struct ToolLayout {
     ParameterFields parameter_fields{};
     SavedGrid saved_grid = SavedGrid::Restore;
     WindowNames window_names{};  // what each window shows, for the dumps and the screen reader
+    WindowNames frame_names{};   // the frames drawn into (plot areas, axes), for the dumps
 
     // Fails to build when a window named here is missing from the screen or
     // is of the wrong kind.
@@ -53,12 +55,24 @@ struct ToolLayout {
     }
 
     // The layout with its windows' names; fails to build when a name covers
-    // a window the screen does not have.
+    // a window the screen does not have, or has no label for the screen
+    // reader.
     constexpr ToolLayout named(WindowNames names) const {
         ToolLayout layout = *this;
         for (const WindowName& entry : names)
             for (int i = 0; i < entry.count; ++i) described_window(screen, entry.first + i);
+        if (!every_window_labelled(names)) throw "a window name without a label";
         layout.window_names = names;
+        return layout;
+    }
+
+    // The layout with the names of the frames its drawings go into; fails to
+    // build when a name covers a frame the screen does not have.
+    constexpr ToolLayout named_frames(WindowNames names) const {
+        ToolLayout layout = *this;
+        for (const WindowName& entry : names)
+            for (int i = 0; i < entry.count; ++i) described_frame(screen, entry.first + i);
+        layout.frame_names = names;
         return layout;
     }
 
