@@ -781,10 +781,10 @@ TEST(RoundToMultiple, RoundsHalfwayUp) {
 // --- Trigonometric formulas -----------------------------------------------
 
 TEST_F(EvaluatorTest, TellsFormulasWithTrigonometricFunctions) {
-    const std::vector<std::pair<std::string_view, int>> table = {
-        {"SIN(X)", 1}, {"X+COS(X)", 1}, {"2*TAN(X)", 1}, {"CTG(X)", 1},
-        {"SIN(X)+1+2+3", 1},  // the first entry of several
-        {"ASN(X)+ACS(X)", 0}, {"ATN(X)*ACT(X)", 0}, {"X^(2)+1", 0}, {"X", 0}, {"5", 0},
+    const std::vector<std::pair<std::string_view, bool>> table = {
+        {"SIN(X)", true}, {"X+COS(X)", true}, {"2*TAN(X)", true}, {"CTG(X)", true},
+        {"SIN(X)+1+2+3", true},  // the first entry of several
+        {"ASN(X)+ACS(X)", false}, {"ATN(X)*ACT(X)", false}, {"X^(2)+1", false}, {"X", false}, {"5", false},
     };
     for (const auto& [text, trig] : table) {
         compile(text);

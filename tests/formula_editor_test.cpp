@@ -452,7 +452,7 @@ protected:
 
 TEST_F(FormulaStoreTest, EntryIsAWindowBlockTrimmedToTheFormula) {
     draw(FORMULA, {"", "", "  ²", " x", "", "", ""});
-    ASSERT_EQ(store_formula(bench, window(FORMULA), 1), 1);
+    ASSERT_TRUE(store_formula(bench, window(FORMULA), 1));
     const std::vector<std::uint8_t> expected = {
         1,                              // one window record
         1, 12, 41, 13, 42, 0x1F,        // rows 12..13, columns 41..42, the window's colours
@@ -467,16 +467,17 @@ TEST_F(FormulaStoreTest, EntryIsAWindowBlockTrimmedToTheFormula) {
 
 TEST_F(FormulaStoreTest, TheEndMarkMustFitInTheEntry) {
     struct Case {
-        int full_rows, last_cells, result;
+        int full_rows, last_cells;
+        bool stored;
     };
     // Header 7, full rows 3 + 80 each, the last row 3 + its cells.
-    for (const Case c : {Case{2, 73, 1}, Case{2, 74, 0}, Case{2, 75, 0}, Case{3, 0, 0}}) {
+    for (const Case c : {Case{2, 73, true}, Case{2, 74, false}, Case{2, 75, false}, Case{3, 0, false}}) {
         SCOPED_TRACE(c.last_cells);
         load_screen(bench.screen, TEST_SCREEN);
         bench.editor.formula_store[2] = {};
         fill_wide(c.full_rows, c.last_cells);
-        EXPECT_EQ(store_formula(bench, window(WIDE), 2), c.result);
-        if (c.result == 1) {
+        EXPECT_EQ(store_formula(bench, window(WIDE), 2), c.stored);
+        if (c.stored) {
             EXPECT_EQ(entry(2).bytes[STORED_FORMULA_SIZE - 1], 0xFF);
         }
     }
@@ -484,18 +485,18 @@ TEST_F(FormulaStoreTest, TheEndMarkMustFitInTheEntry) {
 
 TEST_F(FormulaStoreTest, AFailedStoreLeavesTheEntryAsItWas) {
     draw(FORMULA, {"", "", "", "x"});
-    ASSERT_EQ(store_formula(bench, window(FORMULA), 3), 1);
+    ASSERT_TRUE(store_formula(bench, window(FORMULA), 3));
     const StoredFormula before = entry(3);
     fill_wide(2, 74);
-    EXPECT_EQ(store_formula(bench, window(WIDE), 3), 0);
+    EXPECT_FALSE(store_formula(bench, window(WIDE), 3));
     EXPECT_EQ(entry(3).bytes, before.bytes);
 }
 
 TEST_F(FormulaStoreTest, NothingToStoreSucceedsAndKeepsTheEntry) {
     draw(FORMULA, {"", "", "", "x"});
-    ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
+    ASSERT_TRUE(store_formula(bench, window(FORMULA), 0));
     const StoredFormula before = entry(0);
-    EXPECT_EQ(store_formula(bench, window(LARGE), 0), 1);
+    EXPECT_TRUE(store_formula(bench, window(LARGE), 0));
     EXPECT_EQ(entry(0).bytes, before.bytes);
 }
 
@@ -521,7 +522,7 @@ TEST_F(FormulaStoreTest, F2OffersTheNextNumberAndF1TheOneBefore) {
 
 TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
     draw(FORMULA, {"", "  ²", " x", "", "", "", "   +1"});
-    ASSERT_EQ(store_formula(bench, window(FORMULA), 1), 1);
+    ASSERT_TRUE(store_formula(bench, window(FORMULA), 1));
     bench.editor.last_stored_number = 2;
     bench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
     draw(LARGE, {"old", "", "", "", "", "", "", "", "junk"});
@@ -540,7 +541,7 @@ TEST_F(FormulaStoreTest, F1CentresTheFormulaAtTheWindowsLeftColumn) {
 
 TEST_F(FormulaStoreTest, F1IntoASmallerWindow) {
     draw(FORMULA, {"", "", " ²", "x"});
-    ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
+    ASSERT_TRUE(store_formula(bench, window(FORMULA), 0));
     bench.editor.last_stored_number = 1;
     EXPECT_EQ(edit(ONE_ROW, InputMode::Formula, {"y", KEY_F1, KEY_ENTER}), std::nullopt);
     EXPECT_EQ(message_line(), std::string("Окно слишком мало!"_cp866));
@@ -549,7 +550,7 @@ TEST_F(FormulaStoreTest, F1IntoASmallerWindow) {
     // A formula exactly as wide as the window fits.
     load_screen(bench.screen, TEST_SCREEN);
     draw(FORMULA, {"", "", "", "abcdefghijk"});
-    ASSERT_EQ(store_formula(bench, window(FORMULA), 0), 1);
+    ASSERT_TRUE(store_formula(bench, window(FORMULA), 0));
     EXPECT_EQ(edit(ONE_ROW, InputMode::Formula, {KEY_F1, KEY_ENTER, KEY_ENTER}), KEY_ENTER);
     EXPECT_EQ(shows(ONE_ROW), picture({"abcdefghijk"}));
 }

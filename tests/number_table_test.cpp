@@ -325,10 +325,10 @@ TEST_F(NumberTableTest, RebuildReadsTheFormulasInTheCells) {
     EXPECT_EQ(t.entries[3].x, 7);
     EXPECT_NEAR(t.entries[3].y, 3.14159265358979, 1e-12);
     EXPECT_EQ(t.entries[1].x, 7);
-    EXPECT_EQ(t.entries[1].y, NO_VALUE);  // does not compile; not the 7 read before it
-    EXPECT_EQ(t.entries[4].x, NO_VALUE);  // cannot be evaluated
+    EXPECT_EQ(t.entries[1].y, UNREADABLE_CELL);  // does not compile; not the 7 read before it
+    EXPECT_EQ(t.entries[4].x, UNREADABLE_CELL);  // cannot be evaluated
     EXPECT_EQ(t.entries[4].y, 2);
-    EXPECT_EQ(t.entries[2].x, NO_VALUE);  // cannot be read
+    EXPECT_EQ(t.entries[2].x, UNREADABLE_CELL);  // cannot be read
     EXPECT_EQ(t.entries[2].y, 0);         // empty
     EXPECT_EQ(t.entries[5].x, -0.25);
     EXPECT_NEAR(t.entries[5].y, 2 * 2.71828182845905, 1e-12);
@@ -348,7 +348,7 @@ TEST_F(NumberTableTest, ACellThatCannotBeReadIsNoValueNotWhatWasReadBeforeTheFau
     bench.screen.window_table[cell_number(0, 0)].bottom = cell_window(0, 0).top + 1;
     testing::draw_picture(bench.screen, bench.screen.window_table[cell_number(0, 0)], "  7\n5 8");
     run(shape(3, 4, 6), TableMode::Rebuild);
-    EXPECT_EQ(value(3, 0, 0), NO_VALUE);
+    EXPECT_EQ(value(3, 0, 0), UNREADABLE_CELL);
 }
 
 TEST_F(NumberTableTest, RebuildingEmptyCellsGivesZeros) {

@@ -153,7 +153,7 @@ protected:
         fill(r, values);
     }
     static void fill(PlotRow& r, std::initializer_list<double> values) {
-        r.values.fill(NO_VALUE);
+        r.values.fill(MISSING_ORDINATE);
         int q = 0;
         for (double value : values) r.values[q++] = value;
     }
@@ -242,7 +242,7 @@ TEST_F(PlotTableTest, XAxisAtThreeQuartersOfTheHeightForMinusOneToThree) {
     abscissae({1, 2, 3, 4});
     row(1, PlotStyle::Bars, YELLOW, {-1, 3, -1, 0});
     // A row with no value present draws nothing and leaves the scale alone.
-    row(2, PlotStyle::Polyline, LIGHT_RED, {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE});
+    row(2, PlotStyle::Polyline, LIGHT_RED, {MISSING_ORDINATE, MISSING_ORDINATE, MISSING_ORDINATE, MISSING_ORDINATE});
     plot(2, 4, AxisLabels::Shown);
 
     constexpr int Y0 = 200;
@@ -278,7 +278,7 @@ TEST_F(PlotTableTest, XAxisAtThreeQuartersOfTheHeightForMinusOneToThree) {
 TEST_F(PlotTableTest, YAxisAtAQuarterOfTheWidthForMinusTwoToSix) {
     abscissae({-2, 0, 2, 4, 6});
     // Points cut off from each other draw no line: only the scale comes from them.
-    row(1, PlotStyle::BrokenPolyline, YELLOW, {1, NO_VALUE, 3, NO_VALUE, 5});
+    row(1, PlotStyle::BrokenPolyline, YELLOW, {1, MISSING_ORDINATE, 3, MISSING_ORDINATE, 5});
     plot(1, 5, AxisLabels::Shown);
 
     constexpr int X0 = 200;
@@ -325,13 +325,13 @@ TEST_F(PlotTableTest, StylesOverAMissingValue) {
         std::vector<int> not_inked;  // columns it leaves alone
     };
     const Case cases[] = {
-        {"broken at the missing value: 3 to 4 only", PlotStyle::BrokenPolyline, NO_VALUE,
+        {"broken at the missing value: 3 to 4 only", PlotStyle::BrokenPolyline, MISSING_ORDINATE,
          {366, 433, 500}, {100, 150, 233, 300}},
         {"a value that is not a number breaks it the same way", PlotStyle::BrokenPolyline,
          NOT_A_NUMBER, {433}, {100, 150, 233, 300}},
-        {"over the missing value: 1 to 3 to 4", PlotStyle::Polyline, NO_VALUE,
+        {"over the missing value: 1 to 3 to 4", PlotStyle::Polyline, MISSING_ORDINATE,
          {100, 150, 233, 300, 433, 500}, {}},
-        {"any other style byte draws as the polyline", static_cast<PlotStyle>(7), NO_VALUE,
+        {"any other style byte draws as the polyline", static_cast<PlotStyle>(7), MISSING_ORDINATE,
          {100, 150, 233, 300, 433, 500}, {}},
     };
     for (const Case& c : cases) {
@@ -346,7 +346,7 @@ TEST_F(PlotTableTest, StylesOverAMissingValue) {
 
 TEST_F(PlotTableTest, StaircaseGoesAcrossThenUpAndPassesOverAMissingValue) {
     abscissae({1, 2, 3, 4});
-    row(1, PlotStyle::Staircase, YELLOW, {1, NO_VALUE, 3, 4});
+    row(1, PlotStyle::Staircase, YELLOW, {1, MISSING_ORDINATE, 3, 4});
     plot(1, 4);
     // Across from (100, 250) to x = 366 at the old height, up to 116; across
     // to 500, up to 50.
@@ -451,9 +451,9 @@ TEST_F(PlotTableTest, OrdinateLabelsMakeWayForTheAbscissas) {
 
 TEST_F(PlotTableTest, NoValuePresentScalesToZeroToOneAndDrawsNoRow) {
     abscissae({-2, 6});
-    row(1, PlotStyle::BrokenPolyline, YELLOW, {NO_VALUE, NO_VALUE});
-    row(2, PlotStyle::Staircase, LIGHT_RED, {NO_VALUE, NOT_A_NUMBER});
-    row(3, PlotStyle::Bars, LIGHT_MAGENTA, {INFINITE, NO_VALUE});
+    row(1, PlotStyle::BrokenPolyline, YELLOW, {MISSING_ORDINATE, MISSING_ORDINATE});
+    row(2, PlotStyle::Staircase, LIGHT_RED, {MISSING_ORDINATE, NOT_A_NUMBER});
+    row(3, PlotStyle::Bars, LIGHT_MAGENTA, {INFINITE, MISSING_ORDINATE});
     plot(3, 2, AxisLabels::Shown);
 
     EXPECT_EQ(count(YELLOW), 0);
@@ -513,7 +513,7 @@ TEST_F(PlotTableTest, WildValuesStayInsideTheFrame) {
         {"not finite among finite", {1, 2, INFINITE, 3, NOT_A_NUMBER, 4}, {1, NOT_A_NUMBER, 5, -INFINITE, 2, 3}},
         {"huge and constant", {1e300, 1e300, 1e300}, {1e17, 1e17, 1e17}},
         {"subnormal", {0, 1e-320, 2e-320}, {1e-321, 3e-321, 2e-321}},
-        {"missing abscissae are values like any other", {NO_VALUE, 0, 1}, {1, 2, 3}},
+        {"missing abscissae are values like any other", {MISSING_ORDINATE, 0, 1}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         load_screen(bench.screen, PLOT_SCREEN);

@@ -68,7 +68,7 @@ TEST(ReduceFraction, NoRatioLeavesTheOutputsAlone) {
         {65536, 1},        // one past the 16 bits
         {1, -65536},
         {-998001, 4},      // x² + 999x: 4ac − b²
-        {NO_VALUE, 2},     // a coefficient that failed to evaluate
+        {123456789, 2},    // far past them
         {std::numeric_limits<double>::infinity(), 1},
         {std::numeric_limits<double>::quiet_NaN(), 1},
         {1, std::numeric_limits<double>::quiet_NaN()},

@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "tools/numeric/find_limit.h"
 #include "tools/numeric/statistics.h"
 
 namespace workbench::numeric {
@@ -116,10 +115,10 @@ TEST(SampleCharacteristics, TheWholeSampleInOneClassHasNoSpread) {
 }
 
 // The values a row holds where they are present, in order.
-std::vector<double> present(const std::array<double, HISTOGRAM_SAMPLES>& row) {
+std::vector<double> present(const std::array<std::optional<double>, HISTOGRAM_SAMPLES>& row) {
     std::vector<double> values;
-    for (double v : row)
-        if (v != NO_VALUE) values.push_back(v);
+    for (const std::optional<double>& v : row)
+        if (v) values.push_back(*v);
     return values;
 }
 
@@ -144,7 +143,7 @@ TEST(HistogramSamples, EachClassHeightStandsOnceBeforeItsLeftBorder) {
     // last sample left of (or on) its left border.
     int j = 0;
     for (int k = 1; k < HISTOGRAM_SAMPLES && j < 3; ++k) {
-        if (h->heights[k] == NO_VALUE) continue;
+        if (!h->heights[k]) continue;
         EXPECT_LE(h->abscissae[k], borders[j] + 1e-12) << "class " << j + 1;
         EXPECT_GT(h->abscissae[k] + step, borders[j]) << "class " << j + 1;
         ++j;
@@ -160,10 +159,11 @@ TEST(HistogramSamples, AClassNarrowerThanAStepComesOneSampleLate) {
     ASSERT_TRUE(h);
     int first = -1;
     for (int k = 1; k < HISTOGRAM_SAMPLES && first < 0; ++k)
-        if (h->heights[k] != NO_VALUE) first = k;
+        if (h->heights[k]) first = k;
     ASSERT_GT(first, 0);
-    EXPECT_NEAR(h->heights[first], 1 / (0.001 * 2), 1e-9);
-    EXPECT_NEAR(h->heights[first + 1], 1 / (0.999 * 2), 1e-12);
+    ASSERT_TRUE(h->heights[first + 1]);
+    EXPECT_NEAR(*h->heights[first], 1 / (0.001 * 2), 1e-9);
+    EXPECT_NEAR(*h->heights[first + 1], 1 / (0.999 * 2), 1e-12);
 }
 
 TEST(HistogramSamples, RefusedForBordersThatDoNotIncreaseOrNoTotal) {

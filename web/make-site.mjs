@@ -26,7 +26,7 @@ export const PAGES = ['index.html'];
 const FROM_SOURCES = ['manifest.webmanifest', 'service-worker.js'];
 // Names that must stay as they are: the browser asks for them by name.
 const UNHASHED = new Set(['manifest.webmanifest', 'service-worker.js']);
-const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.json', '.svg', '.txt', '.c']);
+const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.json', '.svg', '.txt', '.c', '.pack']);
 const HASH_LENGTH = 10;
 
 // Local files a page names: src="..." and href="...", not addresses
@@ -144,6 +144,11 @@ export async function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) 
   }
   for (const file of FROM_SOURCES) if (!needs.has(file)) needs.set(file, []);
 
+  // The lessons the worker keeps, in one file of their own.
+  const kept = keptExtras(buildDir);
+  const pack = lessonPack(kept);
+  if (pack) fs.writeFileSync(path.join(siteDir, pack.name), pack.bytes);
+
   // Written once all they name is written: a name's hash covers the new
   // names inside it.
   const renamed = new Map();
@@ -158,7 +163,7 @@ export async function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) 
     for (const [name] of ready) {
       let bytes = read(name);
       if (name === 'service-worker.js') {
-        bytes = Buffer.from(workerSource(bytes.toString('utf8'), written, renamed, keptExtras(buildDir)));
+        bytes = Buffer.from(workerSource(bytes.toString('utf8'), written, renamed, kept, pack));
       }
       else if (isText(name)) {
         const text = rename(bytes.toString('utf8'), renamed);
@@ -171,6 +176,7 @@ export async function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) 
     }
   }
   for (const published of renamed.values()) compress(path.join(siteDir, published));
+  if (pack) compress(path.join(siteDir, pack.name));
   // Published as they are, beside the page: the lessons (played by name),
   // their list and GIFs, the guide and its pictures (web/site-extras.mjs).
   // The worker keeps the lessons and their list ahead of use (keptExtras).
@@ -181,7 +187,19 @@ export async function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) 
       compress(path.join(siteDir, name));
     }
   }
-  return [...renamed.values()];
+  return [...renamed.values(), ...(pack ? [pack.name] : [])];
+}
+
+// The keystroke files the worker keeps, as one file that a first visit
+// fetches once instead of one by one (web/service-worker.js unpacks it): a
+// line of JSON, [[name, size], ...], then the files' bytes in that order.
+// Its name carries its content's hash. { name, bytes, names } or null.
+export function lessonPack(kept) {
+  const names = Object.keys(kept).filter((name) => name.endsWith('.c'));
+  if (names.length === 0) return null;
+  const header = Buffer.from(JSON.stringify(names.map((name) => [name, kept[name].length])) + '\n');
+  const bytes = Buffer.concat([header, ...names.map((name) => kept[name])]);
+  return { name: hashedName('lessons.pack', bytes), bytes, names };
 }
 
 // The files beside the page that the worker keeps ahead of use, so that
@@ -201,15 +219,16 @@ function keptExtras(buildDir) {
 // The worker with this build's version and its files (the pages as the
 // addresses the browser asks for). The version covers the kept files
 // beside the page too, whose names do not change with them.
-function workerSource(template, written, renamed, extras) {
+function workerSource(template, written, renamed, extras, pack) {
   // The icons are fetched when the page is installed, and kept then; not on
-  // every first visit.
+  // every first visit. The packed lessons come with their pack.
+  const packed = pack ? pack.names : [];
   const files = written.filter((name) => name !== 'service-worker.js' && !/^icon-/.test(name))
-    .map((name) => renamed.get(name)).concat(Object.keys(extras));
+    .map((name) => renamed.get(name)).concat(Object.keys(extras).filter((name) => !packed.includes(name)));
   const digest = crypto.createHash('sha256').update(files.join('\n'));
   for (const bytes of Object.values(extras)) digest.update(bytes);
   const version = digest.digest('hex').slice(0, HASH_LENGTH);
-  const line = `const SITE = ${JSON.stringify({ version, files })};`;
+  const line = `const SITE = ${JSON.stringify({ version, files, pack: pack ? pack.name : null, packed })};`;
   const filled = template.replace(/^const SITE = .*;$/m, line);
   if (filled === template) throw new Error('make-site: service-worker.js has no SITE line');
   return filled;

@@ -12,7 +12,7 @@
 // network when it can, soon enough, and is kept for when it cannot.
 'use strict';
 
-const SITE = { version: 'unbuilt', files: [] };
+const SITE = { version: 'unbuilt', files: [], pack: null, packed: [] };
 
 const PREFIX = 'workbench-';
 const CACHE = PREFIX + SITE.version;
@@ -28,6 +28,7 @@ self.addEventListener('install', (event) => {
     const cache = await caches.open(CACHE);
     // Through the HTTP cache: what this visit already loaded is not fetched again.
     await cache.addAll(SITE.files);
+    if (SITE.pack) await keepPackedLessons(cache);
     await self.skipWaiting();
   })());
 });
@@ -40,6 +41,25 @@ self.addEventListener('activate', (event) => {
     await self.clients.claim();
   })());
 });
+
+// The published lessons arrive in one file (web/make-site.mjs): a line of
+// JSON, [[name, size], ...], then the files' bytes in that order; each is
+// kept under its own name, as if fetched beside the page.
+async function keepPackedLessons(cache) {
+  const response = await fetch(SITE.pack);
+  if (!response.ok) throw new Error(`${SITE.pack}: ${response.status}`);
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const headerEnd = bytes.indexOf(10);
+  const entries = JSON.parse(new TextDecoder().decode(bytes.subarray(0, headerEnd)));
+  let at = headerEnd + 1;
+  for (const [name, size] of entries) {
+    if (!SITE.packed.includes(name) || at + size > bytes.length) throw new Error(`${SITE.pack}: a damaged pack`);
+    const file = new Response(bytes.slice(at, at + size), { headers: { 'Content-Type': 'text/plain' } });
+    await cache.put(new URL(name, self.registration.scope).href, file);
+    at += size;
+  }
+  if (at !== bytes.length) throw new Error(`${SITE.pack}: a damaged pack`);
+}
 
 // The cached copy of a page, whatever its query: the address carries the
 // workbench's arguments, the page is the same.
@@ -81,7 +101,7 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') event.respondWith(page(request));
   else if (HASHED_NAME.test(url.pathname)) event.respondWith(cacheFirst(request));
-  else if (SITE.files.some((file) => new URL(file, self.registration.scope).href === url.href)) {
+  else if (SITE.files.concat(SITE.packed).some((file) => new URL(file, self.registration.scope).href === url.href)) {
     event.respondWith(networkFirst(request, CACHE));
   } else event.respondWith(networkFirst(request, BESIDE_THE_PAGE));
 });

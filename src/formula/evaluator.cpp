@@ -1170,11 +1170,11 @@ double& round_to_multiple(double step, double& x) {
     return x;
 }
 
-int formula_has_trig(const EngineContext& workbench, int slot) {
+bool formula_has_trig(const EngineContext& workbench, int slot) {
     const FormulaRecord& record = workbench.engine.slot(slot);
     for (int k = std::min<int>(record.code_count, MAX_CODE_ENTRIES) - 1; k >= 0; --k)
-        if (is_trigonometric(record.code[k].primitive)) return 1;
-    return 0;
+        if (is_trigonometric(record.code[k].primitive)) return true;
+    return false;
 }
 
 }  // namespace workbench

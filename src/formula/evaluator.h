@@ -10,8 +10,12 @@ namespace workbench {
 
 class EngineContext;
 
-// The result of a failed evaluation, and the marker of a missing value in
-// tables, plot rows and results.
+// The number a failed evaluation leaves where a number must stand: in the
+// value an input was asked to fill (a variable's cell, a table cell), in a
+// failed lane of evaluate_many, and so, under their own names, in the
+// searches' failed samples, the unreadable table cells and the plot's
+// missing ordinates, whose answers and drawings depend on it. Everywhere
+// else a failure is no value at all (Evaluation::result).
 inline constexpr double NO_VALUE = 123456789.0;
 
 // What one evaluation gives: the value, or NO_VALUE with `failed` 1. Returned
@@ -68,7 +72,7 @@ double& round_to_precision(EngineContext& workbench, double& x);
 // x := floor(x / step + 0.5) * step; returns x.
 double& round_to_multiple(double step, double& x);
 
-// 1 when the slot's code runs a sine, cosine, tangent or cotangent.
-int formula_has_trig(const EngineContext& workbench, int slot);
+// Whether the slot's code runs a sine, cosine, tangent or cotangent.
+bool formula_has_trig(const EngineContext& workbench, int slot);
 
 }  // namespace workbench

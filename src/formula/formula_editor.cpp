@@ -515,7 +515,7 @@ FormulaEditor::Step FormulaEditor::formula_store(KeyCode key) {
     const int number = *chosen;
 
     if (reading) return read_stored_formula(number);
-    if (store_formula(workbench_, window_, number) == 1)
+    if (store_formula(workbench_, window_, number))
         editor.last_stored_number = static_cast<std::uint8_t>((number + 1) % FORMULA_STORE_ENTRIES);
     else
         show_message(NO_MEMORY);

@@ -14,8 +14,8 @@ constexpr std::size_t ROW_HEADER_SIZE = 3;  // row, first column, last column
 
 }  // namespace
 
-int store_formula(EngineContext& workbench, const WindowRecord& window, int number) {
-    if (number < 0 || number >= FORMULA_STORE_ENTRIES) return 0;
+bool store_formula(EngineContext& workbench, const WindowRecord& window, int number) {
+    if (number < 0 || number >= FORMULA_STORE_ENTRIES) return false;
     const Screen& screen = workbench.screen;
     const int bottom = std::min<int>(window.bottom, GRID_ROWS - 1);
     const int right = std::min<int>(window.right, GRID_COLUMNS - 1);
@@ -31,7 +31,7 @@ int store_formula(EngineContext& workbench, const WindowRecord& window, int numb
         int j = right;
         while (screen.grid_cell(r, j) == BLANK) --j;
         if (used + ROW_HEADER_SIZE + static_cast<std::size_t>(j - i + 1) > STORED_FORMULA_SIZE)
-            return 0;
+            return false;
         entry.bytes[used++] = static_cast<std::uint8_t>(r);
         entry.bytes[used++] = static_cast<std::uint8_t>(i);
         entry.bytes[used++] = static_cast<std::uint8_t>(j);
@@ -41,8 +41,8 @@ int store_formula(EngineContext& workbench, const WindowRecord& window, int numb
         first_col = std::min(first_col, i);
         last_col = std::max(last_col, j);
     }
-    if (first_row < 0) return 1;
-    if (used == STORED_FORMULA_SIZE) return 0;  // no room for the end mark
+    if (first_row < 0) return true;
+    if (used == STORED_FORMULA_SIZE) return false;  // no room for the end mark
 
     entry.bytes[used] = LAYER_END;
     entry.bytes[0] = 1;
@@ -53,7 +53,7 @@ int store_formula(EngineContext& workbench, const WindowRecord& window, int numb
     entry.bytes[5] = static_cast<std::uint8_t>(last_col);
     entry.bytes[6] = window.colour;
     workbench.editor.formula_store[static_cast<std::size_t>(number)] = entry;
-    return 1;
+    return true;
 }
 
 }  // namespace workbench

@@ -8,9 +8,9 @@ namespace workbench {
 
 class EngineContext;
 
-// 1 when entry `number` now holds the window's formula, or when the window
-// is empty (the entry stays as it was); 0 when the formula does not fit in
-// the entry, which then also stays as it was.
-int store_formula(EngineContext& workbench, const WindowRecord& window, int number);
+// True when entry `number` now holds the window's formula, or when the
+// window is empty (the entry stays as it was); false when the formula does
+// not fit in the entry, which then also stays as it was.
+bool store_formula(EngineContext& workbench, const WindowRecord& window, int number);
 
 }  // namespace workbench

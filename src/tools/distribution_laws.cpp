@@ -274,7 +274,7 @@ void show_demonstration(ToolContext& workbench, Law law, Cell x) {
         for (int k = 0; k < DEMONSTRATION_POINTS; ++k) {
             const double at = demo.from + DEMONSTRATION_STEP * k;
             plot.abscissae().values[k] = at;
-            plot.rows[1].values[k] = density(at).value_or(NO_VALUE);
+            plot.rows[1].values[k] = density(at).value_or(MISSING_ORDINATE);
         }
         plot.rows[1].style = PlotStyle::BrokenPolyline;
         plot.rows[1].colour = DENSITY_COLOUR;

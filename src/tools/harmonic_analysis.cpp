@@ -321,7 +321,7 @@ void draw_spectra(ToolContext& workbench, const numeric::FourierSeries& series) 
     k_row[0] = -0.5;
     bars.values[0] = 0;
     k_row[highest + 2] = highest + 0.5;
-    bars.values[highest + 2] = NO_VALUE;
+    bars.values[highest + 2] = MISSING_ORDINATE;
     const auto bar_values = [&](auto value_of) {
         for (int k = 0; k <= highest; ++k) {
             k_row[k + 1] = k;
@@ -350,7 +350,7 @@ void draw_sum(ToolContext& workbench, const numeric::FourierSeries& series, int 
         const double t = first + i * step;
         plot.abscissae().values[i] = t;
         plot.rows[1].values[i] = numeric::partial_sum(series, m, t);
-        plot.rows[2].values[i] = samples[static_cast<std::size_t>(i)].value_or(NO_VALUE);
+        plot.rows[2].values[i] = samples[static_cast<std::size_t>(i)].value_or(MISSING_ORDINATE);
     }
     plot.rows[1].style = PlotStyle::BrokenPolyline;
     plot.rows[1].colour = SUM_COLOUR;
@@ -395,7 +395,7 @@ bool expand_and_show(ToolContext& workbench, int n) {
 bool table_has_values(const ToolContext& workbench, int n) {
     for (int i = 0; i <= n; ++i) {
         const NumberEntry& entry = workbench.number_table.entries[static_cast<std::size_t>(i)];
-        if (entry.x == NO_VALUE || entry.y == NO_VALUE) return false;
+        if (entry.x == UNREADABLE_CELL || entry.y == UNREADABLE_CELL) return false;
     }
     return true;
 }

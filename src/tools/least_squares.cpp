@@ -192,7 +192,7 @@ enum class Fitting : std::uint8_t { Done, Singular, Failed };
 Fitting fit_curve(ToolContext& workbench, std::span<const numeric::MeasuredPoint> points, int degree,
                   int first_window, const numeric::FitSamples& samples) {
     PlotRow& row = workbench.plot.rows[degree == 1 ? LINE_ROW : PARABOLA_ROW];
-    row.values.fill(NO_VALUE);
+    row.values.fill(MISSING_ORDINATE);
     const numeric::PolynomialFit fit = numeric::fit_polynomial(points, degree, workbench.shared.precision);
     if (fit.outcome == numeric::FitOutcome::Failed) return Fitting::Failed;
     if (fit.outcome == numeric::FitOutcome::Singular) return Fitting::Singular;
@@ -220,7 +220,7 @@ std::string_view fit_and_plot(ToolContext& workbench, int n) {
     PlotTable& plot = workbench.plot;
     for (int i = 0; i < numeric::FIT_SAMPLES; ++i) {
         plot.abscissae().values[i] = samples->abscissae[i];
-        plot.rows[POINTS_ROW].values[i] = samples->points[i].value_or(NO_VALUE);
+        plot.rows[POINTS_ROW].values[i] = samples->points[i].value_or(MISSING_ORDINATE);
     }
     const Fitting line = fit_curve(workbench, points, 1, LINE_WINDOWS, *samples);
     if (line == Fitting::Failed) return INVALID_DATA;

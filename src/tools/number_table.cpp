@@ -70,6 +70,10 @@ private:
     TableShape shape_;
 };
 
+// A cell whose evaluation fails while it is edited holds what the evaluator
+// leaves, the same number as one that cannot be read back.
+static_assert(UNREADABLE_CELL == NO_VALUE);
+
 // The value of the formula standing in a window, as input_formula would
 // have made it; nothing is reported. A formula that cannot be read gives
 // nothing like one that cannot be compiled or evaluated: the text read up
@@ -93,9 +97,7 @@ void TableEditor::start_afresh(TableMode mode) {
             // The statistics table's first frequency has no class: it stays 0.
             if (skipped(at)) continue;
             if (mode == TableMode::Rebuild)
-                // The table keeps a missing value as the number it has
-                // always stored for one.
-                real(at) = reread(window(at)).value_or(NO_VALUE);
+                real(at) = reread(window(at)).value_or(UNREADABLE_CELL);
             else
                 clear_window(workbench_, window(at));
         }

@@ -45,8 +45,9 @@ void set_table_row_windows(ToolContext& workbench, int first_window, int count, 
 // Edits (or, with TableMode::Rebuild, only rebuilds) the table: Confirmed
 // with Enter (and after a rebuild), Cancelled with Esc or at once when no
 // cell is in use. A cell whose formula cannot be read, compiled or
-// evaluated is rebuilt as NO_VALUE, an empty one as 0. `message` greets the
-// user in the first cell edited; the table's own messages end with it.
+// evaluated is rebuilt as UNREADABLE_CELL, an empty one as 0. `message`
+// greets the user in the first cell edited; the table's own messages end
+// with it.
 EntryResult enter_number_table(ToolContext& workbench, const TableShape& shape, TableMode mode,
                                std::string_view message = {});
 

@@ -13,6 +13,11 @@ inline constexpr int NUMBER_TABLE_ENTRIES = 70;
 inline constexpr int TABLE_CELL_ROWS = 14;
 inline constexpr int TABLE_CELL_COLUMNS = 10;
 
+// What a cell holds when its formula could not be read back or evaluated:
+// the number a failed evaluation leaves. The tools compute with it like with
+// any other number, so their answers depend on it.
+inline constexpr double UNREADABLE_CELL = 123456789.0;
+
 struct NumberEntry {
     double x = 0;
     double y = 0;

@@ -28,9 +28,13 @@ long long floor_div(long long a, long long b) {
 // caller's wild pixel position cannot overflow what follows.
 int within_reach(long long cell) { return static_cast<int>(std::clamp(cell, -1000LL, 1000LL)); }
 
+// A failed evaluation, or a table cell that could not be read back, left
+// in a row is a missing ordinate.
+static_assert(MISSING_ORDINATE == NO_VALUE);
+
 // Whether a value can be drawn: a value that is not finite has no place in
 // the plot, the same as a missing one.
-bool present(double value) { return value != NO_VALUE && std::isfinite(value); }
+bool present(double value) { return value != MISSING_ORDINATE && std::isfinite(value); }
 
 // The axis is drawn only where zero lies inside the range. The ends' signs
 // are compared rather than their product, which underflows to 0 for ranges

@@ -19,7 +19,7 @@ enum class VerticalSide : char { Below = '+', Above = '-' };
 // Draws rows 1 .. rows of the plot table against the abscissae of row 0,
 // columns 0 .. columns - 1, scaled into frame `frame` of the current screen:
 // the axes where zero lies inside the ranges, optionally the ranges' ends,
-// then each row in its colour and style. Missing values (NO_VALUE, or any
+// then each row in its colour and style. Missing values (MISSING_ORDINATE, or any
 // value that is not finite, or a column whose abscissa is not finite) are
 // not drawn and take no part in the scaling.
 // The caller has drawn the empty frame; the drawing colour is restored.

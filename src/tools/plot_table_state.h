@@ -11,6 +11,11 @@ namespace workbench {
 inline constexpr int PLOT_COLUMNS = 200;
 inline constexpr int PLOT_ORDINATE_ROWS = 3;  // rows 1 .. 3; row 0 holds the abscissae
 
+// An ordinate that is missing: it is neither drawn nor scaled. The number is
+// the one a failed evaluation leaves (and so a table cell that could not be
+// read back), and an ordinate computed to that very value is missing too.
+inline constexpr double MISSING_ORDINATE = 123456789.0;
+
 // How a row of ordinates is drawn. Any other byte draws like Polyline.
 enum class PlotStyle : std::uint8_t {
     BrokenPolyline = 0,  // a missing value lifts the pen: the line is broken there
@@ -22,7 +27,7 @@ enum class PlotStyle : std::uint8_t {
 struct PlotRow {
     PlotStyle style = PlotStyle::BrokenPolyline;
     std::uint8_t colour = 0;  // drawing colour 0 .. 15
-    std::array<double, PLOT_COLUMNS> values{};  // NO_VALUE where a value is missing
+    std::array<double, PLOT_COLUMNS> values{};  // MISSING_ORDINATE where a value is missing
 };
 
 // No owner between plots: each tool fills the rows, styles and colours it

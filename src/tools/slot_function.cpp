@@ -12,7 +12,7 @@ namespace workbench {
 // The search keeps a failed sample as the number a failed evaluation gives,
 // and so it must stay: a good sample of that very value has always been
 // taken for a failure.
-static_assert(numeric::NO_VALUE == NO_VALUE);
+static_assert(numeric::FAILED_SAMPLE == NO_VALUE);
 
 numeric::Function slot_function(ToolContext& workbench, int slot, double& variable) {
     return [&workbench, slot, &variable](double x) -> std::optional<double> {
@@ -34,7 +34,7 @@ numeric::ManyFunction slot_many_function(ToolContext& workbench, int slot, doubl
 numeric::LimitSettings limit_settings(const ToolContext& workbench, int slot) {
     return {
         .precision = workbench.shared.precision,
-        .trigonometric = formula_has_trig(workbench, slot) != 0,
+        .trigonometric = formula_has_trig(workbench, slot),
     };
 }
 

@@ -293,12 +293,12 @@ bool build_histogram_plot(ToolContext& workbench, const GroupedData& data, const
     for (int k = 0; k < PLOT_COLUMNS; ++k) {
         const double x = histogram->abscissae[k];
         plot.abscissae().values[k] = x;
-        plot.rows[1].values[k] = histogram->heights[k];
+        plot.rows[1].values[k] = histogram->heights[k].value_or(MISSING_ORDINATE);
         if (!law_density) continue;
         const std::optional<double> value = (*law_density)(x);
         if (!value) return false;
         // A pole (the gamma and Weibull laws at 0) is not drawn.
-        density.values[k] = std::isfinite(*value) ? *value : numeric::NO_VALUE;
+        density.values[k] = std::isfinite(*value) ? *value : MISSING_ORDINATE;
     }
     plot.rows[1].style = PlotStyle::Staircase;
     plot.rows[1].colour = 14;

@@ -119,12 +119,30 @@ const siteLine = /^const SITE = (.*);$/m.exec(worker);
 const site = siteLine && JSON.parse(siteLine[1]);
 check('the service worker carries the build\'s version and files', site && site.version !== 'unbuilt');
 if (site) {
-  const listed = site.files.filter((name) => name !== './').sort();
-  const expected = published.filter((name) => name !== 'service-worker.js' &&
+  const listed = site.files.concat(site.packed || []).sort();
+  const expected = published.filter((name) => name !== 'service-worker.js' && name !== site.pack &&
     (!extras.has(name) || /\.c$|^lessons\.json$/.test(name)) && !name.startsWith('icon-')).sort();
   check('the service worker keeps the site\'s files and lessons, not the icons, GIFs or guide',
     JSON.stringify(listed) === JSON.stringify(expected),
     `${listed.join(' ')}\n  vs ${expected.join(' ')}`);
+  // The lessons it keeps come in one pack: a line of [name, size] pairs,
+  // then each file's bytes as published beside the page.
+  const packBytes = site.pack && fs.existsSync(path.join(siteDir, site.pack)) ? fs.readFileSync(path.join(siteDir, site.pack)) : null;
+  check('the worker\'s lessons come in one pack with a hashed name', packBytes !== null &&
+    /^lessons\.[0-9a-f]{10}\.pack$/.test(site.pack) && site.packed.length > 0 &&
+    site.packed.every((name) => /\.c$/.test(name)) && !site.files.some((name) => /\.c$/.test(name)), site.pack);
+  if (packBytes) {
+    const headerEnd = packBytes.indexOf(10);
+    const entries = JSON.parse(packBytes.subarray(0, headerEnd).toString('utf8'));
+    let at = headerEnd + 1;
+    const unpacked = entries.every(([name, size]) => {
+      const same = packBytes.subarray(at, at + size).equals(fs.readFileSync(path.join(siteDir, name)));
+      at += size;
+      return same;
+    });
+    check('the pack holds each packed lesson as published, and nothing else',
+      unpacked && at === packBytes.length && JSON.stringify(entries.map(([name]) => name)) === JSON.stringify(site.packed));
+  }
 }
 
 for (const name of published) {

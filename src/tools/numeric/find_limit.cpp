@@ -67,7 +67,7 @@ public:
 
             if (difference == 0) {
                 if (!failed) return found(CONVERGED_STEP);
-                // Two failures in a row: the values are both NO_VALUE.
+                // Two failures in a row: the values are both FAILED_SAMPLE.
                 if (n_ <= 1) return final_code(LimitResult::None);
                 n_ -= 2;
                 return final_code(exhaustion());
@@ -99,7 +99,7 @@ private:
             out = *value;
             return false;
         }
-        out = NO_VALUE;
+        out = FAILED_SAMPLE;
         return true;
     }
 
@@ -109,7 +109,7 @@ private:
     // trigonometric function).
     std::optional<LimitResult> unbounded_growth(double c) const {
         const double previous = samples_[n_ - 1];
-        if (!(std::fabs(c) > LARGE_VALUE && std::fabs(previous) >= LARGE_VALUE && previous != NO_VALUE))
+        if (!(std::fabs(c) > LARGE_VALUE && std::fabs(previous) >= LARGE_VALUE && previous != FAILED_SAMPLE))
             return std::nullopt;
         const int first = n_ / 3 + (n_ > 2 ? 1 : 0);
         bool negative = false, non_negative = false;

@@ -48,9 +48,11 @@ struct Limit {
     double step = 0;
 };
 
-// Among the samples a failed one is kept as this number, the one a failed
-// evaluation gives, and it takes part in the differences like any other.
-inline constexpr double NO_VALUE = 123456789.0;
+// A failed sample, as the searches keep it: the number a failed evaluation
+// gives. It takes part in their arithmetic like any other value (the
+// limit's differences, the zeros' bisection), and a good sample of that
+// very value counts as a failure, so the answers depend on the number.
+inline constexpr double FAILED_SAMPLE = 123456789.0;
 
 // Samples `f` at the points of `kind` around `a` (a is not read for the
 // kinds at infinity), each point once, in order.

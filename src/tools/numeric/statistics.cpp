@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "tools/numeric/find_limit.h"
 
 namespace workbench::numeric {
 
@@ -91,12 +90,11 @@ std::optional<HistogramSamples> histogram_samples(const GroupedSample& sample, d
         if (k == 0) continue;
         at += step;
         if (next_class >= y.size()) {
-            h.heights[k] = x[last] >= at ? NO_VALUE : 0;
-        } else if (x[next_class] >= at) {
-            h.heights[k] = NO_VALUE;
-        } else {
-            h.heights[k] = y[next_class] / ((x[next_class + 1] - x[next_class]) * total);
-            if (!std::isfinite(h.heights[k])) return std::nullopt;
+            if (x[last] < at) h.heights[k] = 0;
+        } else if (x[next_class] < at) {
+            const double height = y[next_class] / ((x[next_class + 1] - x[next_class]) * total);
+            if (!std::isfinite(height)) return std::nullopt;
+            h.heights[k] = height;
             ++next_class;
         }
     }

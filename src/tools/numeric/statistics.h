@@ -56,7 +56,7 @@ std::optional<SampleCharacteristics> sample_characteristics(const SampleMoments&
 inline constexpr int HISTOGRAM_SAMPLES = 200;
 struct HistogramSamples {
     std::array<double, HISTOGRAM_SAMPLES> abscissae{};
-    std::array<double, HISTOGRAM_SAMPLES> heights{};  // NO_VALUE where missing
+    std::array<std::optional<double>, HISTOGRAM_SAMPLES> heights{};  // nothing where missing
 };
 
 // Nothing for borders that do not increase, a total that is not above 0,

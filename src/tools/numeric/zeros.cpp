@@ -47,9 +47,8 @@ std::optional<double> value_at(const Function& f, double x) {
     return v;
 }
 
-// Inside the bisection a failed value takes part as the number a failed
-// evaluation gives.
-double value_or_none(const Function& f, double x) { return value_at(f, x).value_or(NO_VALUE); }
+// Inside the bisection a failed value takes part as a failed sample.
+double value_or_failed(const Function& f, double x) { return value_at(f, x).value_or(FAILED_SAMPLE); }
 
 double rounded(double x, double step) {
     if (!(step > 0)) return x;
@@ -86,12 +85,12 @@ double bisect(const Function& f, Bracket& bracket) {
     for (int halving = 0; halving < MAX_HALVINGS && bracket.x_right - bracket.x_left >= BISECTION_WIDTH;
          ++halving) {
         m = (bracket.x_left + bracket.x_right) / 2;
-        double v = value_or_none(f, m);
+        double v = value_or_failed(f, m);
         bool towards_left = false;
         if (bracket.kind == BracketKind::Jump) {
             towards_left = is_jump(bracket.f_left, v);
         } else {
-            if (bracket.kind == BracketKind::Extremum) v -= value_or_none(f, m - SCAN_OFFSET);
+            if (bracket.kind == BracketKind::Extremum) v -= value_or_failed(f, m - SCAN_OFFSET);
             towards_left = sign_of(bracket.f_left) * sign_of(v) <= 0;
         }
         if (towards_left) {
