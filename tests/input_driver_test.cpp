@@ -117,6 +117,24 @@ TEST_F(InputDriverTest, DivisionByZeroShowsItsMessageUntilEsc) {
               KEY_ESC);
 }
 
+// Left with Esc, the input says at which failure, if any; the caller's own
+// message is none.
+TEST_F(InputDriverTest, EscAfterAFailureNamesIt) {
+    double result = 0;
+    type("2/0");
+    type({KEY_ENTER, KEY_ESC});
+    const FormulaInput left = input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops,
+                                            MenuWindow::None, SCRATCH_SLOT, {&result, nullptr}, "greeting");
+    EXPECT_EQ(left.key, KEY_ESC);
+    EXPECT_EQ(left.status, EngineStatus::EvaluationFailed);
+    EXPECT_EQ(left.message, "Вычисление невозможно"_cp866);
+    type({KEY_ESC});
+    const FormulaInput at_once = input_formula(bench, 1, InputMode::ConstantExpression, FieldExit::BorderStops,
+                                               MenuWindow::None, SCRATCH_SLOT, {&result, nullptr}, "greeting");
+    EXPECT_EQ(at_once.key, KEY_ESC);
+    EXPECT_TRUE(at_once.message.empty());
+}
+
 TEST_F(InputDriverTest, CompilationErrorGoesBackToTheWindow) {
     type("(2+3");
     type({KEY_ENTER});

@@ -24,6 +24,14 @@ constexpr double FAILED = std::numeric_limits<double>::quiet_NaN();
 // pi/2 as the arccotangent has always used it: half of the program's pi.
 constexpr double HALF_PI = 1.5707963267949;
 
+// v - v is 0 for every finite v and NaN for an infinity or NaN: one
+// subtraction and one comparison, where std::isfinite takes the absolute
+// value and compares it with the largest double.
+[[gnu::always_inline]] inline bool not_finite(double v) {
+    const double difference = v - v;
+    return difference != difference;
+}
+
 // The primitives that can give a finite wrong value, or that differ from
 // the bare library call. The others are written out in run_primitive.
 
@@ -698,6 +706,8 @@ inline Evaluation evaluate(FormulaEngineState& engine, EvaluatorState& evaluator
 //     "E": evaluate, which looks at everything each time.
 // Each does exactly what run_prepared does with those steps.
 
+using ShapedRun = evaluator_runs::Run;
+
 // The argument a caller has just stored into its cell, passed on with it
 // (see StepInput), or none.
 struct Argument {
@@ -705,19 +715,24 @@ struct Argument {
     double value = 0.0;
 };
 
-using ShapedRun = Evaluation (*)(FormulaEngineState& engine, EvaluatorState& evaluator,
-                                 const FormulaRecord& record, Argument argument);
-
-Evaluation in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                      Argument) {
-    return evaluate(engine, evaluator, static_cast<int>(&record - engine.slots.data()));
+double in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                  const double*, double) {
+    return evaluate(engine, evaluator, static_cast<int>(&record - engine.slots.data())).value;
 }
 
-[[gnu::cold]] [[gnu::noinline]] Evaluation failed_at(FormulaEngineState& engine, const PreparedStep& step,
-                                                     double previous) {
+[[gnu::cold]] [[gnu::noinline]] double failed_at(FormulaEngineState& engine, const PreparedStep& step,
+                                                 double previous) {
     keep_first_of_pair(step, engine.cells.data(), previous);
     engine.engine_status = EngineStatus::EvaluationFailed;
-    return {NO_VALUE, 1};
+    return NO_VALUE;
+}
+
+// Step k of a run failed. The value of the step before is read back from
+// its cell, where it was stored, so that a run need not keep it past the
+// step's own call of a primitive (sine, exponential) only for this.
+[[gnu::cold]] [[gnu::noinline]] double failed_at_step(FormulaEngineState& engine, const PreparedStep* steps, int k) {
+    const double previous = k == 0 ? 0.0 : engine.cells[steps[k - 1].destination];
+    return failed_at(engine, steps[k], previous);
 }
 
 // `passed`: the argument is passed on; otherwise every operand is read from its cell.
@@ -729,30 +744,31 @@ template <bool passed>
 }
 
 template <std::uint8_t op, bool passed>
-Evaluation run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                        Argument argument) {
+double run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                    const double* argument_cell, double argument) {
     const PreparedStep& step = record.prepared.steps[0];
     double* const cells = engine.cells.data();
     PreparedStep known = step;
     known.operation = op;  // so that the dispatch folds away
-    const double value = run_prepared_step(step_input<passed>(known, cells, 0.0, evaluator, argument));
-    if (!std::isfinite(value)) [[unlikely]]
+    const double value =
+        run_prepared_step(step_input<passed>(known, cells, 0.0, evaluator, {argument_cell, argument}));
+    if (not_finite(value)) [[unlikely]]
         return failed_at(engine, step, 0.0);
     cells[step.destination] = value;
     engine.engine_status = EngineStatus::Ok;
-    return {value, 0};
+    return value;
 }
 
 constexpr int LONGEST_SHORT = 8;
 constexpr int PASSED_STEPS = 3;
 
 template <int k, int count, bool passed>
-[[gnu::always_inline]] inline Evaluation run_steps_from(FormulaEngineState& engine, EvaluatorState& evaluator,
-                                                        const PreparedStep* steps, double previous,
-                                                        Argument argument) {
+[[gnu::always_inline]] inline double run_steps_from(FormulaEngineState& engine, EvaluatorState& evaluator,
+                                                    const PreparedStep* steps, double previous,
+                                                    Argument argument) {
     if constexpr (k == count) {
         engine.engine_status = EngineStatus::Ok;
-        return {previous, 0};  // the last step writes the result (checked by prepare_code)
+        return previous;  // the last step writes the result (checked by prepare_code)
     } else {
         const PreparedStep& step = steps[k];
         double* const cells = engine.cells.data();
@@ -762,27 +778,28 @@ template <int k, int count, bool passed>
         // cell would cost more than they save (measured on the nested root).
         const double value =
             run_prepared_step(step_input<passed && k < PASSED_STEPS>(step, cells, previous, evaluator, argument));
-        if (!std::isfinite(value)) [[unlikely]]
-            return failed_at(engine, step, previous);
+        if (not_finite(value)) [[unlikely]]
+            return failed_at_step(engine, steps, k);
         cells[step.destination] = value;
         return run_steps_from<k + 1, count, passed>(engine, evaluator, steps, value, argument);
     }
 }
 
 template <int count, bool passed>
-[[gnu::noinline]] Evaluation run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                     Argument argument) {
-    return run_steps_from<0, count, passed>(engine, evaluator, record.prepared.steps.data(), 0.0, argument);
+[[gnu::noinline]] double run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                                   const double* argument_cell, double argument) {
+    return run_steps_from<0, count, passed>(engine, evaluator, record.prepared.steps.data(), 0.0,
+                                            {argument_cell, argument});
 }
 
 // Code that holds values worked out from "P" or "E" runs so only while
 // they have their built-in values.
 template <int count, bool passed>
-Evaluation run_checked(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                       Argument argument) {
+double run_checked(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                   const double* argument_cell, double argument) {
     if (!built_ins_as_given(engine.cells.data())) [[unlikely]]
-        return in_general(engine, evaluator, record, argument);
-    return run_short<count, passed>(engine, evaluator, record, argument);  // shared, not copied
+        return in_general(engine, evaluator, record, argument_cell, argument);
+    return run_short<count, passed>(engine, evaluator, record, argument_cell, argument);  // shared, not copied
 }
 
 // The table of runs: the general one, one per operation (none for the
@@ -792,8 +809,8 @@ Evaluation run_checked(FormulaEngineState& engine, EvaluatorState& evaluator, co
 constexpr int ONE_STEP_RUNS = 1;
 constexpr int SHORT_RUNS = ONE_STEP_RUNS + OPERATION_COUNT;  // counts 2 .. LONGEST_SHORT from here
 constexpr int CHECKED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;  // counts 1 .. LONGEST_SHORT from here
-constexpr int RUN_COUNT = CHECKED_RUNS + LONGEST_SHORT;
-static_assert(RUN_COUNT <= 256, "a run fits a byte");
+constexpr int USED_RUNS = CHECKED_RUNS + LONGEST_SHORT;
+static_assert(USED_RUNS <= evaluator_runs::RUN_COUNT, "a run fits a byte");
 
 constexpr bool runs_alone(std::size_t code) {
     return code < OPERATION_COUNT && code != operation(prim_gamma, Operands::Cells) &&
@@ -801,15 +818,21 @@ constexpr bool runs_alone(std::size_t code) {
            code != operation(prim_gamma, Operands::PreviousSecond);
 }
 
+// The numbers past the used ones run in the general way.
 template <bool passed, std::size_t... op, std::size_t... count, std::size_t... checked_count>
-constexpr std::array<ShapedRun, RUN_COUNT> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>,
-                                                       std::index_sequence<checked_count...>) {
-    return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
-            &run_short<static_cast<int>(count) + 2, passed>...,
-            &run_checked<static_cast<int>(checked_count) + 1, passed>...};
+constexpr std::array<ShapedRun, evaluator_runs::RUN_COUNT> shaped_runs(std::index_sequence<op...>,
+                                                                       std::index_sequence<count...>,
+                                                                       std::index_sequence<checked_count...>) {
+    const std::array<ShapedRun, USED_RUNS> used = {
+        in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
+        &run_short<static_cast<int>(count) + 2, passed>...,
+        &run_checked<static_cast<int>(checked_count) + 1, passed>...};
+    std::array<ShapedRun, evaluator_runs::RUN_COUNT> runs{};
+    for (int k = 0; k < evaluator_runs::RUN_COUNT; ++k) runs[k] = k < USED_RUNS ? used[k] : in_general;
+    return runs;
 }
 template <bool passed>
-constexpr std::array<ShapedRun, RUN_COUNT> SHAPED_RUNS =
+constexpr std::array<ShapedRun, evaluator_runs::RUN_COUNT> SHAPED_RUNS =
     shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{},
                         std::make_index_sequence<LONGEST_SHORT>{});
 
@@ -1132,22 +1155,8 @@ void prepare_code(FormulaEngineState& engine, int slot) {
     prepared.run = shaped_run(prepared);
 }
 
-Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
-    const FormulaRecord& record = engine.slot(slot);
-    return SHAPED_RUNS<false>[record.compiled ? record.prepared.run : 0](engine, evaluator, record, {});
-}
-
-Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x) {
-    variable = x;
-    FormulaEngineState& engine = workbench.engine;
-    const FormulaRecord& record = engine.slot(slot);
-    return SHAPED_RUNS<true>[record.compiled ? record.prepared.run : 0](engine, workbench.evaluator, record,
-                                                                          {&variable, x});
-}
-
-Evaluation evaluate_slot(EngineContext& workbench, int slot) {
-    return evaluate_slot(workbench.engine, workbench.evaluator, slot);
-}
+const std::array<ShapedRun, evaluator_runs::RUN_COUNT> evaluator_runs::RUNS = SHAPED_RUNS<false>;
+const std::array<ShapedRun, evaluator_runs::RUN_COUNT> evaluator_runs::RUNS_PASSED = SHAPED_RUNS<true>;
 
 int evaluate_many_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
                        double& variable, const double* arguments, double* results,

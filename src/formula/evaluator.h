@@ -1,14 +1,14 @@
 // Running a formula slot's code, and the rounding helpers the tools share.
 #pragma once
 
+#include <array>
 #include <optional>
 
+#include "formula/engine_context.h"
 #include "formula/formula_engine.h"
 #include "formula/evaluator_state.h"
 
 namespace workbench {
-
-class EngineContext;
 
 // The number a failed evaluation leaves where a number must stand: in the
 // value an input was asked to fill (a variable's cell, a table cell), in a
@@ -30,10 +30,46 @@ struct Evaluation {
     std::optional<double> result() const { return failed ? std::nullopt : std::optional<double>(value); }
 };
 
+namespace evaluator_runs {
+
+// A way of running a slot's prepared code, chosen for its shape when the
+// code is prepared (PreparedCode::run indexes the tables below). It sets
+// engine_status and gives the value, or NO_VALUE when the evaluation fails.
+// `argument_cell`: the cell a caller has just stored `argument` into, or
+// null; a step that reads that cell may take the value as it is. Plain
+// numbers in and out, so that they travel in registers on every machine
+// (the browser's passes a structure through memory).
+using Run = double (*)(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                       const double* argument_cell, double argument);
+
+// One entry for every value of the byte, so that no run number is out of
+// bounds; 0 is the general way, which looks at everything each time.
+inline constexpr int RUN_COUNT = 256;
+extern const std::array<Run, RUN_COUNT> RUNS;         // every operand read from its cell
+extern const std::array<Run, RUN_COUNT> RUNS_PASSED;  // the argument passed on
+
+// The slot's run: written out here, so that a caller's evaluation is one
+// indirect call straight into the run made for the code. Whether it failed
+// is read back from the status, which only a caller that asks waits for.
+[[gnu::always_inline]] inline Evaluation run(const std::array<Run, RUN_COUNT>& runs, FormulaEngineState& engine,
+                                             EvaluatorState& evaluator, int slot, const double* argument_cell,
+                                             double argument) {
+    const FormulaRecord& record = engine.slot(slot);
+    const double value =
+        runs[record.compiled ? record.prepared.run : 0](engine, evaluator, record, argument_cell, argument);
+    return {value, engine.engine_status != EngineStatus::Ok};
+}
+
+}  // namespace evaluator_runs
+
 // Runs the slot's code on an engine and evaluator state of their own
 // (engine_status is set there); a slot that is not compiled fails.
-Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot);
-Evaluation evaluate_slot(EngineContext& workbench, int slot);
+inline Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
+    return evaluator_runs::run(evaluator_runs::RUNS, engine, evaluator, slot, nullptr, 0.0);
+}
+inline Evaluation evaluate_slot(EngineContext& workbench, int slot) {
+    return evaluate_slot(workbench.engine, workbench.evaluator, slot);
+}
 
 // Runs the slot's code: its value, or nothing when a primitive fails (a
 // domain error or a result that is not finite).
@@ -46,7 +82,11 @@ inline std::optional<double> evaluate_formula(EngineContext& workbench, int slot
 // they read `variable` (a value cell), so that a caller whose next argument
 // waits for this value (a limit, a Newton step) does not also wait for the
 // store to be read back.
-Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x);
+inline Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x) {
+    variable = x;
+    return evaluator_runs::run(evaluator_runs::RUNS_PASSED, workbench.engine, workbench.evaluator, slot,
+                               &variable, x);
+}
 
 // The slot at n arguments in turn: variable := arguments[i], then results[i]
 // and failed[i] (1, with NO_VALUE in results[i], where the evaluation fails)

@@ -97,13 +97,17 @@ void remember_source(EngineContext& workbench, int slot, const WindowRecord& win
 FormulaInput input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
                            MenuWindow menu_window, int slot, InputResult result, std::string_view message) {
     FormulaEngineState& engine = workbench.engine;
+    // The message of the last failure, which greets the next edit.
+    std::string_view failure;
+    const auto failed = [&](std::string_view why) { message = failure = why; };
     for (;;) {
         workbench.editor.editor_cursor_row = CURSOR_NOT_PLACED;
         for (;;) {
             const WindowRecord window = workbench.screen.window(win);
             const KeyCode key = edit_formula(workbench, window, mode, border_stop, menu_window, message);
+            // The user left at a failure: the result says which.
+            if (key == KEY_ESC) return {KEY_ESC, engine.engine_status, failure, {}};
             message = {};
-            if (key == KEY_ESC) return {KEY_ESC, engine.engine_status, {}, {}};
             // The scratch slot serves every number field: a number is always taken afresh.
             if (slot == SCRATCH_SLOT) workbench.editor.formula_changed = 1;
             // Nothing edited since the last good compilation: the code in the
@@ -113,7 +117,7 @@ FormulaInput input_formula(EngineContext& workbench, int win, InputMode mode, Fi
             // A reading error is shown with the cursor where reading stopped.
             FormulaReading reading = translate_formula(workbench, window);
             if (reading.status != TRANSLATED) {
-                message = reading.message;
+                failed(reading.message);
                 continue;
             }
             const EngineStatus status = compile_formula(workbench, reading.linear_text, slot);
@@ -124,12 +128,12 @@ FormulaInput input_formula(EngineContext& workbench, int win, InputMode mode, Fi
             // into the cell it gets, which must not be a constant, an
             // intermediate result or the infinity sign.
             if (mode == InputMode::Variable && !names_one_variable(engine, slot)) {
-                message = NOT_A_NAME;
+                failed(NOT_A_NAME);
                 break;
             }
             if (status == EngineStatus::Infinity) return read(key);  // the caller treats it as infinity
             if (status != EngineStatus::Ok) {
-                message = engine_status_message(status);
+                failed(engine_status_message(status));
                 break;
             }
             workbench.editor.formula_changed = 0;
@@ -146,7 +150,7 @@ FormulaInput input_formula(EngineContext& workbench, int win, InputMode mode, Fi
                 // mark in the tool's variable until the user mends it.
                 if (result.value) *result.value = value.value_or(NO_VALUE);
                 if (!value) {
-                    message = CANNOT_EVALUATE;
+                    failed(CANNOT_EVALUATE);
                     break;
                 }
                 return read(key);

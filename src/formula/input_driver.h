@@ -28,12 +28,11 @@ struct InputResult {
     Cell* cell = nullptr;
 };
 
-// What one input gives: the key that ended editing (KEY_ESC: the user
+// How one input ended: the key that ended editing (KEY_ESC: the user
 // left), the compiler's status (EngineStatus::Infinity for the infinity
-// sign, which the caller takes as infinity), the message the input leaves
-// for its caller to show (empty when the input is usable or the user left)
-// and the linear text compiled (empty when the slot's code was kept, or on
-// Esc).
+// sign, which the caller takes as infinity), the message of the failure the
+// user left at with Esc (already shown; empty when the input is usable) and
+// the linear text compiled (empty when the slot's code was kept, or on Esc).
 struct FormulaInput {
     KeyCode key = KEY_ESC;
     EngineStatus status = EngineStatus::Ok;
@@ -43,8 +42,9 @@ struct FormulaInput {
 
 // Edits the window, reads it, compiles it into `slot` and, for numbers,
 // evaluates it, until that succeeds or the user presses Esc. `message` (the
-// caller's) greets the user as editing starts; each failure's message greets
-// them as they edit again.
+// caller's) greets the user as editing starts; each failure's message (the
+// reading's, the compiler's, the evaluation's) greets them as they edit
+// again.
 FormulaInput input_formula(EngineContext& workbench, int win, InputMode mode, FieldExit border_stop,
                            MenuWindow menu_window, int slot, InputResult result = {},
                            std::string_view message = {});
