@@ -57,6 +57,9 @@ set_target_properties(workbench-page PROPERTIES OUTPUT_NAME workbench)
 target_link_libraries(workbench-page PRIVATE workbench_app)
 target_link_options(workbench-page PRIVATE ${WEB_PAGE_LINK_OPTIONS})
 link_with_the_page_waits(workbench-page)
+# Every name of the list must be one of the page's functions.
+set_target_properties(workbench-page PROPERTIES
+  RULE_LAUNCH_LINK "sh ${PROJECT_SOURCE_DIR}/cmake/link-with-every-listed-wait.sh")
 
 set(WEB_PAGE_FILES index.html page.js page.css offline.js file-budget.js share.js formula-line.js
   key-bar.js page-controls.js announcer.js lessons.js)
