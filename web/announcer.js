@@ -39,7 +39,8 @@
   const MESSAGE_WINDOW = 'message';
 
   let lastWindows = new Map();  // window number -> its text
-  let lastLayout = '';
+  let lastPlaces = new Map();   // window number -> where it stands and its name
+  let openingPlaces = new Map();  // the same when the screen came up
 
   // The rows that changed, as words, with their row numbers.
   function changedLines(lines) {
@@ -57,16 +58,28 @@
     return list.filter((entry) => typeof entry.number === 'number' && typeof entry.text === 'string');
   }
 
-  // Where the windows stand and what they are called: a new layout is a new screen.
-  function layoutOf(windows) {
-    return windows.map((w) => [w.number, w.name, w.top, w.left, w.bottom, w.right].join(' ')).join('|');
+  // Where a window stands and what it is called.
+  function placeOf(w) { return [w.name, w.top, w.left, w.bottom, w.right].join(' '); }
+
+  // A new screen has other windows, or several of them stand elsewhere. One
+  // window moved is a bar opened over the screen (a prompt, a caption being
+  // typed), which is read out as it stands.
+  function movedWindows(windows) {
+    if (windows.length !== lastPlaces.size) return null;
+    const moved = windows.filter((w) => lastPlaces.get(w.number) !== placeOf(w));
+    return moved.length > 1 ? null : moved;
   }
 
   function windowWords(window) { return spoken(window.text.replace(/\n/g, ' ')); }
 
+  // A window standing elsewhere than when the screen came up is a bar over
+  // the screen, no longer what its name says.
+  const standsIn = (w) => openingPlaces.get(w.number) !== placeOf(w);
+  const quiet = (w) => QUIET_WINDOWS.has(w.name) && !standsIn(w);
+
   // "Корень 2: -1": the label, the place among windows of its name, the words.
   function saidWithLabel(window, words) {
-    if (!window.label || window.name === MESSAGE_WINDOW) return words;
+    if (!window.label || window.name === MESSAGE_WINDOW || standsIn(window)) return words;
     const place = typeof window.index === 'number' ? ' ' + (window.index + 1) : '';
     return window.label + place + ': ' + words;
   }
@@ -74,12 +87,17 @@
   // What a screen of named windows says: on a new screen its message (or
   // its title, where it has no message line); otherwise each window just
   // written, by its label, in reading order with the message last.
-  function windowParts(windows, newScreen) {
+  function windowParts(windows, newTool) {
     const message = windows.find((w) => w.name === MESSAGE_WINDOW);
     const opening = () => [message ? windowWords(message)
       : spoken(windows.filter((w) => w.name === 'title').map((w) => w.text).join(' '))];
-    if (newScreen) return opening();
-    const changed = windows.filter((w) => w.text !== lastWindows.get(w.number) && !QUIET_WINDOWS.has(w.name))
+    const moved = movedWindows(windows);
+    if (newTool || !moved) {
+      openingPlaces = new Map(windows.map((w) => [w.number, placeOf(w)]));
+      return opening();
+    }
+    if (moved.length) return quiet(moved[0]) ? [] : [windowWords(moved[0])];
+    const changed = windows.filter((w) => w.text !== lastWindows.get(w.number) && !quiet(w))
       .map((w) => ({ window: w, words: windowWords(w) }))
       .filter((c) => c.words);
     if (changed.length > CHANGED_WINDOWS_LIMIT) return opening();
@@ -135,13 +153,12 @@
       nameTheTool(tool);
       if (tool) parts.push(tool);
     }
-    const layout = layoutOf(windows);
-    if (windows.some((w) => w.label)) parts.push(...windowParts(windows, newTool || layout !== lastLayout));
+    if (windows.some((w) => w.label)) parts.push(...windowParts(windows, newTool));
     else parts.push(...rowParts(lines));
     if (highlighted && (highlighted !== lastHighlighted || newTool)) parts.push(highlighted.trim());
     lastLines = lines;
     lastWindows = new Map(windows.map((w) => [w.number, w.text]));
-    lastLayout = layout;
+    lastPlaces = new Map(windows.map((w) => [w.number, placeOf(w)]));
     lastTool = tool;
     lastHighlighted = highlighted;
     say(parts);

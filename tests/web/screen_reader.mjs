@@ -1,9 +1,10 @@
 // What the page's live region says as the tools compute (Debian's chromium
 // through playwright-core): the windows just written, each by its Russian
-// name, the message line last; a few words while typing; axe-core finds no
-// violation with an answer on the screen; the page is photographed at
-// desktop, tablet and phone sizes into the test's own folder (kept with
-// KEEP_SCREENSHOTS=1).
+// name, the message line last; a few words while typing; a bar opened over
+// the screen (the caption asked for while recording) read as it stands;
+// axe-core finds no violation with an answer on the screen; the page is
+// photographed at desktop, tablet and phone sizes into the test's own
+// folder (kept with KEEP_SCREENSHOTS=1).
 //
 //   node screen_reader.mjs PAGE_DIR NODE_MODULES
 import fs from 'node:fs';
@@ -142,6 +143,34 @@ try {
     await type(page, ['Enter']);
     const message = await liveText(page);
     check('a message is said as it stands, without a name before it', message === 'Нет формулы!', message);
+    await context.close();
+  }
+
+  // 4. A bar opened over the screen: the caption asked for while recording
+  // is read out as it stands and as it is typed, under no window's name;
+  // the title it covered comes back unsaid.
+  {
+    const { context, page } = await open(SIZES[0]);
+    await page.goto(origin + `?flags=${EXPRESSION_VALUE}&record=${encodeURIComponent('урок.c')}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting' &&
+      document.getElementById('screen-text').textContent.includes('Выберите нужную операцию'));
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await page.keyboard.down('Alt');
+    for (const digit of ['Numpad2', 'Numpad5', 'Numpad1']) await page.keyboard.press(digit);
+    await page.keyboard.up('Alt');
+    await settle(page);
+    const asked = await liveText(page);
+    check('the caption\'s bar is said as it stands', asked === 'Фраза', asked);
+    await page.keyboard.insertText('А');
+    await settle(page);
+    const typed = await liveText(page);
+    check('the caption typed into the bar is read back', typed === 'Фраза А', typed);
+    const before = await page.evaluate(() => Module.page.announced.recent.length);
+    await page.keyboard.press('Enter');
+    await settle(page);
+    const after = await page.evaluate(() => Module.page.announced.recent.length);
+    check('the title coming back is not said', after === before, await lastSaid(page));
     await context.close();
   }
 } finally {
