@@ -21,6 +21,8 @@ target_link_options(workbench-node PRIVATE
 set(WEB_PAGE_SOURCES src/app/web_main.cpp src/platform/web_platform.cpp)
 set(WEB_PAGE_LINK_OPTIONS
   -sENVIRONMENT=web
+  # emscripten's small allocator: a first visit downloads 2 KB less of wasm.
+  -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString','stringToUTF8']"
   # The lesson export after a playback (web_main.cpp).
@@ -57,6 +59,9 @@ set_target_properties(workbench-page PROPERTIES OUTPUT_NAME workbench)
 target_link_libraries(workbench-page PRIVATE workbench_app)
 target_link_options(workbench-page PRIVATE ${WEB_PAGE_LINK_OPTIONS})
 link_with_the_page_waits(workbench-page)
+# Every name of the list must be one of the page's functions.
+set_target_properties(workbench-page PROPERTIES
+  RULE_LAUNCH_LINK "sh ${PROJECT_SOURCE_DIR}/cmake/link-with-every-listed-wait.sh")
 
 set(WEB_PAGE_FILES index.html page.js page.css offline.js file-budget.js share.js formula-line.js
   key-bar.js page-controls.js announcer.js lessons.js)

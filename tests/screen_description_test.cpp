@@ -144,7 +144,7 @@ constexpr auto X_SQUARED = describe_window_block(
     {RowText(3, 8, "\x03"), RowText(4, 7, "x"), RowText(5, 7, "\x5F")});
 
 TEST_F(PasteFormulaTest, ShiftsWindowsAndGlyphsToTheGivenCell) {
-    EXPECT_EQ(paste_formula(screen, X_SQUARED, 22, 15, PasteMode::WindowsAndGlyphs), 1);
+    paste_formula(screen, X_SQUARED, 22, 15, PasteMode::WindowsAndGlyphs);
     EXPECT_EQ(screen.window_count, 2);  // pasted windows are not the screen's own
     EXPECT_EQ(screen.window_table[2], (WindowRecord{GRID_WINDOW, 22, 15, 24, 16, 0x4E}));
     EXPECT_EQ(screen.window_table[3], (WindowRecord{GRID_WINDOW, 23, 15, 23, 15, 0x1F}));

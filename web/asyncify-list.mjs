@@ -15,7 +15,9 @@
 //   - invoke_SIG(POINTER, ...), the exception wrappers, which call back into
 //     the table from JS: the function POINTER names when it is a constant
 //     (as it is for every call inside a try or a cleanup), and otherwise
-//     every function of the type SIG gives.
+//     every function of the type SIG gives;
+//   - __cxa_end_catch, whose JS calls the caught exception's destructor:
+//     every function of the table that takes one pointer.
 // ASYNCIFY's own analysis takes every indirect call and every invoke_ for a
 // possible wait, which instruments most of the program; this list is what
 // the program's types allow, several times shorter.
@@ -55,6 +57,36 @@ export function waitsOf(script) {
     throw new Error(`asyncify-list: ${suspending} suspending JS functions, of which ${waits.length} EM_ASYNC_JS: the others are not followed`);
   }
   return waits;
+}
+
+// Where the program's JS calls back into the table, beside invoke_: the
+// runtime's callbacks at start and exit (never below a wait), and the
+// destructor of a caught exception, which __cxa_end_catch calls as
+// destructor(object). Anything else stops the build. The imports that call a
+// destructor, by their names in the module.
+const JS_INTO_THE_TABLE = new Set(['getWasmTableEntry', 'callRuntimeCallbacks', 'exception_decRef']);
+const JS_DESTRUCTOR_CALLERS = new Set(['exception_decRef', '___cxa_end_catch', '___cxa_decrement_exception_refcount']);
+export function destructorCallers(script) {
+  const starts = [...script.matchAll(/function ([A-Za-z0-9_$]+)\(/g)].map((match) => [match.index, match[1]]);
+  const owners = (call) => {
+    const found = new Set();
+    for (let at = script.indexOf(call); at >= 0; at = script.indexOf(call, at + call.length)) {
+      let owner = null;
+      for (const [start, name] of starts) if (start < at) owner = name;
+      found.add(owner);
+    }
+    return found;
+  };
+  for (const owner of owners('getWasmTableEntry(')) {
+    if (!JS_INTO_THE_TABLE.has(owner) && !/^invoke_\w+$/.test(owner || '')) {
+      throw new Error(`asyncify-list: the program's JS calls into the table from ${owner}, which is not followed`);
+    }
+  }
+  const callers = [...owners('exception_decRef(')].filter((owner) => owner !== 'exception_decRef');
+  for (const owner of callers) {
+    if (!JS_DESTRUCTOR_CALLERS.has(owner)) throw new Error(`asyncify-list: ${owner} calls a destructor from JS, which is not followed`);
+  }
+  return callers.map((owner) => owner.slice(1));  // ___cxa_end_catch is the module's __cxa_end_catch
 }
 
 export function readModule(text) {
@@ -108,8 +140,10 @@ export function readModule(text) {
   return { signatures, imports, functions, table: table || { offset: 0, names: [] } };
 }
 
-// The functions that may be on the stack at one of `waits`, sorted.
-export function mayWait(module, waits) {
+// The functions that may be on the stack at one of `waits`, sorted; the
+// imports in `destructorImports` may call any function of the table that
+// takes one pointer (a destructor, which returns its object or nothing).
+export function mayWait(module, waits, destructorImports = []) {
   const { signatures, imports, functions, table } = module;
   for (const wait of waits) if (!imports.has(wait)) throw new Error('asyncify-list: no import ' + wait);
   const inTable = new Map();  // signature -> [function]
@@ -128,6 +162,9 @@ export function mayWait(module, waits) {
       edge(name, callee);
       const invoked = imports.has(callee) ? invokedSignature(callee) : null;
       if (invoked !== null) for (const target of inTable.get(invoked) || []) edge(name, target);
+      if (imports.has(callee) && destructorImports.includes(callee)) {
+        for (const target of [...(inTable.get('i32->i32') || []), ...(inTable.get('i32->') || [])]) edge(name, target);
+      }
     }
     for (const index of body.invoked) {
       const target = table.names[index - table.offset];
@@ -161,11 +198,13 @@ if (process.argv[1] && import.meta.url.endsWith(process.argv[1].replace(/^.*[\\/
     console.error('usage: node web/asyncify-list.mjs PLAIN.js LIST.txt');
     process.exit(2);
   }
-  const waits = waitsOf(fs.readFileSync(plain, 'utf8'));
+  const script = fs.readFileSync(plain, 'utf8');
+  const waits = waitsOf(script);
+  const destructors = destructorCallers(script);
   const wasm = plain.replace(/\.js$/, '.wasm');
   const text = execFileSync(process.env.WASM_DIS || 'wasm-dis', [wasm], { encoding: 'utf8', maxBuffer: 1 << 30 });
   const module = readModule(text);
-  const names = mayWait(module, waits);
+  const names = mayWait(module, waits, destructors);
   const unlisted = names.filter((name) => !LISTED_NAME.test(name));
   if (unlisted.length) throw new Error('asyncify-list: names not as the linker writes them (-Wl,--no-demangle): ' + unlisted.slice(0, 3).join(' '));
   // As binaryen reads a list from a file, the names apart by commas

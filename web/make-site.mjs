@@ -6,9 +6,9 @@
 // href= attribute, and every file those name in quotes, gets a content hash
 // in its name (page.0123456789.js), so that a server may let browsers keep
 // it for good. The manifest and the service worker keep their names, the
-// worker with the build's version and files written in. The scripts but the
-// worker are published minified (Debian's terser): their comments and long
-// local names are a fifth of a first visit's scripts. Every text and wasm
+// worker with the build's version and files written in. The scripts are
+// published minified (Debian's terser): their comments and long local names
+// are a fifth of a first visit's scripts. Every text and wasm
 // file gets a brotli and a gzip copy beside it (NAME.br, NAME.gz).
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
@@ -100,9 +100,16 @@ function terser() {
   }
 }
 
+// The worker minified, strict as its source is, with its SITE line kept
+// whole on a line of its own, where a reader of the site (the tests) finds
+// the build's version and files.
+async function minifiedWorker(source) {
+  const line = /^const SITE = .*;$/m.exec(source)[0];
+  return `'use strict';\n${line}\n` + await minified('service-worker.js', source.replace(line, ''));
+}
+
 // A script as published: the same program, shorter. Top-level names stay,
-// as the page's scripts share them, and so does the worker, which the
-// browser compares byte for byte to find a new build.
+// as the page's scripts share them.
 async function minified(name, text) {
   const result = await terser().minify({ [name]: text }, { ecma: 2020, compress: true, mangle: true });
   if (!result.code) throw new Error('make-site: terser gave nothing for ' + name);
@@ -121,7 +128,9 @@ export async function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) 
     return sources.get(name);
   };
   for (const page of PAGES) {
-    const { html, bundles } = withScriptsBundled(page, read(page).toString('utf8'), (name) => read(name).toString('utf8'));
+    // Published without its comments, which are for the page's developers.
+    const source = read(page).toString('utf8').replace(/[ \t]*<!--[\s\S]*?-->\n?/g, '');
+    const { html, bundles } = withScriptsBundled(page, source, (name) => read(name).toString('utf8'));
     sources.set(page, Buffer.from(html));
     for (const [name, text] of bundles) sources.set(name, Buffer.from(text));
   }
@@ -163,7 +172,7 @@ export async function makeSite(buildDir, siteDir = path.join(buildDir, 'site')) 
     for (const [name] of ready) {
       let bytes = read(name);
       if (name === 'service-worker.js') {
-        bytes = Buffer.from(workerSource(bytes.toString('utf8'), written, renamed, kept, pack));
+        bytes = Buffer.from(await minifiedWorker(workerSource(bytes.toString('utf8'), written, renamed, kept, pack)));
       }
       else if (isText(name)) {
         const text = rename(bytes.toString('utf8'), renamed);

@@ -435,6 +435,16 @@
     return true;
   }
 
+  // The screen's windows, as the window dump lists them (empty if unreadable).
+  function windowList(json) {
+    try {
+      const list = JSON.parse(json || '[]');
+      return Array.isArray(list) ? list : [];
+    } catch (error) {
+      return [];
+    }
+  }
+
   const page = {
     enterFormula,
     focusScreen: () => keyboard.focus(),
@@ -444,13 +454,13 @@
       context.putImageData(image, 0, 0);
       timings.drawnAt = performance.now();
     },
-    showText(text, grid, tool, highlighted) {
+    showText(text, grid, tool, highlighted, windows) {
       screenText.textContent = text;
       screenGrid.textContent = grid;
       if (!timings.titleAt && text.trim()) timings.titleAt = performance.now();
       // For the page's title and the screen reader's announcements.
       document.dispatchEvent(new CustomEvent('workbench-screen',
-        { detail: { text, tool: tool || '', highlighted: highlighted || '' } }));
+        { detail: { text, tool: tool || '', highlighted: highlighted || '', windows: windowList(windows) } }));
     },
     pressKey,
     listFiles,

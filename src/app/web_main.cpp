@@ -13,6 +13,7 @@
 #include "shell/keystroke_file.h"
 #include "shell/pointing.h"
 #include "shell/screen_dump.h"
+#include "shell/window_dump.h"
 #include "app/lesson_export.h"
 #include "app/workbench.h"
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     auto bench = std::make_unique<Workbench>(*platform);
     platform->follow_screen_text([&bench] {
         return ScreenText{text_dump(bench->screen), grid_dump(bench->screen), tool_in_use(*bench),
-                          text_as_utf8(highlighted_text(bench->pointing.target))};
+                          text_as_utf8(highlighted_text(bench->pointing.target)),
+                          window_dump(bench->screen, SpokenLabels::Included)};
     });
     const RunEnd end = run_to_end(*bench, *platform, arguments);
     if (!end.message.empty()) std::fprintf(stderr, "workbench: %s\n", end.message.c_str());

@@ -421,9 +421,7 @@ FormulaEditor::Step FormulaEditor::draw_pasted_line() {
                                 {drawing.cursor_row, drawing.cursor_col});
     if (!keys) {
         // The message names what and where; the window stays as it was.
-        FormulaEditorState& editor = workbench_.editor;
-        editor.line_message = drawing.drawn() ? std::string(LINE_DOES_NOT_FIT) : drawing.message;
-        show_message(editor.line_message);
+        show_message(drawing.drawn() ? LINE_DOES_NOT_FIT : std::string_view(drawing.message));
         return keep_editing();
     }
     type_for_user(workbench_, *keys);

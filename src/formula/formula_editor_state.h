@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace workbench {
 
@@ -91,9 +90,6 @@ struct FormulaEditorState {
     // flag for the whole program, set by the editor, cleared by the input
     // driver.
     std::uint8_t formula_changed = 1;
-
-    // Why the last pasted line could not be drawn; the message line shows it.
-    std::string line_message;
 };
 
 }  // namespace workbench

@@ -21,8 +21,10 @@
 
 // The page's side of the front end is web/page.js, reached as Module.page.
 EM_JS(void, page_draw, (const std::uint8_t* pixels), { Module.page.draw(pixels); });
-EM_JS(void, page_show_text, (const char* text, const char* grid, const char* tool, const char* highlighted), {
-    Module.page.showText(UTF8ToString(text), UTF8ToString(grid), UTF8ToString(tool), UTF8ToString(highlighted));
+EM_JS(void, page_show_text, (const char* text, const char* grid, const char* tool, const char* highlighted,
+                             const char* windows), {
+    Module.page.showText(UTF8ToString(text), UTF8ToString(grid), UTF8ToString(tool), UTF8ToString(highlighted),
+                         UTF8ToString(windows));
 });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
 EM_JS(void, page_files_changed, (), { Module.page.filesChanged(); });
@@ -193,10 +195,11 @@ private:
         if (!describe_) return;
         ScreenText now = describe_();
         if (now.text == text_.text && now.grid == text_.grid && now.tool == text_.tool &&
-            now.highlighted == text_.highlighted)
+            now.highlighted == text_.highlighted && now.windows == text_.windows)
             return;
         text_ = std::move(now);
-        page_show_text(text_.text.c_str(), text_.grid.c_str(), text_.tool.c_str(), text_.highlighted.c_str());
+        page_show_text(text_.text.c_str(), text_.grid.c_str(), text_.tool.c_str(), text_.highlighted.c_str(),
+                       text_.windows.c_str());
     }
 
     const bool virtual_clock_;

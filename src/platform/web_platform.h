@@ -13,13 +13,15 @@ namespace workbench {
 
 // What the page's text elements show: the text layer (25 lines) and the
 // character grid (49 lines), as the dumps write them.
-// Besides, for screen readers and the page's title: the tool in use and
-// the highlighted menu item or answer (UTF-8, empty when there is none).
+// Besides, for screen readers and the page's title: the tool in use, the
+// highlighted menu item or answer (UTF-8, empty when there is none) and
+// the screen's windows as the window dump writes them, with their labels.
 struct ScreenText {
     std::string text;
     std::string grid;
     std::string tool;
     std::string highlighted;
+    std::string windows;
 };
 
 class WebPlatform : public Platform {

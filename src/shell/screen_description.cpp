@@ -122,7 +122,7 @@ void load_screen(Screen& screen, ScreenBytes description) {
         if (screen.frame_table[i].fill != 1) draw_frame(screen, screen.frame_table[i]);
 }
 
-int paste_formula(Screen& screen, ScreenBytes block, int row, int col, PasteMode mode) {
+void paste_formula(Screen& screen, ScreenBytes block, int row, int col, PasteMode mode) {
     ByteReader reader(block);
     const int count = reader.next();
     std::vector<WindowRecord> windows;
@@ -155,7 +155,6 @@ int paste_formula(Screen& screen, ScreenBytes block, int row, int col, PasteMode
             screen.put_glyph(code, record_row + dr, column + dc);
         });
     }
-    return 1;
 }
 
 }  // namespace workbench

@@ -35,7 +35,7 @@ void draw_frame(Screen& screen, const FrameRecord& frame);
 // WindowsOnly, draws its grid rows, shifted so that the first window's
 // top-left corner lands on (row, col).
 enum class PasteMode : std::uint8_t { WindowsAndGlyphs = 0, WindowsOnly = 1 };
-int paste_formula(Screen& screen, ScreenBytes block, int row, int col, PasteMode mode);
+void paste_formula(Screen& screen, ScreenBytes block, int row, int col, PasteMode mode);
 
 // ---- Building descriptions as constant data ----
 

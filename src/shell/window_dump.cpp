@@ -56,12 +56,6 @@ std::string window_text(const Screen& screen, const WindowRecord& window) {
     return text;
 }
 
-std::string label_as_utf8(std::string_view cp866) {
-    std::string text;
-    for (const char byte : cp866) text += utf8(TEXT_FONT_CHARACTERS[static_cast<std::uint8_t>(byte)]);
-    return text;
-}
-
 void append_name(std::string& out, const NamedWindow& named) {
     append_json_string(out, named.name);
     if (named.in_run) out += ", \"index\": " + std::to_string(named.index);
@@ -76,7 +70,7 @@ std::string window_entry(const Screen& screen, int number, SpokenLabels labels) 
         const std::optional<std::string_view> label = window_label(named->name);
         if (labels == SpokenLabels::Included && label) {
             out += ", \"label\": ";
-            append_json_string(out, label_as_utf8(*label));
+            append_json_string(out, utf8_of_cp866(*label));
         }
     } else {
         out += "null";

@@ -304,8 +304,8 @@ CoefficientReading read_coefficient(ToolContext& workbench, int win) {
 
 // The coefficients are typed into the template in window `window`: count + 1
 // of them, each behind its sign window. Confirmed on Enter, Cancelled on Esc.
-EntryResult enter_coefficients(ToolContext& workbench, int window, int count, int keep, ScreenBytes coefficient_template,
-                       std::span<double> coefficients) {
+EntryResult enter_coefficients(ToolContext& workbench, int window, int count, bool kept,
+                               ScreenBytes coefficient_template, std::span<double> coefficients) {
     Screen& screen = workbench.screen;
     const WindowRecord place = window_record(workbench, window);
     const WindowRecord template_box = first_window(coefficient_template);
@@ -313,8 +313,8 @@ EntryResult enter_coefficients(ToolContext& workbench, int window, int count, in
     const int left = place.left + ((place.right - place.left) - (box_columns - 1)) / 2;
     // Kept coefficients stay as typed: only the windows are laid out again.
     paste_formula(screen, coefficient_template, place.top, left,
-                  keep == 0 ? PasteMode::WindowsAndGlyphs : PasteMode::WindowsOnly);
-    if (keep == 0) {
+                  kept ? PasteMode::WindowsOnly : PasteMode::WindowsAndGlyphs);
+    if (!kept) {
         for (int i = 0; i <= count; ++i) {
             show_char(workbench, 2 * i + 1, '+');
             coefficients[i] = i == 0 ? 1 : 0;
@@ -509,9 +509,9 @@ void quadratic_trinomial_tool(ToolContext& workbench) {
     enter_tool(workbench, LAYOUT);
 
     Coefficients coefficients;
-    int keep = 0;
+    bool kept = false;  // the coefficients typed in this visit stay in the template
     for (;;) {
-        if (enter_coefficients(workbench, TRINOMIAL_WINDOW, COEFFICIENTS_AFTER_THE_FIRST, keep,
+        if (enter_coefficients(workbench, TRINOMIAL_WINDOW, COEFFICIENTS_AFTER_THE_FIRST, kept,
                                COEFFICIENT_TEMPLATE, coefficients.values) == EntryResult::Cancelled)
             return;
         clear_window(workbench, FIRST_ROOT_WINDOW);
@@ -530,7 +530,7 @@ void quadratic_trinomial_tool(ToolContext& workbench) {
             show_root(workbench, SECOND_ROOT_WINDOW, 2, formula.first_term - radical, formula);
         }
         show_completed_square(workbench, a, b, c);
-        keep = 1;
+        kept = true;
     }
 }
 

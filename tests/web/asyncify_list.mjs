@@ -12,7 +12,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const script = path.join(here, '..', '..', 'web', 'asyncify-list.mjs');
-const { mayWait, readModule, waitsOf } = await import(pathToFileURL(script).href);
+const { destructorCallers, mayWait, readModule, waitsOf } = await import(pathToFileURL(script).href);
 
 let failed = 0;
 function check(what, ok, detail = '') {
@@ -89,6 +89,26 @@ try {
     [...found].sort().join(' '), fs.readFileSync(list, 'utf8'));
 } finally {
   fs.rmSync(work, { recursive: true, force: true });
+}
+
+// A caught exception's destructor, called from JS by __cxa_end_catch: any
+// function of the table that takes one pointer.
+{
+  const text = ' (import "env" "wait" (func $wait))\n (import "env" "__cxa_end_catch" (func $__cxa_end_catch))\n' +
+    ' (elem (i32.const 1) $waiting_destructor)\n' +
+    ' (func $waiting_destructor (param $0 i32) (result i32)\n  (call $wait)\n  (local.get $0)\n )\n' +
+    ' (func $ends_a_catch\n  (call $__cxa_end_catch)\n )\n';
+  check('ending a catch may run a destructor that waits',
+    mayWait(readModule(text), ['wait'], ['__cxa_end_catch']).includes('ends_a_catch'));
+  check('no other import is taken for one that runs destructors', !mayWait(readModule(text), ['wait']).includes('ends_a_catch'));
+  const runtime = 'function getWasmTableEntry(i){return wasmTable.get(i)} function invoke_vi(i,a){getWasmTableEntry(i)(a)}' +
+    ' function exception_decRef(info){getWasmTableEntry(d)(p)} function ___cxa_end_catch(){exception_decRef(x)}';
+  check('the JS that calls destructors is found', JSON.stringify(destructorCallers(runtime)) === '["__cxa_end_catch"]',
+    JSON.stringify(destructorCallers(runtime)));
+  check('JS calling into the table from elsewhere is refused',
+    throws(() => destructorCallers(runtime + ' function _emscripten_call(f){getWasmTableEntry(f)()}'), /not followed/));
+  check('a destructor called from other JS is refused',
+    throws(() => destructorCallers(runtime + ' function ___cxa_other(){exception_decRef(x)}'), /not followed/));
 }
 
 // What the reader refuses: anything that would let a wait go unfollowed.
