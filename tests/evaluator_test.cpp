@@ -534,6 +534,9 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
         // Two to eight steps, and more.
         {"(SIN(X))/(X)", true}, {"(X+1)*(X+2)*Y", true}, {"SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", true},
         {"GAM(X)+Y", true}, {"(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))", true},
+        // A pair after the first step whose second operation fails (X = 1, Y = -1e308):
+        // the first's value is kept, worked out from the step before.
+        {"(SIN(X)*Y+Y)/X", true},
         {"X/(Y-1)+X/(Y-2)+X/(Y-3)", true}, {"X/(Y-1)+X/(Y-2)+X/(Y-3)+X/(Y-4)", false},
         {"2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9", false},
         // Built-in constants folded in.

@@ -664,12 +664,11 @@ private:
     int folded_count_ = 0;
 };
 
-// Both entry points run the same inline body, so a tool's call goes
-// straight to the loop. The prepared code gives the same values and the
-// same failures as the code entries; these run when it could not be made,
-// or when it holds values worked out from a "P" or "E" that has changed.
-inline Evaluation evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
-    const FormulaRecord& record = engine.slot(slot);
+// The general way, which looks at everything each time: the value, or
+// NO_VALUE, with the status set. The prepared code gives the same values and
+// the same failures as the code entries; these run when it could not be
+// made, or when it holds values worked out from a "P" or "E" that has changed.
+double evaluate_record(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
     const PreparedCode& code = record.prepared;
     double* const cells = engine.cells.data();
     double value = 0.0;
@@ -684,10 +683,15 @@ inline Evaluation evaluate(FormulaEngineState& engine, EvaluatorState& evaluator
     }
     if (good) [[likely]] {
         engine.engine_status = EngineStatus::Ok;
-        return {value, 0};
+        return value;
     }
     engine.engine_status = EngineStatus::EvaluationFailed;
-    return {NO_VALUE, 1};
+    return NO_VALUE;
+}
+
+inline Evaluation evaluate(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
+    const double value = evaluate_record(engine, evaluator, engine.slot(slot));
+    return {value, engine.engine_status != EngineStatus::Ok};
 }
 
 // --- Runs made for the code's shape ------------------------------------------
@@ -717,7 +721,7 @@ struct Argument {
 
 double in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
                   const double*, double) {
-    return evaluate(engine, evaluator, static_cast<int>(&record - engine.slots.data())).value;
+    return evaluate_record(engine, evaluator, record);
 }
 
 [[gnu::cold]] [[gnu::noinline]] double failed_at(FormulaEngineState& engine, const PreparedStep& step,
