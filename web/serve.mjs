@@ -38,7 +38,8 @@ const TYPES = {
   '.png': 'image/png',
   '.gif': 'image/gif',
   '.svg': 'image/svg+xml',
-  '.c': 'text/plain; charset=windows-1251',
+  // Keystroke files hold CP866 text (the page reads their bytes).
+  '.c': 'text/plain; charset=ibm866',
   '.txt': 'text/plain; charset=utf-8',
 };
 // Best first, as the browser's Accept-Encoding allows.

@@ -235,6 +235,9 @@ for (const [what, line, hostHeader, status] of cases) {
   const after = await get(guardedPort, '/index.html').catch((error) => ({ status: String(error) }));
   check(`the server still answers after ${what}`, after.status === 200, `got ${after.status}`);
 }
+const lesson = await get(guardedPort, '/lessons/demo.c');
+check('a keystroke file is labelled as the CP866 it holds', lesson.status === 200 &&
+  lesson.headers['content-type'] === 'text/plain; charset=ibm866', lesson.headers['content-type']);
 const notHttp = await rawRequest(guardedPort, ['\x00\x01 garbage']).catch(() => ({ status: 'closed' }));
 check('a request that is not HTTP gets 400', notHttp.status === 400, `got ${notHttp.status}`);
 check('the server still answers after it', (await get(guardedPort, '/index.html')).status === 200);
