@@ -9,7 +9,6 @@
 
 #include "platform/web_platform.h"
 #include "shell/animation_export.h"
-#include "shell/cp866.h"
 #include "shell/keystroke_file.h"
 #include "shell/pointing.h"
 #include "shell/screen_dump.h"
@@ -21,18 +20,12 @@ using namespace workbench;
 
 namespace {
 
-std::string text_as_utf8(std::string_view cp866) {
-    std::string text;
-    for (const char byte : cp866) text += utf8(TEXT_FONT_CHARACTERS[static_cast<std::uint8_t>(byte)]);
-    return text;
-}
-
 // The title of the tool whose screen is up, empty in the main menu.
 std::string tool_in_use(const Workbench& bench) {
     const MainMenuState& menu = bench.main_menu;
     if (!menu.in_tool || menu.current_tool >= menu.menu_count) return {};
     const std::string_view title = menu.menu[menu.current_tool].title;
-    return text_as_utf8(title.substr(0, title.find('\0')));
+    return utf8_of_cp866(title.substr(0, title.find('\0')));
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ int main(int argc, char** argv) {
     auto bench = std::make_unique<Workbench>(*platform);
     platform->follow_screen_text([&bench] {
         return ScreenText{text_dump(bench->screen), grid_dump(bench->screen), tool_in_use(*bench),
-                          text_as_utf8(highlighted_text(bench->pointing.target)),
+                          utf8_of_cp866(highlighted_text(bench->pointing.target)),
                           window_dump(bench->screen, SpokenLabels::Included)};
     });
     const RunEnd end = run_to_end(*bench, *platform, arguments);
