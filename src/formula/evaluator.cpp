@@ -430,6 +430,19 @@ double first_of_pair(const PreparedStep& step, const double* cells, double previ
     return FAILED;
 }
 
+// The same for a pair operation known at compilation, in a run's first step.
+template <std::uint8_t op>
+[[gnu::always_inline]] inline double first_of_pair_at(const PreparedStep& step, const double* cells) {
+    static_assert(op >= PAIR && op < OPERATION_COUNT);
+    if constexpr (op >= CELLS_PAIR) {
+        constexpr auto first = static_cast<CellsFirst>((op - CELLS_PAIR) / CELLS_SECONDS);
+        return cells_first<first>(cells[step.first], cells[step.second]);
+    } else {
+        constexpr auto first = static_cast<PairFirst>((op - PAIR) / PAIR_SECONDS);
+        return pair_first<first>(0.0, cells[step.first]);
+    }
+}
+
 // After a step failed: a pair whose second operation failed leaves the
 // first's value in the cell, as the two steps one after the other would.
 [[gnu::cold]] void keep_first_of_pair(const PreparedStep& step, double* cells, double previous) {
@@ -756,8 +769,17 @@ double run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const
     known.operation = op;  // so that the dispatch folds away
     const double value =
         run_prepared_step(step_input<passed>(known, cells, 0.0, evaluator, {argument_cell, argument}));
-    if (not_finite(value)) [[unlikely]]
-        return failed_at(engine, step, 0.0);
+    if (not_finite(value)) [[unlikely]] {
+        // As failed_at, written out for the one operation, so that a run of
+        // plain arithmetic calls nothing (the browser's compiler then leaves
+        // out its test of the stack at every call).
+        if constexpr (op >= PAIR) {
+            const double first = first_of_pair_at<op>(step, cells);
+            if (!not_finite(first)) cells[step.destination] = first;
+        }
+        engine.engine_status = EngineStatus::EvaluationFailed;
+        return NO_VALUE;
+    }
     cells[step.destination] = value;
     engine.engine_status = EngineStatus::Ok;
     return value;
