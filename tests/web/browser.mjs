@@ -22,6 +22,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { makeChecks } from './checks.mjs';
+
 const [native, pageDir, pngPixels, modules] = process.argv.slice(2).map((a) => a && path.resolve(a));
 if (!native || !pageDir || !pngPixels || !modules) {
   console.error('usage: node browser.mjs NATIVE_BINARY PAGE_DIR PNG_PIXELS NODE_MODULES');
@@ -34,16 +36,8 @@ const { startServer } = await import(pathToFileURL(path.join(here, '..', '..', '
 
 const WAIT_MS = 60000;  // generous: CI runs the other tests beside this one
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-browser-'));
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    console.log(`FAILED: ${what}${detail ? '\n  ' + detail : ''}`);
-  }
-}
+const checks = makeChecks();
+const { check } = checks;
 
 // The keys of a session, each as the browser types it and as the key code
 // that read_key returns (extended keys as scan code x 256).
@@ -327,8 +321,7 @@ try {
   if (context) await context.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
+  if (checks.failed === 0) fs.rmSync(work, { recursive: true, force: true });
   else console.log(`the pictures and dumps are in ${work}`);
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+checks.finish();

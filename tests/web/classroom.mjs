@@ -23,6 +23,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { chromiumLaunchOptions } from './chromium_launch.mjs';
+import { makeChecks } from './checks.mjs';
+
 const [native, pageDir, modules] = process.argv.slice(2).map((a) => a && path.resolve(a));
 if (!native || !pageDir || !modules) {
   console.error('usage: node classroom.mjs NATIVE_BINARY PAGE_DIR NODE_MODULES');
@@ -35,16 +38,8 @@ const AXE = path.join(modules, 'axe-core', 'axe.min.js');
 
 const WAIT_MS = 60000;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-classroom-'));
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    console.log(`FAILED: ${what}${detail ? '\n  ' + detail : ''}`);
-  }
-}
+const checks = makeChecks();
+const { check } = checks;
 
 const ALL_TOOLS = '111111111111111';
 const ENTER = 13;
@@ -105,14 +100,7 @@ for (const file of ['index.html', 'page.js', 'page.css', 'offline.js', 'file-bud
   fs.copyFileSync(path.join(pageDir, file), path.join(site, file));
 const server = await startServer(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
-const browserPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath: browserPath,
-  headless: true,
-  chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const browser = await chromium.launch(chromiumLaunchOptions());
 const errors = [];
 
 async function open(options) {
@@ -509,8 +497,7 @@ try {
 } finally {
   await browser.close();
   server.close();
-  if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
+  if (checks.failed === 0) fs.rmSync(work, { recursive: true, force: true });
   else console.log(`the pictures and dumps are in ${work}`);
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+checks.finish();

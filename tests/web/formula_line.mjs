@@ -14,6 +14,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { makeChecks } from './checks.mjs';
+
 const [native, pageDir, modules, shots] = process.argv.slice(2).map((a) => a && path.resolve(a));
 if (!native || !pageDir || !modules) {
   console.error('usage: node formula_line.mjs NATIVE_BINARY PAGE_DIR NODE_MODULES [SHOTS_DIR]');
@@ -26,16 +28,8 @@ const { startServer } = await import(pathToFileURL(path.join(here, '..', '..', '
 
 const WAIT_MS = 60000;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-formula-line-'));
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    console.log(`FAILED: ${what}${detail ? '\n  ' + detail : ''}`);
-  }
-}
+const checks = makeChecks();
+const { check } = checks;
 
 const site = path.join(work, 'site');
 fs.mkdirSync(site);
@@ -159,8 +153,7 @@ try {
   if (context) await context.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
+  if (checks.failed === 0) fs.rmSync(work, { recursive: true, force: true });
   else console.log(`the files are in ${work}`);
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+checks.finish();

@@ -15,6 +15,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { chromiumLaunchOptions } from './chromium_launch.mjs';
+import { makeChecks } from './checks.mjs';
+
 const [native, siteDir, pngPixels, modules] = process.argv.slice(2).map((a) => a && path.resolve(a));
 if (!native || !siteDir || !pngPixels || !modules) {
   console.error('usage: node lessons_in_browser.mjs NATIVE_BINARY SITE_DIR PNG_PIXELS NODE_MODULES');
@@ -28,15 +31,8 @@ const WAIT_MS = 60000;
 const ALL_TOOLS = Array(15).fill('1');
 const PLAYED = '04-linear-system.c';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-lessons-browser-'));
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) ++passed;
-  else {
-    ++failed;
-    console.log(`FAILED: ${what}${detail ? '\n  ' + detail : ''}`);
-  }
-}
+const checks = makeChecks();
+const { check } = checks;
 
 // The lesson as the native build plays it, and its GIF.
 function nativeRun(file) {
@@ -56,14 +52,7 @@ const lessons = JSON.parse(fs.readFileSync(path.join(siteDir, 'lessons.json'), '
 const reference = nativeRun(PLAYED);
 const server = await startServer(siteDir, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
-const browserPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath: browserPath,
-  headless: true,
-  chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const browser = await chromium.launch(chromiumLaunchOptions());
 try {
   const context = await browser.newContext({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true });
   context.setDefaultTimeout(WAIT_MS);
@@ -133,8 +122,7 @@ try {
   await browser.close();
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
-  if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
+  if (checks.failed === 0) fs.rmSync(work, { recursive: true, force: true });
   else console.log(`the pictures and dumps are in ${work}`);
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+checks.finish();

@@ -13,6 +13,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { chromiumLaunchOptions } from './chromium_launch.mjs';
+import { makeChecks } from './checks.mjs';
 
 const [pageDir, modules] = process.argv.slice(2).map((a) => a && path.resolve(a));
 if (!pageDir || !modules) {
@@ -26,16 +27,8 @@ const AXE = path.join(modules, 'axe-core', 'axe.min.js');
 
 const WAIT_MS = 60000;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-screen-reader-'));
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    console.log(`FAILED: ${what}${detail ? '\n  ' + detail : ''}`);
-  }
-}
+const checks = makeChecks();
+const { check } = checks;
 
 const site = path.join(work, 'site');
 fs.mkdirSync(site);
@@ -181,7 +174,6 @@ try {
 check('no error on the page', errors.length === 0, errors.join('\n  '));
 console.log(`said:\n  ${said.join('\n  ')}`);
 // The screenshots stay to be looked at when asked for (KEEP_SCREENSHOTS=1) or when a check failed.
-const keep = failed > 0 || process.env.KEEP_SCREENSHOTS === '1';
+const keep = checks.failed > 0 || process.env.KEEP_SCREENSHOTS === '1';
 if (!keep) fs.rmSync(work, { recursive: true, force: true });
-console.log(`${passed} passed, ${failed} failed${keep ? `; screenshots in ${work}` : ''}`);
-process.exit(failed === 0 ? 0 : 1);
+checks.finish(keep ? `; screenshots in ${work}` : '');

@@ -23,6 +23,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { makeChecks } from './checks.mjs';
+
 const [siteDir] = process.argv.slice(2).map((a) => a && path.resolve(a));
 if (!siteDir) {
   console.error('usage: node site.mjs SITE_DIR');
@@ -33,15 +35,8 @@ const serveScript = path.join(here, '..', '..', 'web', 'serve.mjs');
 const { startServer, requestPath } = await import(pathToFileURL(serveScript).href);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-site-'));
 
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) ++passed;
-  else {
-    ++failed;
-    console.log(`FAILED: ${what}${detail ? '\n  ' + detail : ''}`);
-  }
-}
+const checks = makeChecks();
+const { check } = checks;
 
 // One request as raw bytes, so that nothing on the way mends the path or
 // the Host header: { status, headers, body }.
@@ -283,5 +278,4 @@ const badPort = await commandLine(['--port', 'eighty', fixture]);
 check('a port that is not a number is refused', badPort.code === 2 && /port/.test(badPort.output), badPort.output);
 
 fs.rmSync(work, { recursive: true, force: true });
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+checks.finish();

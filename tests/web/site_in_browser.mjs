@@ -20,6 +20,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { chromiumLaunchOptions } from './chromium_launch.mjs';
+import { makeChecks } from './checks.mjs';
+
 const [native, buildDir, pngPixels, modules] = process.argv.slice(2).map((a) => a && path.resolve(a));
 if (!native || !buildDir || !pngPixels || !modules) {
   console.error('usage: node site_in_browser.mjs NATIVE_BINARY WEB_BUILD_DIR PNG_PIXELS NODE_MODULES');
@@ -33,15 +36,8 @@ const { makeSite } = await import(pathToFileURL(path.join(web, 'make-site.mjs'))
 
 const WAIT_MS = 60000;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-site-browser-'));
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) ++passed;
-  else {
-    ++failed;
-    console.log(`FAILED: ${what}${detail ? '\n  ' + detail : ''}`);
-  }
-}
+const checks = makeChecks();
+const { check } = checks;
 
 // A keystroke file of key codes, 10 ms apart (extended keys as scan code x 256).
 function keystrokeFile(name, codes, tail = '') {
@@ -114,14 +110,7 @@ async function stopServer() {
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
 }
-const browserPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const launch = {
-  executablePath: browserPath,
-  headless: true,
-  chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-};
+const launch = chromiumLaunchOptions();
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'workbench-chromium-'));
 let context = null;
 let fresh = null;
@@ -285,8 +274,7 @@ try {
   if (context) await context.close();
   await stopServer().catch(() => {});
   fs.rmSync(profile, { recursive: true, force: true });
-  if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
+  if (checks.failed === 0) fs.rmSync(work, { recursive: true, force: true });
   else console.log(`the pictures and dumps are in ${work}`);
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+checks.finish();
