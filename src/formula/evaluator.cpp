@@ -475,13 +475,6 @@ template <std::uint8_t op>
     return true;
 }
 
-// "P" and "E" hold their built-in values unless a tool stepped one of them
-// as its argument.
-inline bool built_ins_as_given(const double* cells) {
-    return cells[variable_cell(VARIABLE_PI).address()] == BUILT_IN_PI &&
-           cells[variable_cell(VARIABLE_E).address()] == BUILT_IN_E;
-}
-
 // The primitive of a plain step, with its operand form.
 struct PlainStep {
     Primitive primitive;
@@ -688,7 +681,7 @@ double evaluate_record(FormulaEngineState& engine, EvaluatorState& evaluator, co
     bool good = false;
     if (!record.compiled) [[unlikely]] {
         good = false;
-    } else if (code.ready && (!code.uses_built_ins || built_ins_as_given(cells))) [[likely]] {
+    } else if (runs_prepared_code(code, cells)) [[likely]] {
         good = run_prepared(code, cells, evaluator, value);
     } else {
         good = run_code(record, cells, evaluator);
@@ -908,8 +901,7 @@ public:
         const FormulaRecord& record = engine.slot(slot);
         const PreparedCode& code = record.prepared;
         const double* cells = engine.cells.data();
-        if (!record.compiled || !code.ready) return;
-        if (code.uses_built_ins && !built_ins_as_given(cells)) return;
+        if (!record.compiled || !runs_prepared_code(code, cells)) return;
         if (variable_place < 0 || variable_place >= ENGINE_CELL_COUNT) return;
         // Stepping "P" or "E" may make the prepared code wrong halfway through.
         if (code.uses_built_ins && variable_place < BUILT_IN_VARIABLES) return;

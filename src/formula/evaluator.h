@@ -30,6 +30,20 @@ struct Evaluation {
     std::optional<double> result() const { return failed ? std::nullopt : std::optional<double>(value); }
 };
 
+// "P" and "E" hold their built-in values unless a tool stepped one of them
+// as its argument.
+inline bool built_ins_as_given(const double* cells) {
+    return cells[variable_cell(VARIABLE_PI).address()] == BUILT_IN_PI &&
+           cells[variable_cell(VARIABLE_E).address()] == BUILT_IN_E;
+}
+
+// Whether an evaluation runs the slot's prepared code rather than its code
+// entries: code with values worked out from "P" or "E" runs only while they
+// hold their built-in values.
+inline bool runs_prepared_code(const PreparedCode& code, const double* cells) {
+    return code.ready && (!code.uses_built_ins || built_ins_as_given(cells));
+}
+
 namespace evaluator_runs {
 
 // A way of running a slot's prepared code, chosen for its shape when the

@@ -7,20 +7,6 @@ namespace workbench {
 
 namespace {
 
-// "P" and "E" hold their built-in values unless a tool stepped one of them.
-bool built_ins_as_given(const FormulaEngineState& engine) {
-    return engine.value(variable_cell(VARIABLE_PI)) == BUILT_IN_PI &&
-           engine.value(variable_cell(VARIABLE_E)) == BUILT_IN_E;
-}
-
-// Whether the evaluator runs the slot's prepared code rather than its code
-// entries (see PreparedCode): code with values worked out from "P" or "E"
-// only while they hold their built-in values.
-bool runs_prepared_code(const FormulaEngineState& engine, const FormulaRecord& record) {
-    const PreparedCode& code = record.prepared;
-    return code.ready && (!code.uses_built_ins || built_ins_as_given(engine));
-}
-
 bool is_temporary(std::uint16_t place) {
     return place >= FIRST_TEMPORARY_CELL && place < FIRST_TEMPORARY_CELL + TEMPORARY_CELLS;
 }
@@ -53,7 +39,7 @@ std::optional<WrittenCells> replayable_writes(const FormulaEngineState& engine, 
 
     // What it writes: the destinations of whichever code runs.
     std::bitset<TEMPORARY_CELLS> writes;
-    if (runs_prepared_code(engine, record)) {
+    if (runs_prepared_code(record.prepared, engine.cells.data())) {
         const PreparedCode& code = record.prepared;
         for (int k = 0; k < std::min<int>(code.count, MAX_CODE_ENTRIES); ++k) {
             if (!is_temporary(code.steps[k].destination)) return std::nullopt;
