@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/engine_context.h"
+#include "formula/run_plan.h"
 #include "maths/elementary.h"
 
 namespace workbench {
@@ -1202,6 +1203,165 @@ bool formula_has_trig(const EngineContext& workbench, int slot) {
     for (int k = std::min<int>(record.code_count, MAX_CODE_ENTRIES) - 1; k >= 0; --k)
         if (is_trigonometric(record.code[k].primitive)) return true;
     return false;
+}
+
+// --- The prepared code spelled out for a code generator -----------------------
+
+namespace {
+
+// The primitives a made run calls, as the evaluator computes them.
+template <Primitive primitive>
+double call_one(double a) {
+    EvaluatorState no_gamma;  // the gamma function is never called
+    return primitive_value(primitive, a, 0.0, no_gamma);
+}
+template <Primitive primitive>
+double call_two(double a, double b) {
+    EvaluatorState no_gamma;
+    return primitive_value(primitive, a, b, no_gamma);
+}
+
+std::uintptr_t function_number(double (*function)(double)) { return reinterpret_cast<std::uintptr_t>(function); }
+std::uintptr_t function_number(double (*function)(double, double)) {
+    return reinterpret_cast<std::uintptr_t>(function);
+}
+
+PlanOperand from_cell(std::uint16_t place) { return {OperandSource::Cell, place}; }
+constexpr PlanOperand PREVIOUS{OperandSource::Previous, 0};
+constexpr PlanOperand INNER{OperandSource::Inner, 0};
+
+PlanCalculation arithmetic(PlanOperation operation, PlanOperand a, PlanOperand b = {}) {
+    return {.operation = operation, .a = a, .b = b};
+}
+
+// A plain step's calculation; nothing for the gamma function.
+std::optional<PlanCalculation> plain_calculation(Primitive primitive, PlanOperand a, PlanOperand b) {
+    using enum PlanOperation;
+    const auto one = [&](double (*function)(double)) {
+        return PlanCalculation{.operation = CallOne, .a = a, .function = function_number(function)};
+    };
+    const auto two = [&](double (*function)(double, double)) {
+        return PlanCalculation{.operation = CallTwo, .a = a, .b = b, .function = function_number(function)};
+    };
+    switch (primitive) {
+    case prim_add: return arithmetic(Add, a, b);
+    case prim_sub: return arithmetic(Subtract, a, b);
+    case prim_mul: return arithmetic(Multiply, a, b);
+    case prim_div: return arithmetic(Divide, a, b);
+    case prim_negate: return arithmetic(Negate, a);
+    case prim_abs: return arithmetic(Absolute, a);
+    case prim_sqrt: return arithmetic(Root, a);
+    case prim_pow: return two(call_two<prim_pow>);
+    case prim_exp: return one(call_one<prim_exp>);
+    case prim_ln: return one(call_one<prim_ln>);
+    case prim_log_base: return two(call_two<prim_log_base>);
+    case prim_odd_root: return two(call_two<prim_odd_root>);
+    case prim_sin: return one(call_one<prim_sin>);
+    case prim_cos: return one(call_one<prim_cos>);
+    case prim_tan: return one(call_one<prim_tan>);
+    case prim_ctg: return one(call_one<prim_ctg>);
+    case prim_asin: return one(call_one<prim_asin>);
+    case prim_acos: return one(call_one<prim_acos>);
+    case prim_atan: return one(call_one<prim_atan>);
+    case prim_arcctg: return one(call_one<prim_arcctg>);
+    case prim_gamma: break;
+    }
+    return std::nullopt;
+}
+
+PlanCalculation pair_first_calculation(PairFirst first, PlanOperand a) {
+    using enum PlanOperation;
+    switch (first) {
+    case PairFirst::PreviousTimesA: return arithmetic(Multiply, PREVIOUS, a);
+    case PairFirst::ATimesPrevious: return arithmetic(Multiply, a, PREVIOUS);
+    case PairFirst::PreviousPlusA: return arithmetic(Add, PREVIOUS, a);
+    case PairFirst::APlusPrevious: return arithmetic(Add, a, PREVIOUS);
+    case PairFirst::PreviousMinusA: return arithmetic(Subtract, PREVIOUS, a);
+    case PairFirst::AMinusPrevious: return arithmetic(Subtract, a, PREVIOUS);
+    case PairFirst::ASquared: return arithmetic(Square, a);
+    case PairFirst::PreviousSquared: break;
+    }
+    return arithmetic(Square, PREVIOUS);
+}
+
+PlanCalculation pair_second_calculation(PairSecond second, PlanOperand b) {
+    using enum PlanOperation;
+    switch (second) {
+    case PairSecond::PlusB: return arithmetic(Add, INNER, b);
+    case PairSecond::BPlus: return arithmetic(Add, b, INNER);
+    case PairSecond::MinusB: return arithmetic(Subtract, INNER, b);
+    case PairSecond::BMinus: return arithmetic(Subtract, b, INNER);
+    case PairSecond::TimesB: return arithmetic(Multiply, INNER, b);
+    case PairSecond::BTimes: break;
+    }
+    return arithmetic(Multiply, b, INNER);
+}
+
+std::optional<PlanStep> plan_step(const PreparedStep& step) {
+    using enum PlanOperation;
+    PlanStep planned{.destination = step.destination};
+    const PlanOperand a = from_cell(step.first);
+    const PlanOperand b = from_cell(step.second);
+    const std::uint8_t op = step.operation;
+    if (op < SQUARE) {
+        const auto operands = static_cast<Operands>(op % OPERAND_FORMS);
+        const auto primitive = static_cast<Primitive>(op / OPERAND_FORMS);
+        const std::optional<PlanCalculation> calculation =
+            plain_calculation(primitive, operands == Operands::PreviousFirst ? PREVIOUS : a,
+                              operands == Operands::PreviousSecond ? PREVIOUS : b);
+        if (!calculation) return std::nullopt;
+        planned.outer = *calculation;
+    } else if (op == operation(SQUARE, Operands::Cells) || op == operation(SQUARE, Operands::PreviousFirst)) {
+        planned.outer = arithmetic(Square, op == operation(SQUARE, Operands::Cells) ? a : PREVIOUS);
+    } else if (op == operation(WHOLE_POWER, Operands::Cells) ||
+               op == operation(WHOLE_POWER, Operands::PreviousFirst)) {
+        planned.outer = arithmetic(WholePower, op == operation(WHOLE_POWER, Operands::Cells) ? a : PREVIOUS);
+        planned.outer.exponent = whole_exponent_of(step);
+    } else if (op >= PAIR && op < CELLS_PAIR) {
+        planned.inner = pair_first_calculation(static_cast<PairFirst>((op - PAIR) / PAIR_SECONDS), a);
+        planned.outer = pair_second_calculation(static_cast<PairSecond>((op - PAIR) % PAIR_SECONDS), b);
+    } else if (op >= CELLS_PAIR && op < OPERATION_COUNT) {
+        const auto first = static_cast<CellsFirst>((op - CELLS_PAIR) / CELLS_SECONDS);
+        const PlanOperation inner = first == CellsFirst::APlusB    ? Add
+                                    : first == CellsFirst::AMinusB ? Subtract
+                                                                   : Multiply;
+        planned.inner = arithmetic(inner, a, b);
+        const auto second = static_cast<CellsSecond>((op - CELLS_PAIR) % CELLS_SECONDS);
+        planned.outer = arithmetic(second == CellsSecond::Squared ? Square
+                                   : second == CellsSecond::Root  ? Root
+                                                                  : Negate,
+                                   INNER);
+    } else {
+        return std::nullopt;  // not an operation
+    }
+    return planned;
+}
+
+}  // namespace
+
+std::optional<RunPlan> plan_run(const PreparedCode& code) {
+    if (!code.ready || code.count == 0 || code.count > MAX_CODE_ENTRIES) return std::nullopt;
+    RunPlan plan{.checks_built_ins = code.uses_built_ins};
+    for (int k = 0; k < code.count; ++k) {
+        const std::optional<PlanStep> step = plan_step(code.steps[k]);
+        if (!step) return std::nullopt;
+        plan.steps.push_back(*step);
+    }
+    if (code.steps[code.count - 1].destination != code.result) return std::nullopt;
+    return plan;
+}
+
+RunLayout run_layout() {
+    using FailedAtStep = double (*)(FormulaEngineState&, const PreparedStep*, int);
+    const FailedAtStep failed = failed_at_step;
+    const ShapedRun general = in_general;
+    return {
+        .cells = static_cast<std::uint32_t>(offsetof(FormulaEngineState, cells)),
+        .status = static_cast<std::uint32_t>(offsetof(FormulaEngineState, engine_status)),
+        .steps = static_cast<std::uint32_t>(offsetof(FormulaRecord, prepared) + offsetof(PreparedCode, steps)),
+        .failed_at_step = reinterpret_cast<std::uintptr_t>(failed),
+        .in_general = reinterpret_cast<std::uintptr_t>(general),
+    };
 }
 
 }  // namespace workbench
