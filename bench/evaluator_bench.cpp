@@ -122,6 +122,7 @@ public:
         if (workbench::compile_formula(bench_, formula.linear_text, slot) != workbench::EngineStatus::Ok)
             throw std::runtime_error("does not compile: " + std::string(formula.linear_text));
         x_cell_ = variable("X");
+        record_ = &bench_.engine.slot(slot);
         if (double* m = variable("M")) *m = MEAN;
         if (double* s = variable("S")) *s = SIGMA;
 
@@ -146,7 +147,7 @@ public:
 
     // As a tool evaluates its function at one argument (slot_function).
     double evaluator(double x) {
-        return workbench::evaluate_slot_at(bench_, slot_, *x_cell_, x).value;
+        return workbench::evaluate_slot_at(bench_, *record_, *x_cell_, x).value;
     }
     // The evaluator at n arguments in one call; the number of failures.
     int batched(const double* x, double* results, unsigned char* failed, int n) {
@@ -178,6 +179,7 @@ private:
     workbench::HeadlessPlatform platform_;
     Workbench bench_{platform_};
     double* x_cell_ = nullptr;
+    const workbench::FormulaRecord* record_ = nullptr;  // the slot's, looked up once as slot_function does
 
     mu::Parser parser_;
     double muparser_x_ = 0.0;

@@ -546,7 +546,8 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
     for (const Shape& shape : shapes) {
         compile(shape.text);
         ASSERT_TRUE(prepared().ready) << shape.text;
-        EXPECT_EQ(prepared().run != 0, shape.shaped) << shape.text;
+        EXPECT_EQ(prepared().run != evaluator_runs::general, shape.shaped) << shape.text;
+        EXPECT_EQ(prepared().run_passed != evaluator_runs::general, shape.shaped) << shape.text;
         set_if_named("S", 1.5);
         set_if_named("M", 0.3);
         for (const double x : values)
@@ -568,7 +569,7 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
                 const FormulaEngineState after_passed = bench.engine;
                 bench.engine = start;
                 bench.evaluator = gamma;
-                bench.engine.slot(0).prepared.run = 0;  // the general loop
+                bench.engine.slot(0).prepared.run = evaluator_runs::general;  // the general loop
                 const Outcome general = outcome();
                 expect_same(shaped, general, what);
                 expect_same(passed, general, what + ", X passed");
@@ -581,6 +582,28 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
                 bench.engine = after_shaped;
             }
     }
+}
+
+// A compilation that fails after a good one leaves a slot that fails at
+// every evaluation, the argument passed on or not, whatever run the good
+// one had chosen.
+TEST_F(PreparedCodeTest, ASlotWhoseCompilationFailedFailsWhateverRanBefore) {
+    const std::string_view goods[] = {"X+1", "X^(2)+1", "(SIN(X))/(X)", "X*(2*P)", "GAM(X)"};
+    const std::string_view bads[] = {"X+", "(X+1", "X+~"};
+    for (const std::string_view good : goods)
+        for (const std::string_view bad : bads) {
+            const std::string what = std::string(good) + " then " + std::string(bad);
+            compile(good);
+            ASSERT_NE(compile_formula(bench, bad, 0), EngineStatus::Ok) << what;
+            ASSERT_FALSE(record().compiled) << what;
+            EXPECT_EQ(outcome().returned, 1) << what;
+            EXPECT_EQ(bench.engine.engine_status, EngineStatus::EvaluationFailed) << what;
+            double& x = value_of("X");
+            const Evaluation at = evaluate_slot_at(bench, 0, x, 2.0);
+            EXPECT_EQ(at.failed, 1) << what;
+            EXPECT_EQ(at.value, NO_VALUE) << what;
+            EXPECT_EQ(bench.engine.engine_status, EngineStatus::EvaluationFailed) << what;
+        }
 }
 
 // When the second operation of a pair fails, its cell holds the first's

@@ -726,10 +726,7 @@ struct Argument {
     double value = 0.0;
 };
 
-double in_general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                  const double*, double) {
-    return evaluate_record(engine, evaluator, record);
-}
+constexpr ShapedRun in_general = evaluator_runs::general;
 
 [[gnu::cold]] [[gnu::noinline]] double failed_at(FormulaEngineState& engine, const PreparedStep& step,
                                                  double previous) {
@@ -830,7 +827,6 @@ constexpr int ONE_STEP_RUNS = 1;
 constexpr int SHORT_RUNS = ONE_STEP_RUNS + OPERATION_COUNT;  // counts 2 .. LONGEST_SHORT from here
 constexpr int CHECKED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;  // counts 1 .. LONGEST_SHORT from here
 constexpr int USED_RUNS = CHECKED_RUNS + LONGEST_SHORT;
-static_assert(USED_RUNS <= evaluator_runs::RUN_COUNT, "a run fits a byte");
 
 constexpr bool runs_alone(std::size_t code) {
     return code < OPERATION_COUNT && code != operation(prim_gamma, Operands::Cells) &&
@@ -838,35 +834,29 @@ constexpr bool runs_alone(std::size_t code) {
            code != operation(prim_gamma, Operands::PreviousSecond);
 }
 
-// The numbers past the used ones run in the general way.
 template <bool passed, std::size_t... op, std::size_t... count, std::size_t... checked_count>
-constexpr std::array<ShapedRun, evaluator_runs::RUN_COUNT> shaped_runs(std::index_sequence<op...>,
-                                                                       std::index_sequence<count...>,
-                                                                       std::index_sequence<checked_count...>) {
-    const std::array<ShapedRun, USED_RUNS> used = {
-        in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
-        &run_short<static_cast<int>(count) + 2, passed>...,
-        &run_checked<static_cast<int>(checked_count) + 1, passed>...};
-    std::array<ShapedRun, evaluator_runs::RUN_COUNT> runs{};
-    for (int k = 0; k < evaluator_runs::RUN_COUNT; ++k) runs[k] = k < USED_RUNS ? used[k] : in_general;
-    return runs;
+constexpr std::array<ShapedRun, USED_RUNS> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>,
+                                                       std::index_sequence<checked_count...>) {
+    return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
+            &run_short<static_cast<int>(count) + 2, passed>...,
+            &run_checked<static_cast<int>(checked_count) + 1, passed>...};
 }
 template <bool passed>
-constexpr std::array<ShapedRun, evaluator_runs::RUN_COUNT> SHAPED_RUNS =
+constexpr std::array<ShapedRun, USED_RUNS> SHAPED_RUNS =
     shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{},
                         std::make_index_sequence<LONGEST_SHORT>{});
 
-// The run for a slot's prepared code, as prepare_code leaves it.
-std::uint8_t shaped_run(const PreparedCode& code) {
+// The run for a slot's prepared code, as an index of SHAPED_RUNS.
+int shaped_run(const PreparedCode& code) {
     if (!code.ready || code.count == 0) return 0;
     if (code.uses_built_ins) {
         if (code.count > LONGEST_SHORT) return 0;
-        return static_cast<std::uint8_t>(CHECKED_RUNS + code.count - 1);
+        return CHECKED_RUNS + code.count - 1;
     }
     if (code.count == 1 && runs_alone(code.steps[0].operation))
-        return static_cast<std::uint8_t>(ONE_STEP_RUNS + code.steps[0].operation);
+        return ONE_STEP_RUNS + code.steps[0].operation;
     if (code.count >= 2 && code.count <= LONGEST_SHORT)
-        return static_cast<std::uint8_t>(SHORT_RUNS + code.count - 2);
+        return SHORT_RUNS + code.count - 2;
     return 0;
 }
 
@@ -1171,11 +1161,15 @@ void prepare_code(FormulaEngineState& engine, int slot) {
     PreparedCode& prepared = engine.slot(slot).prepared;
     prepared = NO_PREPARED_CODE;
     if (!Preparation(engine, slot).run()) prepared = NO_PREPARED_CODE;
-    prepared.run = shaped_run(prepared);
+    const int run = shaped_run(prepared);
+    prepared.run = SHAPED_RUNS<false>[run];
+    prepared.run_passed = SHAPED_RUNS<true>[run];
 }
 
-const std::array<ShapedRun, evaluator_runs::RUN_COUNT> evaluator_runs::RUNS = SHAPED_RUNS<false>;
-const std::array<ShapedRun, evaluator_runs::RUN_COUNT> evaluator_runs::RUNS_PASSED = SHAPED_RUNS<true>;
+double evaluator_runs::general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                               const double*, double) {
+    return evaluate_record(engine, evaluator, record);
+}
 
 int evaluate_many_code(FormulaEngineState& engine, EvaluatorState& evaluator, int slot,
                        double& variable, const double* arguments, double* results,

@@ -46,31 +46,15 @@ inline bool runs_prepared_code(const PreparedCode& code, const double* cells) {
 
 namespace evaluator_runs {
 
-// A way of running a slot's prepared code, chosen for its shape when the
-// code is prepared (PreparedCode::run indexes the tables below). It sets
-// engine_status and gives the value, or NO_VALUE when the evaluation fails.
-// `argument_cell`: the cell a caller has just stored `argument` into, or
-// null; a step that reads that cell may take the value as it is. Plain
-// numbers in and out, so that they travel in registers on every machine
-// (the browser's passes a structure through memory).
-using Run = double (*)(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                       const double* argument_cell, double argument);
-
-// One entry for every value of the byte, so that no run number is out of
-// bounds; 0 is the general way, which looks at everything each time.
-inline constexpr int RUN_COUNT = 256;
-extern const std::array<Run, RUN_COUNT> RUNS;         // every operand read from its cell
-extern const std::array<Run, RUN_COUNT> RUNS_PASSED;  // the argument passed on
-
-// The slot's run: written out here, so that a caller's evaluation is one
-// indirect call straight into the run made for the code. Whether it failed
-// is read back from the status, which only a caller that asks waits for.
-[[gnu::always_inline]] inline Evaluation run(const std::array<Run, RUN_COUNT>& runs, FormulaEngineState& engine,
-                                             EvaluatorState& evaluator, int slot, const double* argument_cell,
+// One evaluation of a record of `engine` by the run chosen for it (its
+// PreparedCode::run or run_passed): written out here, so that a caller's
+// evaluation is one load and one indirect call straight into the run made
+// for the code. Whether it failed is read back from the status, which only
+// a caller that asks waits for.
+[[gnu::always_inline]] inline Evaluation run(Run chosen, FormulaEngineState& engine, EvaluatorState& evaluator,
+                                             const FormulaRecord& record, const double* argument_cell,
                                              double argument) {
-    const FormulaRecord& record = engine.slot(slot);
-    const double value =
-        runs[record.compiled ? record.prepared.run : 0](engine, evaluator, record, argument_cell, argument);
+    const double value = chosen(engine, evaluator, record, argument_cell, argument);
     return {value, engine.engine_status != EngineStatus::Ok};
 }
 
@@ -79,7 +63,8 @@ extern const std::array<Run, RUN_COUNT> RUNS_PASSED;  // the argument passed on
 // Runs the slot's code on an engine and evaluator state of their own
 // (engine_status is set there); a slot that is not compiled fails.
 inline Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
-    return evaluator_runs::run(evaluator_runs::RUNS, engine, evaluator, slot, nullptr, 0.0);
+    const FormulaRecord& record = engine.slot(slot);
+    return evaluator_runs::run(record.prepared.run, engine, evaluator, record, nullptr, 0.0);
 }
 inline Evaluation evaluate_slot(EngineContext& workbench, int slot) {
     return evaluate_slot(workbench.engine, workbench.evaluator, slot);
@@ -96,10 +81,16 @@ inline std::optional<double> evaluate_formula(EngineContext& workbench, int slot
 // they read `variable` (a value cell), so that a caller whose next argument
 // waits for this value (a limit, a Newton step) does not also wait for the
 // store to be read back.
-inline Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x) {
+// `record` is a slot of workbench.engine (engine.slot(n), looked up once by a
+// caller that evaluates it many times).
+inline Evaluation evaluate_slot_at(EngineContext& workbench, const FormulaRecord& record, double& variable,
+                                   double x) {
     variable = x;
-    return evaluator_runs::run(evaluator_runs::RUNS_PASSED, workbench.engine, workbench.evaluator, slot,
+    return evaluator_runs::run(record.prepared.run_passed, workbench.engine, workbench.evaluator, record,
                                &variable, x);
+}
+inline Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x) {
+    return evaluate_slot_at(workbench, workbench.engine.slot(slot), variable, x);
 }
 
 // The slot at n arguments in turn: variable := arguments[i], then results[i]

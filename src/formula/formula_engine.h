@@ -132,19 +132,46 @@ struct PreparedStep {
     std::uint16_t destination = 0;
 };
 
+struct EvaluatorState;
+struct FormulaEngineState;
+struct FormulaRecord;
+
+namespace evaluator_runs {
+
+// A way of running a slot's prepared code, chosen for its shape when the
+// code is prepared (evaluator.cpp). It sets engine_status and gives the
+// value, or NO_VALUE when the evaluation fails. `argument_cell`: the cell a
+// caller has just stored `argument` into, or null; a step that reads that
+// cell may take the value as it is. Plain numbers in and out, so that they
+// travel in registers on every machine (the browser's passes a structure
+// through memory).
+using Run = double (*)(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+                       const double* argument_cell, double argument);
+
+// The general way, which looks at everything each time; a slot that is not
+// compiled fails there.
+double general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
+               const double* argument_cell, double argument);
+
+}  // namespace evaluator_runs
+
 // The code as the evaluator runs it, made from the code entries when the
 // slot is compiled (prepare_code, evaluator.h): constant sub-expressions
 // already worked out, and the previous step's value passed on without a
 // trip through memory. The code entries stay exactly as compiled; they are
 // what everything else reads, and what the evaluator falls back on.
 struct PreparedCode {
+    // How the evaluator runs the steps, chosen with them: every operand read
+    // from its cell, and the argument passed on (evaluate_slot_at). Any run
+    // but the general one is chosen only for a compiled slot, so whatever
+    // clears `compiled` sets both back.
+    evaluator_runs::Run run = evaluator_runs::general;
+    evaluator_runs::Run run_passed = evaluator_runs::general;
     bool ready = false;  // false: run the code entries themselves
     // Some folded value was worked out from "P" or "E", so it holds only
     // while those have their built-in values.
     bool uses_built_ins = false;
     std::uint8_t count = 0;
-    // How the evaluator runs the steps, chosen with them (0: its general way).
-    std::uint8_t run = 0;
     std::uint16_t result = 0;  // the place of the formula's value
     std::array<PreparedStep, MAX_CODE_ENTRIES> steps{};
 };
@@ -159,7 +186,8 @@ struct FormulaRecord {
     Cell result;  // holds the formula's value once the code has run
     // Set by a good compilation, cleared by any other: only compiled slots
     // keep their constants when the pool is reclaimed, so the code of a
-    // slot that is not compiled must not be run.
+    // slot that is not compiled must not be run (its prepared code then
+    // runs the general way, which refuses it).
     bool compiled = false;
     PreparedCode prepared;
 };

@@ -15,8 +15,9 @@ namespace workbench {
 static_assert(numeric::FAILED_SAMPLE == NO_VALUE);
 
 numeric::Function slot_function(ToolContext& workbench, int slot, double& variable) {
-    return [&workbench, slot, &variable](double x) -> std::optional<double> {
-        return evaluate_slot_at(workbench, slot, variable, x).result();
+    const FormulaRecord& record = workbench.engine.slot(slot);  // the slot's number checked once
+    return [&workbench, &record, &variable](double x) -> std::optional<double> {
+        return evaluate_slot_at(workbench, record, variable, x).result();
     };
 }
 
