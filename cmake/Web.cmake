@@ -94,6 +94,12 @@ target_link_libraries(evaluator-timing-plain PRIVATE workbench_app)
 target_link_options(evaluator-timing-plain PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
 
+# The page's made runs against the evaluator's own, for node (tests/CMakeLists.txt).
+add_executable(made-runs-check tests/made_runs_check.cpp src/app/web_made_runs.cpp)
+target_link_libraries(made-runs-check PRIVATE workbench_app)
+target_link_options(made-runs-check PRIVATE
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
+
 # The elementary functions' sweep for node beside the native one (tests/web/maths_sweep.sh).
 add_executable(maths-sweep tests/maths_sweep.cpp)
 target_link_libraries(maths-sweep PRIVATE workbench_maths)

@@ -1,9 +1,8 @@
 // The page's runs made for prepared code: the evaluator's module bytes
 // compiled by the browser into a function of the program's own table.
-#include <emscripten.h>
+#include "app/web_made_runs.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <emscripten.h>
 
 #include "formula/made_runs.h"
 
@@ -11,8 +10,7 @@ namespace {
 
 // The module's imports are the program's memory and the table's functions
 // it names by index; its run goes into a new place of the table, whose
-// index is the run's pointer. 0 when anything fails (a module too large to
-// compile at once on the page's thread, a table that cannot grow).
+// index is the run's pointer. 0 when anything fails.
 EM_JS(int, workbench_compile_run, (const std::uint8_t* bytes, int size), {
     try {
         var module = new WebAssembly.Module(HEAPU8.slice(bytes, bytes + size));
@@ -31,11 +29,27 @@ EM_JS(int, workbench_compile_run, (const std::uint8_t* bytes, int size), {
     }
 });
 
-workbench::evaluator_runs::Run compile_run(const std::uint8_t* bytes, std::size_t size) {
-    const int index = workbench_compile_run(bytes, static_cast<int>(size));
-    return reinterpret_cast<workbench::evaluator_runs::Run>(static_cast<std::uintptr_t>(index));
-}
+EM_JS(int, workbench_valid_module, (const std::uint8_t* bytes, int size), {
+    return WebAssembly.validate(HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+});
 
-[[maybe_unused]] const bool registered = (workbench::set_run_compiler(compile_run), true);
+// Browsers compile a module at once on the page's own thread only up to 4 KB.
+constexpr std::size_t LARGEST_MODULE = 4096;
+
+[[maybe_unused]] const bool registered = (workbench::set_run_compiler(workbench::compile_web_run), true);
 
 }  // namespace
+
+namespace workbench {
+
+evaluator_runs::Run compile_web_run(const std::uint8_t* bytes, std::size_t size) {
+    if (size > LARGEST_MODULE) return nullptr;
+    const int index = workbench_compile_run(bytes, static_cast<int>(size));
+    return reinterpret_cast<evaluator_runs::Run>(static_cast<std::uintptr_t>(index));
+}
+
+bool valid_web_module(const std::uint8_t* bytes, std::size_t size) {
+    return size <= LARGEST_MODULE && workbench_valid_module(bytes, static_cast<int>(size)) != 0;
+}
+
+}  // namespace workbench

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "formula/engine_context.h"
+#include "formula/made_runs.h"
 #include "formula/run_plan.h"
 #include "maths/elementary.h"
 
@@ -1164,6 +1166,9 @@ void prepare_code(FormulaEngineState& engine, int slot) {
     const int run = shaped_run(prepared);
     prepared.run = SHAPED_RUNS<false>[run];
     prepared.run_passed = SHAPED_RUNS<true>[run];
+    // Where the front end makes code of its own for these steps (the page),
+    // that runs them, the argument read from its cell.
+    if (const evaluator_runs::Run made = made_run(prepared)) prepared.run = prepared.run_passed = made;
 }
 
 double evaluator_runs::general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
@@ -1225,17 +1230,25 @@ constexpr PlanOperand PREVIOUS{OperandSource::Previous, 0};
 constexpr PlanOperand INNER{OperandSource::Inner, 0};
 
 PlanCalculation arithmetic(PlanOperation operation, PlanOperand a, PlanOperand b = {}) {
-    return {.operation = operation, .a = a, .b = b};
+    PlanCalculation calculation;
+    calculation.operation = operation;
+    calculation.a = a;
+    calculation.b = b;
+    return calculation;
 }
 
 // A plain step's calculation; nothing for the gamma function.
 std::optional<PlanCalculation> plain_calculation(Primitive primitive, PlanOperand a, PlanOperand b) {
     using enum PlanOperation;
     const auto one = [&](double (*function)(double)) {
-        return PlanCalculation{.operation = CallOne, .a = a, .function = function_number(function)};
+        PlanCalculation calculation = arithmetic(CallOne, a);
+        calculation.function = function_number(function);
+        return calculation;
     };
     const auto two = [&](double (*function)(double, double)) {
-        return PlanCalculation{.operation = CallTwo, .a = a, .b = b, .function = function_number(function)};
+        PlanCalculation calculation = arithmetic(CallTwo, a, b);
+        calculation.function = function_number(function);
+        return calculation;
     };
     switch (primitive) {
     case prim_add: return arithmetic(Add, a, b);
@@ -1293,7 +1306,8 @@ PlanCalculation pair_second_calculation(PairSecond second, PlanOperand b) {
 
 std::optional<PlanStep> plan_step(const PreparedStep& step) {
     using enum PlanOperation;
-    PlanStep planned{.destination = step.destination};
+    PlanStep planned;
+    planned.destination = step.destination;
     const PlanOperand a = from_cell(step.first);
     const PlanOperand b = from_cell(step.second);
     const std::uint8_t op = step.operation;
@@ -1335,7 +1349,8 @@ std::optional<PlanStep> plan_step(const PreparedStep& step) {
 
 std::optional<RunPlan> plan_run(const PreparedCode& code) {
     if (!code.ready || code.count == 0 || code.count > MAX_CODE_ENTRIES) return std::nullopt;
-    RunPlan plan{.checks_built_ins = code.uses_built_ins};
+    RunPlan plan;
+    plan.checks_built_ins = code.uses_built_ins;
     for (int k = 0; k < code.count; ++k) {
         const std::optional<PlanStep> step = plan_step(code.steps[k]);
         if (!step) return std::nullopt;
@@ -1346,15 +1361,10 @@ std::optional<RunPlan> plan_run(const PreparedCode& code) {
 }
 
 RunLayout run_layout() {
-    using FailedAtStep = double (*)(FormulaEngineState&, const PreparedStep*, int);
-    const FailedAtStep failed = failed_at_step;
-    const ShapedRun general = in_general;
     return {
         .cells = static_cast<std::uint32_t>(offsetof(FormulaEngineState, cells)),
         .status = static_cast<std::uint32_t>(offsetof(FormulaEngineState, engine_status)),
-        .steps = static_cast<std::uint32_t>(offsetof(FormulaRecord, prepared) + offsetof(PreparedCode, steps)),
-        .failed_at_step = reinterpret_cast<std::uintptr_t>(failed),
-        .in_general = reinterpret_cast<std::uintptr_t>(general),
+        .general = reinterpret_cast<std::uintptr_t>(&evaluator_runs::general),
     };
 }
 

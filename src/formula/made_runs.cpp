@@ -1,27 +1,15 @@
 #include "formula/made_runs.h"
 
-#include <cstring>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "formula/run_plan.h"
 #include "formula/wasm_runs.h"
 
 namespace workbench {
 
 namespace {
 
-RunCompiler compiler = nullptr;
-
-// Every code made, by what decides its run: its steps and count, where its
-// value is, and whether it checks "P" and "E". A code the compiler refused
-// is kept as null, so that it is not tried again.
-std::unordered_map<std::string, evaluator_runs::Run>& made_runs() {
-    static std::unordered_map<std::string, evaluator_runs::Run> runs;
-    return runs;
-}
+RunCompiler program_compiler = nullptr;
 
 std::string content_of(const PreparedCode& code) {
     std::string content;
@@ -42,29 +30,32 @@ std::string content_of(const PreparedCode& code) {
     return content;
 }
 
-evaluator_runs::Run compiled(const PreparedCode& code) {
+evaluator_runs::Run compiled(const PreparedCode& code, const RunLayout& layout, RunCompiler compiler) {
     const std::optional<RunPlan> plan = plan_run(code);
     if (!plan) return nullptr;
-    const std::optional<std::vector<std::uint8_t>> module = wasm_run_module(*plan, run_layout());
+    const std::optional<std::vector<std::uint8_t>> module = wasm_run_module(*plan, layout);
     if (!module) return nullptr;
     return compiler(module->data(), module->size());
 }
 
 }  // namespace
 
-void set_run_compiler(RunCompiler run_compiler) { compiler = run_compiler; }
-
-evaluator_runs::Run made_run(const PreparedCode& code) {
+evaluator_runs::Run MadeRuns::run_for(const PreparedCode& code, RunCompiler compiler) {
     if (compiler == nullptr || !code.ready || code.count == 0) return nullptr;
-    std::unordered_map<std::string, evaluator_runs::Run>& runs = made_runs();
     std::string content = content_of(code);
-    if (const auto found = runs.find(content); found != runs.end()) return found->second;
-    if (runs.size() >= MOST_MADE_RUNS) return nullptr;
-    const evaluator_runs::Run run = compiled(code);
-    runs.emplace(std::move(content), run);
+    if (const auto found = runs_.find(content); found != runs_.end()) return found->second;
+    if (runs_.size() >= most_) return nullptr;
+    const evaluator_runs::Run run = compiled(code, layout_, compiler);
+    runs_.emplace(std::move(content), run);
     return run;
 }
 
-std::size_t made_run_count() { return made_runs().size(); }
+void set_run_compiler(RunCompiler compiler) { program_compiler = compiler; }
+
+evaluator_runs::Run made_run(const PreparedCode& code) {
+    if (program_compiler == nullptr) return nullptr;
+    static MadeRuns runs(MOST_MADE_RUNS, run_layout());
+    return runs.run_for(code, program_compiler);
+}
 
 }  // namespace workbench

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "formula/evaluator.h"
+#include "formula/run_plan.h"
 
 namespace workbench {
 
@@ -15,19 +18,38 @@ namespace workbench {
 // null when it cannot.
 using RunCompiler = evaluator_runs::Run (*)(const std::uint8_t* bytes, std::size_t size);
 
-// Set once by the front end before any formula is compiled; null: none.
+// The runs made so far, by the prepared code's content: its steps and
+// count, where its value is, and whether it checks "P" and "E" (what its
+// made run depends on; the values in the cells it reads are read as it
+// runs). A made run is kept for the whole run of the program, since a
+// record may point to it as long as it lives, and given again for the same
+// code; a code the compiler refused is remembered as refused.
+class MadeRuns {
+public:
+    // `layout`: where the made runs find the engine's cells and the
+    // evaluator's functions (run_layout(), but for a test).
+    MadeRuns(std::size_t most, const RunLayout& layout) : most_(most), layout_(layout) {}
+
+    // The run for this code, or null: code the made runs do not take, a
+    // module that did not compile, or `most` codes made already.
+    evaluator_runs::Run run_for(const PreparedCode& code, RunCompiler compiler);
+
+    std::size_t size() const { return runs_.size(); }
+
+private:
+    std::size_t most_;
+    RunLayout layout_;
+    std::unordered_map<std::string, evaluator_runs::Run> runs_;
+};
+
+// At most this many codes are made in a run of the program.
+inline constexpr std::size_t MOST_MADE_RUNS = 4096;
+
+// Set by the front end before any formula is compiled; null: none.
 void set_run_compiler(RunCompiler compiler);
 
-// The run made for this prepared code, or null: no compiler, code the made
-// runs do not take, a module that did not compile, or more codes made than
-// are kept. Made runs are kept for the whole run of the program (a record
-// may point to one as long as it lives) and given again for the same code.
+// The made run for this prepared code (from the program's MadeRuns), or
+// null where there is no compiler.
 evaluator_runs::Run made_run(const PreparedCode& code);
-
-// How many different codes have been made (or refused by the compiler) so far.
-std::size_t made_run_count();
-
-// At most this many codes are made.
-inline constexpr std::size_t MOST_MADE_RUNS = 4096;
 
 }  // namespace workbench

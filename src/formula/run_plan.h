@@ -68,11 +68,9 @@ struct RunPlan {
 // functions it calls, as numbers (in the browser's build, addresses in its
 // memory and table indexes).
 struct RunLayout {
-    std::uint32_t cells = 0;             // the cells' offset in FormulaEngineState
-    std::uint32_t status = 0;            // engine_status's offset there (one byte)
-    std::uint32_t steps = 0;             // the prepared steps' offset in FormulaRecord
-    std::uintptr_t failed_at_step = 0;   // (engine, steps, k) -> NO_VALUE, status set
-    std::uintptr_t in_general = 0;       // a run's signature: the general way
+    std::uint32_t cells = 0;    // the cells' offset in FormulaEngineState
+    std::uint32_t status = 0;   // engine_status's offset there (one byte)
+    std::uintptr_t general = 0;  // evaluator_runs::general, which a run hands a failure to
     std::uint32_t cell_count = ENGINE_CELL_COUNT;
 };
 
