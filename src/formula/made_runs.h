@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "formula/evaluator.h"
 #include "formula/run_plan.h"
@@ -39,7 +40,7 @@ public:
 private:
     std::size_t most_;
     RunLayout layout_;
-    std::unordered_map<std::string, evaluator_runs::Run> runs_;
+    std::vector<std::pair<std::string, evaluator_runs::Run>> runs_;  // looked through: compiling is rare
 };
 
 // At most this many codes are made in a run of the program.

@@ -5,8 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
+#include <string_view>
 
 namespace workbench {
 
@@ -64,15 +63,33 @@ void signed_leb(Bytes& out, std::int64_t value) {
     }
 }
 
-void name(Bytes& out, const std::string& text) {
-    unsigned_leb(out, text.size());
-    out.insert(out.end(), text.begin(), text.end());
+void append(Bytes& out, const Bytes& more) {
+    for (const std::uint8_t byte : more) out.push_back(byte);
 }
+
+void name(Bytes& out, std::string_view text) {
+    unsigned_leb(out, text.size());
+    for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
+}
+
+// A function's number as its import's name.
+struct Decimal {
+    std::array<char, 24> digits{};
+    std::size_t first = digits.size();
+
+    explicit Decimal(std::uintptr_t number) {
+        do {
+            digits[--first] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+    }
+    std::string_view text() const { return {digits.data() + first, digits.size() - first}; }
+};
 
 void section(Bytes& module, std::uint8_t id, const Bytes& contents) {
     module.push_back(id);
     unsigned_leb(module, contents.size());
-    module.insert(module.end(), contents.begin(), contents.end());
+    append(module, contents);
 }
 
 // The functions a run calls, imported in the order first met.
@@ -81,24 +98,29 @@ public:
     // The import's function index, or nothing for no function.
     std::optional<std::uint32_t> function(std::uintptr_t number, Type type) {
         if (number == 0 || number > UINT32_MAX) return std::nullopt;
-        const auto [place, added] = index_.try_emplace(number, static_cast<std::uint32_t>(order_.size()));
-        if (added) order_.push_back({number, type});
-        else if (order_[place->second].type != type) return std::nullopt;  // one function, two signatures
-        return place->second;
+        for (std::uint32_t k = 0; k < count_; ++k)
+            if (order_[k].number == number) {
+                if (order_[k].type != type) return std::nullopt;  // one function, two signatures
+                return k;
+            }
+        if (count_ == order_.size()) return std::nullopt;
+        order_[count_] = {number, type};
+        return count_++;
     }
-    std::uint32_t count() const { return static_cast<std::uint32_t>(order_.size()); }
+    std::uint32_t count() const { return count_; }
 
     Bytes section_contents() const {
         Bytes out;
-        unsigned_leb(out, order_.size() + 1);
+        unsigned_leb(out, count_ + 1);
         name(out, "env");
         name(out, "memory");
         out.push_back(0x02);  // a memory
         out.push_back(0x00);  // no maximum
         unsigned_leb(out, 0);
-        for (const Import& import : order_) {
+        for (std::uint32_t k = 0; k < count_; ++k) {
+            const Import& import = order_[k];
             name(out, "f");
-            name(out, std::to_string(import.number));
+            name(out, Decimal(import.number).text());
             out.push_back(0x00);  // a function
             unsigned_leb(out, import.type);
         }
@@ -107,11 +129,12 @@ public:
 
 private:
     struct Import {
-        std::uintptr_t number;
-        Type type;
+        std::uintptr_t number = 0;
+        Type type = RUN_TYPE;
     };
-    std::map<std::uintptr_t, std::uint32_t> index_;
-    std::vector<Import> order_;
+    // The evaluator's primitives and its general way are fewer.
+    std::array<Import, 32> order_{};
+    std::uint32_t count_ = 0;
 };
 
 // The run: each step's value into a local of its own, with v - v added
@@ -159,7 +182,8 @@ public:
         }
         local(op::LOCAL_SET, FAILURES);
         if (!cell_offset(step.destination)) return false;
-        latest_[step.destination] = {value, true};
+        if (CellValue* cell = met(step.destination)) *cell = {step.destination, value, true};
+        else if (!meet({step.destination, value, true})) return false;
         last_value_ = value;
         return true;
     }
@@ -170,13 +194,14 @@ public:
         local(op::LOCAL_GET, FAILURES);
         code_.push_back(op::F64_NE);
         in_general_if_true();
-        for (const auto& [place, value] : latest_) {
-            if (!value.written) continue;
+        for (std::size_t k = 0; k < met_count_; ++k) {
+            const CellValue& cell = latest_[k];
+            if (!cell.written) continue;
             local(op::LOCAL_GET, ENGINE);
-            local(op::LOCAL_GET, value.local);
+            local(op::LOCAL_GET, cell.local);
             code_.push_back(op::F64_STORE);
             unsigned_leb(code_, 3);  // aligned to 8
-            unsigned_leb(code_, *cell_offset(place));
+            unsigned_leb(code_, *cell_offset(cell.place));
         }
         local(op::LOCAL_GET, ENGINE);
         i32_const(static_cast<std::int32_t>(EngineStatus::Ok));
@@ -194,7 +219,7 @@ public:
         unsigned_leb(out, 1);  // one run of locals
         unsigned_leb(out, next_local_ - FIRST_LOCAL);
         out.push_back(F64);
-        out.insert(out.end(), code_.begin(), code_.end());
+        append(out, code_);
         return out;
     }
 
@@ -250,14 +275,14 @@ private:
 
     // The cell's value in the run: as a step wrote it, or as first read.
     bool read_cell(std::uint16_t place) {
-        if (const auto found = latest_.find(place); found != latest_.end()) {
-            local(op::LOCAL_GET, found->second.local);
+        if (const CellValue* cell = met(place)) {
+            local(op::LOCAL_GET, cell->local);
             return true;
         }
         if (!load_cell(place)) return false;
         const std::uint32_t value = new_local();
         local(op::LOCAL_TEE, value);
-        latest_[place] = {value, false};
+        if (!meet({place, value, false})) return false;
         return true;
     }
 
@@ -363,10 +388,24 @@ private:
     std::optional<std::uint32_t> last_value_;  // the last step's
     // Each cell met so far, with the local that holds its value in the run.
     struct CellValue {
-        std::uint32_t local;
-        bool written;  // by a step, so stored at the end
+        std::uint16_t place = 0;
+        std::uint32_t local = 0;
+        bool written = false;  // by a step, so stored at the end
     };
-    std::map<std::uint16_t, CellValue> latest_;
+    // Each step reads at most two cells and writes one.
+    std::array<CellValue, 3 * MAX_CODE_ENTRIES> latest_{};
+    std::size_t met_count_ = 0;
+
+    CellValue* met(std::uint16_t place) {
+        for (std::size_t k = 0; k < met_count_; ++k)
+            if (latest_[k].place == place) return &latest_[k];
+        return nullptr;
+    }
+    bool meet(const CellValue& cell) {
+        if (met_count_ == latest_.size()) return false;
+        latest_[met_count_++] = cell;
+        return true;
+    }
 };
 
 Bytes type_section() {
@@ -374,7 +413,7 @@ Bytes type_section() {
     const auto type = [&out](std::initializer_list<std::uint8_t> parameters, std::uint8_t result) {
         out.push_back(FUNCTION_TYPE);
         unsigned_leb(out, parameters.size());
-        out.insert(out.end(), parameters.begin(), parameters.end());
+        for (const std::uint8_t parameter : parameters) out.push_back(parameter);
         unsigned_leb(out, 1);
         out.push_back(result);
     };
@@ -411,7 +450,7 @@ std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, co
     Bytes code;
     unsigned_leb(code, 1);
     unsigned_leb(code, body.size());
-    code.insert(code.end(), body.begin(), body.end());
+    append(code, body);
     section(module, 10, code);
     return module;
 }
