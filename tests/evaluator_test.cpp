@@ -530,6 +530,8 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
         {"(3)$(X)", true}, {"SIN(X)", true}, {"COS(X)", true}, {"TAN(X)", true}, {"CTG(X)", true},
         {"ASN(X)", true}, {"ACS(X)", true}, {"ATN(X)", true}, {"ACT(X)", true}, {"X^(2)", true},
         {"X^(-3)", true}, {"X^(2)+Y", true}, {"Y-(X*Y)^(2)", true}, {"SQR(X-Y)", true},
+        {"Y+X^(2)", true}, {"X^(2)-Y", true}, {"Y-X^(2)", true}, {"X^(2)*Y", true}, {"Y*X^(2)", true},
+        {"X*X", true}, {"X-X", true},
         {"GAM(X)", false},
         // Two to eight steps, and more.
         {"(SIN(X))/(X)", true}, {"(X+1)*(X+2)*Y", true}, {"SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", true},
@@ -569,7 +571,7 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
                 const FormulaEngineState after_passed = bench.engine;
                 bench.engine = start;
                 bench.evaluator = gamma;
-                bench.engine.slot(0).prepared.run = evaluator_runs::general;  // the general loop
+                bench.engine.slot(0).prepared.run_in_general();  // the general loop
                 const Outcome general = outcome();
                 expect_same(shaped, general, what);
                 expect_same(passed, general, what + ", X passed");
@@ -581,6 +583,26 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
                 }
                 bench.engine = after_shaped;
             }
+    }
+}
+
+// A formula of one step of plain arithmetic is worked out by the caller's
+// inline code (whose results ShapedRunsGiveWhatTheGeneralLoopGives
+// compares); everything else is called.
+TEST_F(PreparedCodeTest, OneStepOfPlainArithmeticIsWorkedOutInPlace) {
+    const std::pair<std::string_view, InlineStep> cases[] = {
+        {"X+Y", InlineStep::Sum}, {"X-Y", InlineStep::Difference}, {"X*Y", InlineStep::Product},
+        {"X^(2)", InlineStep::Square}, {"X^(2)+1", InlineStep::SquarePlus}, {"1+X^(2)", InlineStep::SquarePlus},
+        {"X^(2)-Y", InlineStep::SquareMinus}, {"Y-X^(2)", InlineStep::MinusSquare},
+        {"X^(2)*Y", InlineStep::SquareTimes}, {"3*X^(2)", InlineStep::SquareTimes},
+        // Not plain arithmetic, more than one step, or a value folded from "P".
+        {"X/Y", InlineStep::None}, {"-X", InlineStep::None}, {"SIN(X)", InlineStep::None},
+        {"X^(3)", InlineStep::None}, {"SQR(X-Y)", InlineStep::None}, {"2*X+1", InlineStep::None},
+        {"X*(2*P)", InlineStep::None}, {"X", InlineStep::None}, {"GAM(X)", InlineStep::None},
+    };
+    for (const auto& [text, shape] : cases) {
+        compile(text);
+        EXPECT_EQ(prepared().inline_step, shape) << text;
     }
 }
 

@@ -506,7 +506,7 @@ EngineStatus compile_linear_text(FormulaEngineState& engine, std::string_view li
     const EngineStatus status = compilation.run();
     engine.engine_status = status;
     target.compiled = false;
-    target.prepared.run = target.prepared.run_passed = evaluator_runs::general;
+    target.prepared.run_in_general();
     if (status == EngineStatus::Ok) {
         const CompiledCode& code = compilation.code();
         target.variable_count = code.variable_count;

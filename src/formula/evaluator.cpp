@@ -862,6 +862,27 @@ int shaped_run(const PreparedCode& code) {
     return 0;
 }
 
+// The formula's one step, where it is plain arithmetic that the caller
+// works out in place (InlineStep). The first step reads no previous value,
+// so its operands are cells.
+InlineStep inline_step_of(const PreparedCode& code) {
+    if (!code.ready || code.uses_built_ins || code.count != 1) return InlineStep::None;
+    using enum PairSecond;
+    switch (code.steps[0].operation) {
+    case operation(prim_add, Operands::Cells): return InlineStep::Sum;
+    case operation(prim_sub, Operands::Cells): return InlineStep::Difference;
+    case operation(prim_mul, Operands::Cells): return InlineStep::Product;
+    case operation(SQUARE, Operands::Cells): return InlineStep::Square;
+    case pair_operation(PairFirst::ASquared, PlusB):
+    case pair_operation(PairFirst::ASquared, BPlus): return InlineStep::SquarePlus;
+    case pair_operation(PairFirst::ASquared, MinusB): return InlineStep::SquareMinus;
+    case pair_operation(PairFirst::ASquared, BMinus): return InlineStep::MinusSquare;
+    case pair_operation(PairFirst::ASquared, TimesB):
+    case pair_operation(PairFirst::ASquared, BTimes): return InlineStep::SquareTimes;
+    default: return InlineStep::None;
+    }
+}
+
 // --- Many arguments at once ---------------------------------------------------
 //
 // A tool that evaluates one formula at many arguments known in advance (a
@@ -1166,9 +1187,12 @@ void prepare_code(FormulaEngineState& engine, int slot) {
     const int run = shaped_run(prepared);
     prepared.run = SHAPED_RUNS<false>[run];
     prepared.run_passed = SHAPED_RUNS<true>[run];
+    prepared.inline_step = inline_step_of(prepared);
     // Where the front end makes code of its own for these steps (the page),
-    // that runs them, the argument read from its cell.
-    if (const evaluator_runs::Run made = made_run(prepared)) prepared.run = prepared.run_passed = made;
+    // that runs them, the argument read from its cell; a step that the
+    // caller works out in place needs none.
+    if (prepared.inline_step == InlineStep::None)
+        if (const evaluator_runs::Run made = made_run(prepared)) prepared.run = prepared.run_passed = made;
 }
 
 double evaluator_runs::general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,

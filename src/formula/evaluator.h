@@ -46,14 +46,64 @@ inline bool runs_prepared_code(const PreparedCode& code, const double* cells) {
 
 namespace evaluator_runs {
 
-// One evaluation of a record of `engine` by the run chosen for it (its
-// PreparedCode::run or run_passed): written out here, so that a caller's
-// evaluation is one load and one indirect call straight into the run made
-// for the code. Whether it failed is read back from the status, which only
-// a caller that asks waits for.
+// Whether `shape` is one of `bits`.
+constexpr bool is_one_of(InlineStep shape, unsigned bits) { return (static_cast<unsigned>(shape) & bits) != 0; }
+constexpr unsigned bit(InlineStep shape) { return static_cast<unsigned>(shape); }
+
+// The value of a formula of one step of plain arithmetic (PreparedCode::
+// inline_step, of a = operand 1 and b = operand 2, b read by `b_of()`); not
+// finite where the step fails. Bits tested one after the other, the
+// commonest shape first: the test that holds is predicted, and those before
+// it cost one each. Addition and multiplication are exact in either order,
+// so b + a * a and b * (a * a) are a * a + b and a * a * b to the bit.
+template <class B>
+[[gnu::always_inline]] inline double inline_value(InlineStep shape, double a, B b_of) {
+    using enum InlineStep;
+    if (is_one_of(shape, bit(SquarePlus))) return a * a + b_of();
+    if (is_one_of(shape, bit(Sum))) return a + b_of();
+    if (is_one_of(shape, bit(Product))) return a * b_of();
+    if (is_one_of(shape, bit(Difference))) return a - b_of();
+    if (is_one_of(shape, bit(SquareTimes))) return a * a * b_of();
+    if (is_one_of(shape, bit(Square))) return a * a;
+    if (is_one_of(shape, bit(SquareMinus))) return a * a - b_of();
+    return b_of() - a * a;  // MinusSquare
+}
+
+// One evaluation of a record of `engine`: written out here, so that a
+// caller's evaluation is worked out in place for a step of plain arithmetic
+// (the same formula evaluated again and again, so the processor predicts
+// the branches), and is otherwise one load and one indirect call straight
+// into the run chosen for the code (`chosen`, its PreparedCode::run or
+// run_passed), which also does the inline step where it fails. Whether an
+// evaluation failed is read back from the status, which only a caller that
+// asks waits for. `passed`: the argument has just been stored into
+// `argument_cell`, and a step that reads that cell takes it as it is.
+template <bool passed>
 [[gnu::always_inline]] inline Evaluation run(Run chosen, FormulaEngineState& engine, EvaluatorState& evaluator,
                                              const FormulaRecord& record, const double* argument_cell,
                                              double argument) {
+    const PreparedCode& code = record.prepared;
+    if (code.inline_step != InlineStep::None) {
+        const PreparedStep& step = code.steps[0];
+        double* const cells = engine.cells.data();
+        const double* const first = cells + step.first;
+        const double* const second = cells + step.second;
+        const double a = passed && first == argument_cell ? argument : *first;
+        // The other operand of a square (the c of x^2 + c) is seldom the
+        // argument: it is read from its cell, which holds the same value.
+        constexpr unsigned B_MAY_BE_PASSED = bit(InlineStep::Sum) | bit(InlineStep::Product) |
+                                             bit(InlineStep::Difference);
+        const InlineStep shape = code.inline_step;
+        const double value = inline_value(shape, a, [&] {
+            return passed && is_one_of(shape, B_MAY_BE_PASSED) && second == argument_cell ? argument : *second;
+        });
+        const double difference = value - value;  // 0 for a finite value, NaN otherwise
+        if (difference == difference) [[likely]] {
+            cells[step.destination] = value;
+            engine.engine_status = EngineStatus::Ok;
+            return {value, 0};
+        }
+    }
     const double value = chosen(engine, evaluator, record, argument_cell, argument);
     return {value, engine.engine_status != EngineStatus::Ok};
 }
@@ -64,7 +114,7 @@ namespace evaluator_runs {
 // (engine_status is set there); a slot that is not compiled fails.
 inline Evaluation evaluate_slot(FormulaEngineState& engine, EvaluatorState& evaluator, int slot) {
     const FormulaRecord& record = engine.slot(slot);
-    return evaluator_runs::run(record.prepared.run, engine, evaluator, record, nullptr, 0.0);
+    return evaluator_runs::run<false>(record.prepared.run, engine, evaluator, record, nullptr, 0.0);
 }
 inline Evaluation evaluate_slot(EngineContext& workbench, int slot) {
     return evaluate_slot(workbench.engine, workbench.evaluator, slot);
@@ -86,7 +136,7 @@ inline std::optional<double> evaluate_formula(EngineContext& workbench, int slot
 inline Evaluation evaluate_slot_at(EngineContext& workbench, const FormulaRecord& record, double& variable,
                                    double x) {
     variable = x;
-    return evaluator_runs::run(record.prepared.run_passed, workbench.engine, workbench.evaluator, record,
+    return evaluator_runs::run<true>(record.prepared.run_passed, workbench.engine, workbench.evaluator, record,
                                &variable, x);
 }
 inline Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x) {

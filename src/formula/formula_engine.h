@@ -155,6 +155,22 @@ double general(FormulaEngineState& engine, EvaluatorState& evaluator, const Form
 
 }  // namespace evaluator_runs
 
+// A formula of one step of plain arithmetic, which the caller's inline code
+// works out itself (evaluator.h) with a = operand 1 and b = operand 2 of
+// that step; None: the chosen run is called. One bit each, so that the
+// caller tests bits one after the other rather than jumping through a table.
+enum class InlineStep : std::uint8_t {
+    None = 0,
+    SquarePlus = 1,   // a * a + b
+    Sum = 2,          // a + b
+    Product = 4,      // a * b
+    Difference = 8,   // a - b
+    SquareTimes = 16, // a * a * b
+    Square = 32,      // a * a
+    SquareMinus = 64, // a * a - b
+    MinusSquare = 128 // b - a * a
+};
+
 // The code as the evaluator runs it, made from the code entries when the
 // slot is compiled (prepare_code, evaluator.h): constant sub-expressions
 // already worked out, and the previous step's value passed on without a
@@ -164,9 +180,10 @@ struct PreparedCode {
     // How the evaluator runs the steps, chosen with them: every operand read
     // from its cell, and the argument passed on (evaluate_slot_at). Any run
     // but the general one is chosen only for a compiled slot, so whatever
-    // clears `compiled` sets both back.
+    // clears `compiled` sets them back (run_in_general).
     evaluator_runs::Run run = evaluator_runs::general;
     evaluator_runs::Run run_passed = evaluator_runs::general;
+    InlineStep inline_step = InlineStep::None;  // where not None, the runs are called only on failure
     bool ready = false;  // false: run the code entries themselves
     // Some folded value was worked out from "P" or "E", so it holds only
     // while those have their built-in values.
@@ -174,6 +191,12 @@ struct PreparedCode {
     std::uint8_t count = 0;
     std::uint16_t result = 0;  // the place of the formula's value
     std::array<PreparedStep, MAX_CODE_ENTRIES> steps{};
+
+    // Every evaluation the general way, as before the code is prepared.
+    void run_in_general() {
+        run = run_passed = evaluator_runs::general;
+        inline_step = InlineStep::None;
+    }
 };
 
 struct FormulaRecord {
