@@ -46,8 +46,8 @@ struct Shape {
 };
 
 const std::vector<Shape> SHAPES = {
-    // One step of each kind.
-    {"X+Y", true}, {"X-Y", true}, {"X*Y", true}, {"X/Y", true}, {"-X", true}, {"ABS(X)", true},
+    // One step of each kind; one of plain arithmetic is worked out by the caller.
+    {"X+Y", false}, {"X-Y", false}, {"X*Y", false}, {"X/Y", true}, {"-X", true}, {"ABS(X)", true},
     {"SQR(X)", true}, {"GAM(X)", false},
     // Each primitive that is called, with two steps of arithmetic to be made.
     {"(X+Y)^(Y)*2+X", true}, {"EXP(X+Y)*2+X", true}, {"LOG(X+Y)*2+X", true}, {"(X)&(Y+X)*2+X", true},
@@ -57,15 +57,15 @@ const std::vector<Shape> SHAPES = {
     // A call with too little arithmetic around it keeps the evaluator's runs.
     {"SIN(X)", false}, {"X^(Y)", false}, {"(SIN(X))/(X)", false},
     // Whole powers, multiplied out as the evaluator does, and beyond.
-    {"X^(2)", true}, {"X^(0)", true}, {"X^(1)", true}, {"X^(3)", true}, {"X^(-3)", true},
+    {"X^(2)", false}, {"X^(0)", true}, {"X^(1)", true}, {"X^(3)", true}, {"X^(-3)", true},
     {"X^(16)", true}, {"X^(-16)", true}, {"X^(17)", false}, {"X^(2.5)", false}, {"X^(2.5)*Y+X", false}, {"(X+Y)^(7)", true},
     // Joined pairs, with a cell each and two cells then one operand.
-    {"X^(2)+Y", true}, {"Y-(X*Y)^(2)", true}, {"SQR(X-Y)", true}, {"SQR(X+Y)", true},
+    {"X^(2)+Y", false}, {"Y-(X*Y)^(2)", true}, {"SQR(X-Y)", true}, {"SQR(X+Y)", true},
     {"SQR(X*Y)", true}, {"-(X+Y)", true}, {"-(X-Y)", true}, {"(X*Y)^(2)", true},
     {"(X-Y)^(2)", true}, {"(X*Y+X)*Y", true}, {"Y*(X*Y-X)", true}, {"X-(X-Y)*Y", true},
     {"(SIN(X)*Y+Y)/X", true},
     // Folded constants, and chains of every length.
-    {"X*(2*3+1)", true}, {"(2+3)*X-SQR(4)", true}, {"(X+1)*(X+2)*Y", true},
+    {"X*(2*3+1)", false}, {"X/(2*3+1)", true}, {"(2+3)*X-SQR(4)", true}, {"(X+1)*(X+2)*Y", true},
     {"SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", true}, {"(1)/((1)/(X))", true},
     {"X/(Y-1)+X/(Y-2)+X/(Y-3)+X/(Y-4)", true},
     {"2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9", true},
