@@ -365,10 +365,10 @@ TEST_F(PreparedCodeTest, GivesWhatTheCodeEntriesGive) {
 
 TEST_F(PreparedCodeTest, ConstantPartsAreWorkedOutOnce) {
     compile("(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))");
-    // 2*P and its root go (12 entries, 10 steps), and two pairs, (X-M)^2 and
-    // 2*S^2, run as one step each; the code entries stay as compiled.
+    // 2*P and its root go (12 entries, 10 steps), and -(X-M)^2 and 2*S^2
+    // run as one step each; the code entries stay as compiled.
     EXPECT_EQ(record().code_count, 12);
-    EXPECT_EQ(prepared().count, 8);
+    EXPECT_EQ(prepared().count, 7);
     compile("X*(2*3+1)");
     EXPECT_EQ(prepared().count, 1);
     set("X", 2.0);
@@ -465,14 +465,15 @@ std::vector<PairFormula> pair_formulas() {
         {"SIN(X)-Y", 2}, {"Y-SIN(X)", 2}, {"Y^(2)", 1},    {"(SIN(X)*Y)^(2)", 3},
     };
     const std::vector<std::pair<std::string, std::string>> seconds = {
-        {"(", ")+Z"}, {"Z+(", ")"}, {"(", ")-Z"}, {"Z-(", ")"}, {"(", ")*Z"}, {"Z*(", ")"},
+        {"(", ")+Z"}, {"Z+(", ")"}, {"(", ")-Z"}, {"Z-(", ")"}, {"(", ")*Z"}, {"Z*(", ")"}, {"SQR(", ")"},
     };
     std::vector<PairFormula> formulas;
     for (const auto& [first, steps] : firsts)
         for (const auto& [before, after] : seconds) formulas.push_back({before + first + after, steps});
     for (const std::string cells : {"X+Y", "X-Y", "X*Y"})
-        for (const std::string& text : {"(" + cells + ")^(2)", "SQR(" + cells + ")", "-(" + cells + ")"})
-            formulas.push_back({text, 1});
+        for (const std::string& text : {"(" + cells + ")^(2)", "SQR(" + cells + ")", "-(" + cells + ")",
+                                        "-((" + cells + ")^(2))", "-((" + cells + ")^(2))*Z"})
+            formulas.push_back({text, text.back() == 'Z' ? 2 : 1});
     return formulas;
 }
 
