@@ -426,6 +426,27 @@ TEST_F(PreparedCodeTest, SteppedBuiltInConstantsAreReadAfresh) {
     EXPECT_EQ(result, 3.0 * (2.0 * 3.1415926535898));
 }
 
+// The same for short code and for a built-in stepped as the argument handed
+// on (evaluate_slot_at): whatever the run, the value is that of the code
+// entries at the stepped value, and the folded values again once it is back.
+TEST_F(PreparedCodeTest, SteppedBuiltInsAreReadAfreshByEveryRun) {
+    const std::string_view texts[] = {"X*(2*P)", "(SIN(X))/(X)*(2*P)", "SIN(X)*(2*P)+E^(2)*X", "X*E^(2)+X"};
+    for (const std::string_view text : texts) {
+        compile(text);
+        ASSERT_TRUE(prepared().uses_built_ins) << text;
+        set("X", 0.75);
+        for (const int built_in : {VARIABLE_PI, VARIABLE_E})
+            for (const double value : {0.5, -0.0, 2.0, built_in == VARIABLE_PI ? BUILT_IN_PI : BUILT_IN_E}) {
+                const std::string what = std::string(text) + " at " + std::to_string(value);
+                double& cell = variable_value(bench.engine, built_in);
+                const Evaluation at = evaluate_slot_at(bench, 0, cell, value);
+                const Outcome stepped{at.failed, at.value, bench.engine.engine_status};
+                expect_same(stepped, outcome_of_code_entries(), what + ", handed on");
+                expect_same(outcome(), outcome_of_code_entries(), what);
+            }
+    }
+}
+
 // More folded values than a slot has cells for: the code entries run.
 TEST_F(PreparedCodeTest, TooManyFoldedValuesRunTheCodeEntries) {
     std::string text = "X*(1+1)";

@@ -837,24 +837,15 @@ template <int count, bool passed>
                                             {argument_cell, argument});
 }
 
-// Code that holds values worked out from "P" or "E" runs so only while
-// they have their built-in values.
-template <int count, bool passed>
-double run_checked(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                   const double* argument_cell, double argument) {
-    if (!built_ins_as_given(engine.cells.data())) [[unlikely]]
-        return in_general(engine, evaluator, record, argument_cell, argument);
-    return run_short<count, passed>(engine, evaluator, record, argument_cell, argument);  // shared, not copied
-}
-
 // The table of runs: the general one, one per operation (none for the
 // gamma function, whose cache the general loop keeps, nor for what is no
-// operation), one per short count, then one per count of 1 .. LONGEST_SHORT
-// for code that uses "P" or "E". One table with the argument passed on, one without.
+// operation), then one per short count. One table with the argument passed
+// on, one without. (Code that holds values worked out from "P" or "E" runs
+// so only while they have their built-in values, which the caller checks:
+// evaluator_runs::run.)
 constexpr int ONE_STEP_RUNS = 1;
 constexpr int SHORT_RUNS = ONE_STEP_RUNS + OPERATION_COUNT;  // counts 2 .. LONGEST_SHORT from here
-constexpr int CHECKED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;  // counts 1 .. LONGEST_SHORT from here
-constexpr int USED_RUNS = CHECKED_RUNS + LONGEST_SHORT;
+constexpr int USED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;
 
 constexpr bool runs_alone(std::size_t code) {
     return code < OPERATION_COUNT && code != operation(prim_gamma, Operands::Cells) &&
@@ -862,25 +853,18 @@ constexpr bool runs_alone(std::size_t code) {
            code != operation(prim_gamma, Operands::PreviousSecond);
 }
 
-template <bool passed, std::size_t... op, std::size_t... count, std::size_t... checked_count>
-constexpr std::array<ShapedRun, USED_RUNS> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>,
-                                                       std::index_sequence<checked_count...>) {
+template <bool passed, std::size_t... op, std::size_t... count>
+constexpr std::array<ShapedRun, USED_RUNS> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>) {
     return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
-            &run_short<static_cast<int>(count) + 2, passed>...,
-            &run_checked<static_cast<int>(checked_count) + 1, passed>...};
+            &run_short<static_cast<int>(count) + 2, passed>...};
 }
 template <bool passed>
 constexpr std::array<ShapedRun, USED_RUNS> SHAPED_RUNS =
-    shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{},
-                        std::make_index_sequence<LONGEST_SHORT>{});
+    shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{});
 
 // The run for a slot's prepared code, as an index of SHAPED_RUNS.
 int shaped_run(const PreparedCode& code) {
     if (!code.ready || code.count == 0) return 0;
-    if (code.uses_built_ins) {
-        if (code.count > LONGEST_SHORT) return 0;
-        return CHECKED_RUNS + code.count - 1;
-    }
     if (code.count == 1 && runs_alone(code.steps[0].operation))
         return ONE_STEP_RUNS + code.steps[0].operation;
     if (code.count >= 2 && code.count <= LONGEST_SHORT)
