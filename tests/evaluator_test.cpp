@@ -365,10 +365,10 @@ TEST_F(PreparedCodeTest, GivesWhatTheCodeEntriesGive) {
 
 TEST_F(PreparedCodeTest, ConstantPartsAreWorkedOutOnce) {
     compile("(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))");
-    // 2*P and its root go (12 entries, 10 steps), and two pairs, (X-M)^2 and
-    // 2*S^2, run as one step each; the code entries stay as compiled.
+    // 2*P and its root go (12 entries, 10 steps), and -(X-M)^2 and 2*S^2
+    // run as one step each; the code entries stay as compiled.
     EXPECT_EQ(record().code_count, 12);
-    EXPECT_EQ(prepared().count, 8);
+    EXPECT_EQ(prepared().count, 7);
     compile("X*(2*3+1)");
     EXPECT_EQ(prepared().count, 1);
     set("X", 2.0);
@@ -426,6 +426,27 @@ TEST_F(PreparedCodeTest, SteppedBuiltInConstantsAreReadAfresh) {
     EXPECT_EQ(result, 3.0 * (2.0 * 3.1415926535898));
 }
 
+// The same for short code and for a built-in stepped as the argument handed
+// on (evaluate_slot_at): whatever the run, the value is that of the code
+// entries at the stepped value, and the folded values again once it is back.
+TEST_F(PreparedCodeTest, SteppedBuiltInsAreReadAfreshByEveryRun) {
+    const std::string_view texts[] = {"X*(2*P)", "(SIN(X))/(X)*(2*P)", "SIN(X)*(2*P)+E^(2)*X", "X*E^(2)+X"};
+    for (const std::string_view text : texts) {
+        compile(text);
+        ASSERT_TRUE(prepared().uses_built_ins) << text;
+        set("X", 0.75);
+        for (const int built_in : {VARIABLE_PI, VARIABLE_E})
+            for (const double value : {0.5, -0.0, 2.0, built_in == VARIABLE_PI ? BUILT_IN_PI : BUILT_IN_E}) {
+                const std::string what = std::string(text) + " at " + std::to_string(value);
+                double& cell = variable_value(bench.engine, built_in);
+                const Evaluation at = evaluate_slot_at(bench, 0, cell, value);
+                const Outcome stepped{at.failed, at.value, bench.engine.engine_status};
+                expect_same(stepped, outcome_of_code_entries(), what + ", handed on");
+                expect_same(outcome(), outcome_of_code_entries(), what);
+            }
+    }
+}
+
 // More folded values than a slot has cells for: the code entries run.
 TEST_F(PreparedCodeTest, TooManyFoldedValuesRunTheCodeEntries) {
     std::string text = "X*(1+1)";
@@ -465,14 +486,15 @@ std::vector<PairFormula> pair_formulas() {
         {"SIN(X)-Y", 2}, {"Y-SIN(X)", 2}, {"Y^(2)", 1},    {"(SIN(X)*Y)^(2)", 3},
     };
     const std::vector<std::pair<std::string, std::string>> seconds = {
-        {"(", ")+Z"}, {"Z+(", ")"}, {"(", ")-Z"}, {"Z-(", ")"}, {"(", ")*Z"}, {"Z*(", ")"},
+        {"(", ")+Z"}, {"Z+(", ")"}, {"(", ")-Z"}, {"Z-(", ")"}, {"(", ")*Z"}, {"Z*(", ")"}, {"SQR(", ")"},
     };
     std::vector<PairFormula> formulas;
     for (const auto& [first, steps] : firsts)
         for (const auto& [before, after] : seconds) formulas.push_back({before + first + after, steps});
     for (const std::string cells : {"X+Y", "X-Y", "X*Y"})
-        for (const std::string& text : {"(" + cells + ")^(2)", "SQR(" + cells + ")", "-(" + cells + ")"})
-            formulas.push_back({text, 1});
+        for (const std::string& text : {"(" + cells + ")^(2)", "SQR(" + cells + ")", "-(" + cells + ")",
+                                        "-((" + cells + ")^(2))", "-((" + cells + ")^(2))*Z"})
+            formulas.push_back({text, text.back() == 'Z' ? 2 : 1});
     return formulas;
 }
 

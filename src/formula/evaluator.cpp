@@ -207,23 +207,26 @@ constexpr std::uint8_t operation(std::uint8_t special, Operands operands) {
 // first's value is not (+, -, *, a square, a root, a change of sign), so
 // the one test of the pair's value fails exactly where one of the two
 // would; when the second fails, the first's value is stored as the first
-// step would have stored it (keep_first_of_pair).
+// step would have stored it (keep_first_of_pair). A change of sign after a
+// square of two cells ((x - m)^2 negated, as in a density) joins that pair
+// as a third step: it fails nowhere, and the cell it writes is the pair's.
 
 // A pair with a cell operand each: v := first(previous, A), then second(v, B),
-// with A the cell `first` and B the cell `second`.
+// with A the cell `first` and B the cell `second`; a root reads no B (`second`
+// is then A's cell, or the cell `first` names).
 enum class PairFirst : std::uint8_t {
     PreviousTimesA, ATimesPrevious, PreviousPlusA, APlusPrevious, PreviousMinusA, AMinusPrevious,
     ASquared, PreviousSquared,  // the latter reads no A (`first` is the previous one's cell)
 };
 constexpr int PAIR_FIRSTS = 8;
-enum class PairSecond : std::uint8_t { PlusB, BPlus, MinusB, BMinus, TimesB, BTimes };
-constexpr int PAIR_SECONDS = 6;
+enum class PairSecond : std::uint8_t { PlusB, BPlus, MinusB, BMinus, TimesB, BTimes, Root };
+constexpr int PAIR_SECONDS = 7;
 
 // Two cells, then one operand: v := first(A, B), then second(v).
 enum class CellsFirst : std::uint8_t { APlusB, AMinusB, ATimesB };
 constexpr int CELLS_FIRSTS = 3;
-enum class CellsSecond : std::uint8_t { Squared, Root, Negated };
-constexpr int CELLS_SECONDS = 3;
+enum class CellsSecond : std::uint8_t { Squared, Root, Negated, NegatedSquare };
+constexpr int CELLS_SECONDS = 4;
 
 constexpr std::uint8_t PAIR = WHOLE_POWER + 2;
 constexpr std::uint8_t CELLS_PAIR = PAIR + PAIR_FIRSTS * PAIR_SECONDS;
@@ -240,13 +243,14 @@ constexpr std::uint8_t cells_pair_operation(CellsFirst first, CellsSecond second
 }
 
 // Every pair operation, for the switches: X(first, second).
-#define WORKBENCH_PAIR_SECONDS(X, F) X(F, PlusB) X(F, BPlus) X(F, MinusB) X(F, BMinus) X(F, TimesB) X(F, BTimes)
+#define WORKBENCH_PAIR_SECONDS(X, F) \
+    X(F, PlusB) X(F, BPlus) X(F, MinusB) X(F, BMinus) X(F, TimesB) X(F, BTimes) X(F, Root)
 #define WORKBENCH_PAIRS(X)                                                                       \
     WORKBENCH_PAIR_SECONDS(X, PreviousTimesA) WORKBENCH_PAIR_SECONDS(X, ATimesPrevious)          \
     WORKBENCH_PAIR_SECONDS(X, PreviousPlusA) WORKBENCH_PAIR_SECONDS(X, APlusPrevious)            \
     WORKBENCH_PAIR_SECONDS(X, PreviousMinusA) WORKBENCH_PAIR_SECONDS(X, AMinusPrevious)          \
     WORKBENCH_PAIR_SECONDS(X, ASquared) WORKBENCH_PAIR_SECONDS(X, PreviousSquared)
-#define WORKBENCH_CELLS_SECONDS(X, F) X(F, Squared) X(F, Root) X(F, Negated)
+#define WORKBENCH_CELLS_SECONDS(X, F) X(F, Squared) X(F, Root) X(F, Negated) X(F, NegatedSquare)
 #define WORKBENCH_CELLS_PAIRS(X)                                                                 \
     WORKBENCH_CELLS_SECONDS(X, APlusB) WORKBENCH_CELLS_SECONDS(X, AMinusB)                       \
     WORKBENCH_CELLS_SECONDS(X, ATimesB)
@@ -272,7 +276,8 @@ template <PairSecond second>
     else if constexpr (second == MinusB) return v - b;
     else if constexpr (second == BMinus) return b - v;
     else if constexpr (second == TimesB) return v * b;
-    else return b * v;
+    else if constexpr (second == BTimes) return b * v;
+    else return std::sqrt(v);  // NaN below 0, as prim_sqrt
 }
 
 template <CellsFirst first>
@@ -288,7 +293,8 @@ template <CellsSecond second>
     using enum CellsSecond;
     if constexpr (second == Squared) return v * v;
     else if constexpr (second == Root) return std::sqrt(v);  // NaN below 0, as prim_sqrt
-    else return -v;
+    else if constexpr (second == Negated) return -v;
+    else return -(v * v);
 }
 
 struct StepInput {
@@ -535,6 +541,11 @@ std::optional<PreparedStep> joined(const PreparedStep& one, const PreparedStep& 
             f = previous_first ? PairFirst::PreviousMinusA : PairFirst::AMinusPrevious;
     }
     if (!f || !second || second->operands == Cells) return std::nullopt;
+    if (two.operation == operation(prim_sqrt, PreviousFirst)) {
+        step.second = step.first;  // not read
+        step.operation = pair_operation(*f, PairSecond::Root);
+        return step;
+    }
     const bool previous_first = second->operands == PreviousFirst;
     step.second = previous_first ? two.second : two.first;
     // B is read after the first operation has written the cell, whose store is left out.
@@ -548,8 +559,20 @@ std::optional<PreparedStep> joined(const PreparedStep& one, const PreparedStep& 
     return step;
 }
 
+// The square of two cells, then its change of sign, as one step: -(A op B)^2.
+std::optional<PreparedStep> negated(const PreparedStep& pair, const PreparedStep& next) {
+    if (pair.operation < CELLS_PAIR || pair.operation >= OPERATION_COUNT) return std::nullopt;
+    if ((pair.operation - CELLS_PAIR) % CELLS_SECONDS != static_cast<int>(CellsSecond::Squared)) return std::nullopt;
+    if (next.operation != operation(prim_negate, Operands::PreviousFirst) || next.destination != pair.destination)
+        return std::nullopt;
+    PreparedStep step = pair;
+    step.operation = static_cast<std::uint8_t>(pair.operation - static_cast<int>(CellsSecond::Squared) +
+                                               static_cast<int>(CellsSecond::NegatedSquare));
+    return step;
+}
+
 // Joins pairs from the start on: a step joined with the one before is not
-// joined again.
+// joined again, except for the change of sign after a square of two cells.
 void join_pairs(PreparedCode& code) {
     const int count = std::min<int>(code.count, MAX_CODE_ENTRIES);
     int kept = 0;
@@ -558,6 +581,12 @@ void join_pairs(PreparedCode& code) {
             if (const std::optional<PreparedStep> pair = joined(code.steps[k], code.steps[k + 1])) {
                 code.steps[kept++] = *pair;
                 ++k;
+                if (k + 1 < count) {
+                    if (const std::optional<PreparedStep> three = negated(*pair, code.steps[k + 1])) {
+                        code.steps[kept - 1] = *three;
+                        ++k;
+                    }
+                }
                 continue;
             }
         }
@@ -811,24 +840,15 @@ template <int count, bool passed>
                                             {argument_cell, argument});
 }
 
-// Code that holds values worked out from "P" or "E" runs so only while
-// they have their built-in values.
-template <int count, bool passed>
-double run_checked(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
-                   const double* argument_cell, double argument) {
-    if (!built_ins_as_given(engine.cells.data())) [[unlikely]]
-        return in_general(engine, evaluator, record, argument_cell, argument);
-    return run_short<count, passed>(engine, evaluator, record, argument_cell, argument);  // shared, not copied
-}
-
 // The table of runs: the general one, one per operation (none for the
 // gamma function, whose cache the general loop keeps, nor for what is no
-// operation), one per short count, then one per count of 1 .. LONGEST_SHORT
-// for code that uses "P" or "E". One table with the argument passed on, one without.
+// operation), then one per short count. One table with the argument passed
+// on, one without. (Code that holds values worked out from "P" or "E" runs
+// so only while they have their built-in values, which the caller checks:
+// evaluator_runs::run.)
 constexpr int ONE_STEP_RUNS = 1;
 constexpr int SHORT_RUNS = ONE_STEP_RUNS + OPERATION_COUNT;  // counts 2 .. LONGEST_SHORT from here
-constexpr int CHECKED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;  // counts 1 .. LONGEST_SHORT from here
-constexpr int USED_RUNS = CHECKED_RUNS + LONGEST_SHORT;
+constexpr int USED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;
 
 constexpr bool runs_alone(std::size_t code) {
     return code < OPERATION_COUNT && code != operation(prim_gamma, Operands::Cells) &&
@@ -836,25 +856,18 @@ constexpr bool runs_alone(std::size_t code) {
            code != operation(prim_gamma, Operands::PreviousSecond);
 }
 
-template <bool passed, std::size_t... op, std::size_t... count, std::size_t... checked_count>
-constexpr std::array<ShapedRun, USED_RUNS> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>,
-                                                       std::index_sequence<checked_count...>) {
+template <bool passed, std::size_t... op, std::size_t... count>
+constexpr std::array<ShapedRun, USED_RUNS> shaped_runs(std::index_sequence<op...>, std::index_sequence<count...>) {
     return {in_general, (runs_alone(op) ? &run_one_step<static_cast<std::uint8_t>(op), passed> : in_general)...,
-            &run_short<static_cast<int>(count) + 2, passed>...,
-            &run_checked<static_cast<int>(checked_count) + 1, passed>...};
+            &run_short<static_cast<int>(count) + 2, passed>...};
 }
 template <bool passed>
 constexpr std::array<ShapedRun, USED_RUNS> SHAPED_RUNS =
-    shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{},
-                        std::make_index_sequence<LONGEST_SHORT>{});
+    shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{});
 
 // The run for a slot's prepared code, as an index of SHAPED_RUNS.
 int shaped_run(const PreparedCode& code) {
     if (!code.ready || code.count == 0) return 0;
-    if (code.uses_built_ins) {
-        if (code.count > LONGEST_SHORT) return 0;
-        return CHECKED_RUNS + code.count - 1;
-    }
     if (code.count == 1 && runs_alone(code.steps[0].operation))
         return ONE_STEP_RUNS + code.steps[0].operation;
     if (code.count >= 2 && code.count <= LONGEST_SHORT)

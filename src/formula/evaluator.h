@@ -104,6 +104,10 @@ template <bool passed>
             return {value, 0};
         }
     }
+    // Code with values worked out from "P" or "E" runs only while they have
+    // their built-in values; the general way looks at everything.
+    if (code.uses_built_ins && !built_ins_as_given(engine.cells.data())) [[unlikely]]
+        chosen = general;
     const double value = chosen(engine, evaluator, record, argument_cell, argument);
     return {value, engine.engine_status != EngineStatus::Ok};
 }
