@@ -52,7 +52,6 @@ TEST_F(MadeRunsTest, APlanSpellsOutEachStep) {
     EXPECT_EQ(step.outer.a.source, OperandSource::Inner);
     EXPECT_EQ(step.outer.b.source, OperandSource::Cell);
     EXPECT_EQ(step.destination, bench.engine.slot(0).prepared.result);
-    EXPECT_FALSE(square->checks_built_ins);
 
     // sin x / x: a call of the evaluator's sine, then the previous value over X.
     const std::optional<RunPlan> sine = plan_run(compiled("(SIN(X))/(X)"));
@@ -64,7 +63,6 @@ TEST_F(MadeRunsTest, APlanSpellsOutEachStep) {
     EXPECT_EQ(sine->steps[1].outer.a.source, OperandSource::Previous);
 
     EXPECT_EQ(plan_run(compiled("X^(-3)"))->steps[0].outer.exponent, -3);
-    EXPECT_TRUE(plan_run(compiled("X*(2*P)"))->checks_built_ins);
 }
 
 TEST_F(MadeRunsTest, NoPlanForWhatOnlyTheGeneralWayRuns) {

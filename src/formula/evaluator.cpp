@@ -1387,7 +1387,6 @@ std::optional<PlanStep> plan_step(const PreparedStep& step) {
 std::optional<RunPlan> plan_run(const PreparedCode& code) {
     if (!code.ready || code.count == 0 || code.count > MAX_CODE_ENTRIES) return std::nullopt;
     RunPlan plan;
-    plan.checks_built_ins = code.uses_built_ins;
     for (int k = 0; k < code.count; ++k) {
         const std::optional<PlanStep> step = plan_step(code.steps[k]);
         if (!step) return std::nullopt;

@@ -56,12 +56,10 @@ struct PlanStep {
     std::uint16_t destination = 0;
 };
 
-// The steps, and what the run needs of the evaluator around them.
+// The steps. (Code with values worked out from "P" or "E" is run only while
+// they hold their built-in values: its caller checks, as for every run.)
 struct RunPlan {
     std::vector<PlanStep> steps;
-    // The code holds values worked out from "P" and "E": it runs only while
-    // they have their built-in values, the general way otherwise.
-    bool checks_built_ins = false;
 };
 
 // Where a run finds what it reads and writes, and the evaluator's

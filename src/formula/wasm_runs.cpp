@@ -17,7 +17,7 @@ constexpr std::uint8_t IF = 0x04, END = 0x0B, RETURN = 0x0F, CALL = 0x10;
 constexpr std::uint8_t LOCAL_GET = 0x20, LOCAL_SET = 0x21, LOCAL_TEE = 0x22;
 constexpr std::uint8_t F64_LOAD = 0x2B, F64_STORE = 0x39, I32_STORE8 = 0x3A;
 constexpr std::uint8_t I32_CONST = 0x41, F64_CONST = 0x44;
-constexpr std::uint8_t F64_NE = 0x62, I32_OR = 0x72;
+constexpr std::uint8_t F64_NE = 0x62;
 constexpr std::uint8_t F64_ABS = 0x99, F64_NEG = 0x9A, F64_SQRT = 0x9F;
 constexpr std::uint8_t F64_ADD = 0xA0, F64_SUB = 0xA1, F64_MUL = 0xA2, F64_DIV = 0xA3;
 constexpr std::uint8_t EMPTY_BLOCK = 0x40;
@@ -150,20 +150,9 @@ class Emitter {
 public:
     Emitter(const RunLayout& layout, Imports& imports) : layout_(layout), imports_(imports) {}
 
-    bool start(bool checks_built_ins) {
+    bool start() {
         general_ = imports_.function(layout_.general, RUN_TYPE);
-        if (!general_) return false;
-        if (!checks_built_ins) return true;
-        const auto place_of = [](int variable) { return variable_cell(variable).address(); };
-        if (!load_cell(place_of(VARIABLE_PI))) return false;
-        f64_const(BUILT_IN_PI);
-        code_.push_back(op::F64_NE);
-        if (!load_cell(place_of(VARIABLE_E))) return false;
-        f64_const(BUILT_IN_E);
-        code_.push_back(op::F64_NE);
-        code_.push_back(op::I32_OR);
-        in_general_if_true();
-        return true;
+        return general_.has_value();
     }
 
     bool step(const PlanStep& step) {
@@ -431,7 +420,7 @@ std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, co
     if (layout.cell_count > ENGINE_CELL_COUNT) return std::nullopt;
     Imports imports;
     Emitter emitter(layout, imports);
-    if (!emitter.start(plan.checks_built_ins)) return std::nullopt;
+    if (!emitter.start()) return std::nullopt;
     for (const PlanStep& step : plan.steps)
         if (!emitter.step(step)) return std::nullopt;
     if (!emitter.finish()) return std::nullopt;
