@@ -63,7 +63,8 @@ const std::vector<Shape> SHAPES = {
     {"X^(2)+Y", false}, {"Y-(X*Y)^(2)", true}, {"SQR(X-Y)", true}, {"SQR(X+Y)", true},
     {"SQR(X*Y)", true}, {"-(X+Y)", true}, {"-(X-Y)", true}, {"(X*Y)^(2)", true},
     {"(X-Y)^(2)", true}, {"(X*Y+X)*Y", true}, {"Y*(X*Y-X)", true}, {"X-(X-Y)*Y", true},
-    {"(SIN(X)*Y+Y)/X", true},
+    {"(SIN(X)*Y+Y)/X", true}, {"SQR(X^(2)+Y)*X", true}, {"SQR(1+SQR(X))*Y", true},
+    {"-((X-Y)^(2))*X", true}, {"SQR(Y-X*Y)/X", true}, {"EXP(-((X-Y)^(2)))", false},
     // Folded constants, and chains of every length.
     {"X*(2*3+1)", false}, {"X/(2*3+1)", true}, {"(2+3)*X-SQR(4)", true}, {"(X+1)*(X+2)*Y", true},
     {"SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", true}, {"(1)/((1)/(X))", true},

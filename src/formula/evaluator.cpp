@@ -1313,7 +1313,10 @@ std::optional<PlanCalculation> plain_calculation(Primitive primitive, PlanOperan
     return std::nullopt;
 }
 
-PlanCalculation pair_first_calculation(PairFirst first, PlanOperand a) {
+// Each enumerator written out, and nothing for one not known here, so that
+// an operation added to the evaluator makes no made run until it is spelled
+// out as well.
+std::optional<PlanCalculation> pair_first_calculation(PairFirst first, PlanOperand a) {
     using enum PlanOperation;
     switch (first) {
     case PairFirst::PreviousTimesA: return arithmetic(Multiply, PREVIOUS, a);
@@ -1323,12 +1326,12 @@ PlanCalculation pair_first_calculation(PairFirst first, PlanOperand a) {
     case PairFirst::PreviousMinusA: return arithmetic(Subtract, PREVIOUS, a);
     case PairFirst::AMinusPrevious: return arithmetic(Subtract, a, PREVIOUS);
     case PairFirst::ASquared: return arithmetic(Square, a);
-    case PairFirst::PreviousSquared: break;
+    case PairFirst::PreviousSquared: return arithmetic(Square, PREVIOUS);
     }
-    return arithmetic(Square, PREVIOUS);
+    return std::nullopt;
 }
 
-PlanCalculation pair_second_calculation(PairSecond second, PlanOperand b) {
+std::optional<PlanCalculation> pair_second_calculation(PairSecond second, PlanOperand b) {
     using enum PlanOperation;
     switch (second) {
     case PairSecond::PlusB: return arithmetic(Add, INNER, b);
@@ -1336,9 +1339,29 @@ PlanCalculation pair_second_calculation(PairSecond second, PlanOperand b) {
     case PairSecond::MinusB: return arithmetic(Subtract, INNER, b);
     case PairSecond::BMinus: return arithmetic(Subtract, b, INNER);
     case PairSecond::TimesB: return arithmetic(Multiply, INNER, b);
-    case PairSecond::BTimes: break;
+    case PairSecond::BTimes: return arithmetic(Multiply, b, INNER);
+    case PairSecond::Root: return arithmetic(Root, INNER);
     }
-    return arithmetic(Multiply, b, INNER);
+    return std::nullopt;
+}
+
+std::optional<PlanOperation> cells_first_operation(CellsFirst first) {
+    switch (first) {
+    case CellsFirst::APlusB: return PlanOperation::Add;
+    case CellsFirst::AMinusB: return PlanOperation::Subtract;
+    case CellsFirst::ATimesB: return PlanOperation::Multiply;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanOperation> cells_second_operation(CellsSecond second) {
+    switch (second) {
+    case CellsSecond::Squared: return PlanOperation::Square;
+    case CellsSecond::Root: return PlanOperation::Root;
+    case CellsSecond::Negated: return PlanOperation::Negate;
+    case CellsSecond::NegatedSquare: return PlanOperation::NegatedSquare;
+    }
+    return std::nullopt;
 }
 
 std::optional<PlanStep> plan_step(const PreparedStep& step) {
@@ -1363,19 +1386,21 @@ std::optional<PlanStep> plan_step(const PreparedStep& step) {
         planned.outer = arithmetic(WholePower, op == operation(WHOLE_POWER, Operands::Cells) ? a : PREVIOUS);
         planned.outer.exponent = whole_exponent_of(step);
     } else if (op >= PAIR && op < CELLS_PAIR) {
-        planned.inner = pair_first_calculation(static_cast<PairFirst>((op - PAIR) / PAIR_SECONDS), a);
-        planned.outer = pair_second_calculation(static_cast<PairSecond>((op - PAIR) % PAIR_SECONDS), b);
+        const std::optional<PlanCalculation> first =
+            pair_first_calculation(static_cast<PairFirst>((op - PAIR) / PAIR_SECONDS), a);
+        const std::optional<PlanCalculation> second =
+            pair_second_calculation(static_cast<PairSecond>((op - PAIR) % PAIR_SECONDS), b);
+        if (!first || !second) return std::nullopt;
+        planned.inner = *first;
+        planned.outer = *second;
     } else if (op >= CELLS_PAIR && op < OPERATION_COUNT) {
-        const auto first = static_cast<CellsFirst>((op - CELLS_PAIR) / CELLS_SECONDS);
-        const PlanOperation inner = first == CellsFirst::APlusB    ? Add
-                                    : first == CellsFirst::AMinusB ? Subtract
-                                                                   : Multiply;
-        planned.inner = arithmetic(inner, a, b);
-        const auto second = static_cast<CellsSecond>((op - CELLS_PAIR) % CELLS_SECONDS);
-        planned.outer = arithmetic(second == CellsSecond::Squared ? Square
-                                   : second == CellsSecond::Root  ? Root
-                                                                  : Negate,
-                                   INNER);
+        const std::optional<PlanOperation> first =
+            cells_first_operation(static_cast<CellsFirst>((op - CELLS_PAIR) / CELLS_SECONDS));
+        const std::optional<PlanOperation> second =
+            cells_second_operation(static_cast<CellsSecond>((op - CELLS_PAIR) % CELLS_SECONDS));
+        if (!first || !second) return std::nullopt;
+        planned.inner = arithmetic(*first, a, b);
+        planned.outer = arithmetic(*second, INNER);
     } else {
         return std::nullopt;  // not an operation
     }

@@ -33,6 +33,7 @@ enum class PlanOperation : std::uint8_t {
     Absolute,    // |a|
     Root,        // the square root of a
     Square,      // a * a
+    NegatedSquare,  // -(a * a)
     WholePower,  // a to the whole `exponent` by the evaluator's repeated squaring
     CallOne,     // function(a)
     CallTwo,     // function(a, b)

@@ -352,6 +352,13 @@ private:
             local(op::LOCAL_GET, OPERAND);
             code_.push_back(op::F64_MUL);
             return true;
+        case PlanOperation::NegatedSquare:
+            if (!operand(c.a, has_inner)) return false;
+            local(op::LOCAL_TEE, OPERAND);
+            local(op::LOCAL_GET, OPERAND);
+            code_.push_back(op::F64_MUL);
+            code_.push_back(op::F64_NEG);
+            return true;
         case PlanOperation::WholePower: return whole_power(c, has_inner);
         case PlanOperation::CallOne: {
             const std::optional<std::uint32_t> function = imports_.function(c.function, ONE_OPERAND);
