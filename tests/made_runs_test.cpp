@@ -4,7 +4,11 @@
 // (made_runs_check.cpp).
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +125,97 @@ TEST_F(MadeRunsTest, AModuleOnlyForAPlanInsideTheCells) {
         RunLayout damaged = layout;
         c.damage(plan, damaged);
         EXPECT_FALSE(wasm_run_module(plan, damaged)) << c.what;
+    }
+}
+
+// The plan worked out step by step in C++ as the made module does it, so
+// that a plan that says something other than the evaluator's steps shows
+// here, in every build (an operation added to the evaluator and spelled out
+// wrongly, say).
+struct PlanValues {
+    const double* cells;
+    double previous = 0.0;
+    double inner = 0.0;
+    std::vector<std::pair<std::uint16_t, double>> written;
+
+    double cell(std::uint16_t place) const {
+        for (auto k = written.rbegin(); k != written.rend(); ++k)
+            if (k->first == place) return k->second;
+        return cells[place];
+    }
+    double operand(const PlanOperand& o) const {
+        switch (o.source) {
+        case OperandSource::Cell: return cell(o.place);
+        case OperandSource::Previous: return previous;
+        case OperandSource::Inner: return inner;
+        }
+        return 0.0;
+    }
+    double value(const PlanCalculation& c) const {
+        const double a = operand(c.a);
+        const auto b = [&] { return operand(c.b); };
+        switch (c.operation) {
+        case PlanOperation::Add: return a + b();
+        case PlanOperation::Subtract: return a - b();
+        case PlanOperation::Multiply: return a * b();
+        case PlanOperation::Divide: return a / b();
+        case PlanOperation::Negate: return -a;
+        case PlanOperation::Absolute: return std::fabs(a);
+        case PlanOperation::Root: return std::sqrt(a);
+        case PlanOperation::Square: return a * a;
+        case PlanOperation::NegatedSquare: return -(a * a);
+        case PlanOperation::WholePower: {
+            double result = 1.0;
+            double square = a;
+            for (int n = std::abs(c.exponent); n != 0; n >>= 1) {
+                if (n & 1) result *= square;
+                square *= square;
+            }
+            return c.exponent < 0 ? 1.0 / result : result;
+        }
+        case PlanOperation::CallOne: return reinterpret_cast<double (*)(double)>(c.function)(a);
+        case PlanOperation::CallTwo: return reinterpret_cast<double (*)(double, double)>(c.function)(a, b());
+        }
+        return 0.0;
+    }
+};
+
+TEST_F(MadeRunsTest, APlanGivesWhatTheEvaluatorGives) {
+    const std::string_view formulas[] = {
+        "X/Y", "-X", "ABS(X-Y)", "SQR(X)", "X^(0)", "X^(3)", "X^(-3)", "X^(16)", "X^(-16)", "(X+Y)^(7)",
+        "X^(2.5)*Y+X", "EXP(X)*2+Y", "LOG(X)*Y", "(X)&(Y)", "(3)$(X)", "SIN(X)/X", "COS(X)-Y", "TAN(X)*Y",
+        "CTG(X)+Y", "ASN(Y/4)*X", "ACS(Y/4)-X", "ATN(X)*Y", "ACT(X)+Y", "Y-(X*Y)^(2)", "SQR(X-Y)*X",
+        "SQR(X+Y)/Y", "SQR(X*Y)-X", "-(X+Y)*Y", "-(X-Y)/X", "(X*Y+X)*Y", "Y*(X*Y-X)", "X-(X-Y)*Y",
+        "SQR(X^(2)+Y)*X", "SQR(1+SQR(X))*Y", "-((X-Y)^(2))*X", "SQR(Y-X*Y)/X", "(X*2+Y)^(2)*X",
+        "SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", "(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))",
+        "(((((((((2*X-3)*X+1)*X+4)*X-5)*X+2)*X+7)*X-1)*X+6)*X-8)*X+9",
+        "2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9",
+    };
+    const double points[][2] = {{0.7, 3.0}, {2.5, 1.5}, {-1.25, 2.0}};
+    for (const std::string_view text : formulas) {
+        const std::optional<RunPlan> plan = plan_run(compiled(text));
+        ASSERT_TRUE(plan) << text;
+        for (const auto& [x, y] : points) {
+            for (const auto& [name, value] : {std::pair{"X", x}, {"Y", y}, {"S", 1.5}, {"M", 0.3}})
+                if (const std::optional<int> index = find_variable(bench.engine.variables, name))
+                    variable_value(bench.engine, *index) = value;
+            PlanValues values{bench.engine.cells.data(), 0.0, 0.0, {}};
+            for (const PlanStep& step : plan->steps) {
+                if (step.inner) values.inner = values.value(*step.inner);
+                values.previous = values.value(step.outer);
+                values.written.emplace_back(step.destination, values.previous);
+            }
+            const Evaluation evaluation = evaluate_slot(bench, 0);
+            const std::string what = std::string(text) + " at " + std::to_string(x) + ", " + std::to_string(y);
+            if (evaluation.failed) continue;  // failures: made_runs_check.cpp, in the browser build
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(values.previous), std::bit_cast<std::uint64_t>(evaluation.value))
+                << what << ": " << values.previous << " against " << evaluation.value;
+            for (const auto& [place, value] : values.written) {
+                const double last = values.cell(place);  // the last value written there
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(last), std::bit_cast<std::uint64_t>(bench.engine.cells[place]))
+                    << what << ": cell " << place;
+            }
+        }
     }
 }
 
