@@ -4,11 +4,11 @@
 
 # The headless program: the desktop entry and its options, with node's own
 # files; it plays keystroke files to dumps like build/workbench --headless.
-add_executable(workbench-node src/app/main.cpp src/platform/web_no_desktop.cpp)
+add_executable(workbench-node src/app/main.cpp src/platform/web_no_desktop.cpp src/app/web_made_runs.cpp)
 target_link_libraries(workbench-node PRIVATE workbench_app)
 target_link_options(workbench-node PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
 
 # How the page waits: the key wait and the turns given to the browser
 # unwind the stack through ASYNCIFY, and its saved stack must hold the
@@ -18,12 +18,14 @@ target_link_options(workbench-node PRIVATE
 # analysis would take every call through a pointer and every call inside a
 # try or a cleanup for a possible wait, and instrument most of the program.
 # The evaluator's timing below is linked the same way.
-set(WEB_PAGE_SOURCES src/app/web_main.cpp src/platform/web_platform.cpp)
+set(WEB_PAGE_SOURCES src/app/web_main.cpp src/platform/web_platform.cpp src/app/web_made_runs.cpp)
 set(WEB_PAGE_LINK_OPTIONS
   -sENVIRONMENT=web
   # emscripten's small allocator: a first visit downloads 2 KB less of wasm.
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # The runs the evaluator makes for its slots' code go into the table (web_made_runs.cpp).
+  -sALLOW_TABLE_GROWTH
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString','stringToUTF8']"
   # The lesson export after a playback (web_main.cpp).
   "-sEXPORTED_FUNCTIONS=['_main','_workbench_lesson_export_available','_workbench_export_lesson','_workbench_export_message']"
@@ -78,19 +80,25 @@ add_custom_target(web-page-files ALL DEPENDS ${WEB_PAGE_OUTPUTS})
 # The evaluator's timing for node beside the native build's (scripts/bench-web),
 # with the page's own ASYNCIFY, so that it measures the evaluator the page
 # runs; and, for the comparison only, the same with ASYNCIFY over the whole program.
-add_executable(evaluator-timing bench/evaluator_timing.cpp)
+add_executable(evaluator-timing bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
 target_link_libraries(evaluator-timing PRIVATE workbench_app)
 link_with_the_page_waits(evaluator-timing)
 target_link_options(evaluator-timing PRIVATE
-  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-add_executable(evaluator-timing-whole-asyncify EXCLUDE_FROM_ALL bench/evaluator_timing.cpp)
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
+add_executable(evaluator-timing-whole-asyncify EXCLUDE_FROM_ALL bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
 target_link_libraries(evaluator-timing-whole-asyncify PRIVATE workbench_app)
 target_link_options(evaluator-timing-whole-asyncify PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
-  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-add_executable(evaluator-timing-plain EXCLUDE_FROM_ALL bench/evaluator_timing.cpp)
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
+add_executable(evaluator-timing-plain EXCLUDE_FROM_ALL bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
 target_link_libraries(evaluator-timing-plain PRIVATE workbench_app)
 target_link_options(evaluator-timing-plain PRIVATE
-  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
+
+# The page's made runs against the evaluator's own, for node (tests/CMakeLists.txt).
+add_executable(made-runs-check tests/made_runs_check.cpp src/app/web_made_runs.cpp)
+target_link_libraries(made-runs-check PRIVATE workbench_app)
+target_link_options(made-runs-check PRIVATE
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
 
 # The elementary functions' sweep for node beside the native one (tests/web/maths_sweep.sh).
 add_executable(maths-sweep tests/maths_sweep.cpp)

@@ -117,7 +117,7 @@ export function readModule(text) {
     } else if ((match = line.match(/^ \(elem (?:\$\S+ )?\(i32\.const (\d+)\) (.*)\)$/))) {
       if (table) throw new Error('asyncify-list: more than one table segment');
       table = { offset: Number(match[1]), names: match[2].split(' ').map((name) => name.replace(/^\$/, '')) };
-    } else if (/^ \((elem|table)\b/.test(line) && !/^ \(table \$\S+ \d+ \d+ funcref\)$/.test(line)) {
+    } else if (/^ \((elem|table)\b/.test(line) && !/^ \(table \$\S+ \d+(?: \d+)? funcref\)$/.test(line)) {
       throw new Error('asyncify-list: a table this reader does not know: ' + line.slice(0, 120));
     } else if (current && /^\s/.test(line)) {
       if (/\((return_call|call_ref|table\.set|table\.grow|table\.init|table\.copy|ref\.func)\b/.test(line)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "formula/engine_context.h"
+#include "formula/made_runs.h"
+#include "formula/run_plan.h"
 #include "maths/elementary.h"
 
 namespace workbench {
@@ -1198,6 +1201,11 @@ void prepare_code(FormulaEngineState& engine, int slot) {
     prepared.run = SHAPED_RUNS<false>[run];
     prepared.run_passed = SHAPED_RUNS<true>[run];
     prepared.inline_step = inline_step_of(prepared);
+    // Where the front end makes code of its own for these steps (the page),
+    // that runs them, the argument read from its cell; a step that the
+    // caller works out in place needs none.
+    if (prepared.inline_step == InlineStep::None)
+        if (const evaluator_runs::Run made = made_run(prepared)) prepared.run = prepared.run_passed = made;
 }
 
 double evaluator_runs::general(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
@@ -1231,6 +1239,194 @@ bool formula_has_trig(const EngineContext& workbench, int slot) {
     for (int k = std::min<int>(record.code_count, MAX_CODE_ENTRIES) - 1; k >= 0; --k)
         if (is_trigonometric(record.code[k].primitive)) return true;
     return false;
+}
+
+// --- The prepared code spelled out for a code generator -----------------------
+
+namespace {
+
+// The primitives a made run calls, as the evaluator computes them.
+template <Primitive primitive>
+double call_one(double a) {
+    EvaluatorState no_gamma;  // the gamma function is never called
+    return primitive_value(primitive, a, 0.0, no_gamma);
+}
+template <Primitive primitive>
+double call_two(double a, double b) {
+    EvaluatorState no_gamma;
+    return primitive_value(primitive, a, b, no_gamma);
+}
+
+std::uintptr_t function_number(double (*function)(double)) { return reinterpret_cast<std::uintptr_t>(function); }
+std::uintptr_t function_number(double (*function)(double, double)) {
+    return reinterpret_cast<std::uintptr_t>(function);
+}
+
+PlanOperand from_cell(std::uint16_t place) { return {OperandSource::Cell, place}; }
+constexpr PlanOperand PREVIOUS{OperandSource::Previous, 0};
+constexpr PlanOperand INNER{OperandSource::Inner, 0};
+
+PlanCalculation arithmetic(PlanOperation operation, PlanOperand a, PlanOperand b = {}) {
+    PlanCalculation calculation;
+    calculation.operation = operation;
+    calculation.a = a;
+    calculation.b = b;
+    return calculation;
+}
+
+// A plain step's calculation; nothing for the gamma function.
+std::optional<PlanCalculation> plain_calculation(Primitive primitive, PlanOperand a, PlanOperand b) {
+    using enum PlanOperation;
+    const auto one = [&](double (*function)(double)) {
+        PlanCalculation calculation = arithmetic(CallOne, a);
+        calculation.function = function_number(function);
+        return calculation;
+    };
+    const auto two = [&](double (*function)(double, double)) {
+        PlanCalculation calculation = arithmetic(CallTwo, a, b);
+        calculation.function = function_number(function);
+        return calculation;
+    };
+    switch (primitive) {
+    case prim_add: return arithmetic(Add, a, b);
+    case prim_sub: return arithmetic(Subtract, a, b);
+    case prim_mul: return arithmetic(Multiply, a, b);
+    case prim_div: return arithmetic(Divide, a, b);
+    case prim_negate: return arithmetic(Negate, a);
+    case prim_abs: return arithmetic(Absolute, a);
+    case prim_sqrt: return arithmetic(Root, a);
+    case prim_pow: return two(call_two<prim_pow>);
+    case prim_exp: return one(call_one<prim_exp>);
+    case prim_ln: return one(call_one<prim_ln>);
+    case prim_log_base: return two(call_two<prim_log_base>);
+    case prim_odd_root: return two(call_two<prim_odd_root>);
+    case prim_sin: return one(call_one<prim_sin>);
+    case prim_cos: return one(call_one<prim_cos>);
+    case prim_tan: return one(call_one<prim_tan>);
+    case prim_ctg: return one(call_one<prim_ctg>);
+    case prim_asin: return one(call_one<prim_asin>);
+    case prim_acos: return one(call_one<prim_acos>);
+    case prim_atan: return one(call_one<prim_atan>);
+    case prim_arcctg: return one(call_one<prim_arcctg>);
+    case prim_gamma: break;
+    }
+    return std::nullopt;
+}
+
+// Each enumerator written out, and nothing for one not known here, so that
+// an operation added to the evaluator makes no made run until it is spelled
+// out as well.
+std::optional<PlanCalculation> pair_first_calculation(PairFirst first, PlanOperand a) {
+    using enum PlanOperation;
+    switch (first) {
+    case PairFirst::PreviousTimesA: return arithmetic(Multiply, PREVIOUS, a);
+    case PairFirst::ATimesPrevious: return arithmetic(Multiply, a, PREVIOUS);
+    case PairFirst::PreviousPlusA: return arithmetic(Add, PREVIOUS, a);
+    case PairFirst::APlusPrevious: return arithmetic(Add, a, PREVIOUS);
+    case PairFirst::PreviousMinusA: return arithmetic(Subtract, PREVIOUS, a);
+    case PairFirst::AMinusPrevious: return arithmetic(Subtract, a, PREVIOUS);
+    case PairFirst::ASquared: return arithmetic(Square, a);
+    case PairFirst::PreviousSquared: return arithmetic(Square, PREVIOUS);
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanCalculation> pair_second_calculation(PairSecond second, PlanOperand b) {
+    using enum PlanOperation;
+    switch (second) {
+    case PairSecond::PlusB: return arithmetic(Add, INNER, b);
+    case PairSecond::BPlus: return arithmetic(Add, b, INNER);
+    case PairSecond::MinusB: return arithmetic(Subtract, INNER, b);
+    case PairSecond::BMinus: return arithmetic(Subtract, b, INNER);
+    case PairSecond::TimesB: return arithmetic(Multiply, INNER, b);
+    case PairSecond::BTimes: return arithmetic(Multiply, b, INNER);
+    case PairSecond::Root: return arithmetic(Root, INNER);
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanOperation> cells_first_operation(CellsFirst first) {
+    switch (first) {
+    case CellsFirst::APlusB: return PlanOperation::Add;
+    case CellsFirst::AMinusB: return PlanOperation::Subtract;
+    case CellsFirst::ATimesB: return PlanOperation::Multiply;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanOperation> cells_second_operation(CellsSecond second) {
+    switch (second) {
+    case CellsSecond::Squared: return PlanOperation::Square;
+    case CellsSecond::Root: return PlanOperation::Root;
+    case CellsSecond::Negated: return PlanOperation::Negate;
+    case CellsSecond::NegatedSquare: return PlanOperation::NegatedSquare;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanStep> plan_step(const PreparedStep& step) {
+    using enum PlanOperation;
+    PlanStep planned;
+    planned.destination = step.destination;
+    const PlanOperand a = from_cell(step.first);
+    const PlanOperand b = from_cell(step.second);
+    const std::uint8_t op = step.operation;
+    if (op < SQUARE) {
+        const auto operands = static_cast<Operands>(op % OPERAND_FORMS);
+        const auto primitive = static_cast<Primitive>(op / OPERAND_FORMS);
+        const std::optional<PlanCalculation> calculation =
+            plain_calculation(primitive, operands == Operands::PreviousFirst ? PREVIOUS : a,
+                              operands == Operands::PreviousSecond ? PREVIOUS : b);
+        if (!calculation) return std::nullopt;
+        planned.outer = *calculation;
+    } else if (op == operation(SQUARE, Operands::Cells) || op == operation(SQUARE, Operands::PreviousFirst)) {
+        planned.outer = arithmetic(Square, op == operation(SQUARE, Operands::Cells) ? a : PREVIOUS);
+    } else if (op == operation(WHOLE_POWER, Operands::Cells) ||
+               op == operation(WHOLE_POWER, Operands::PreviousFirst)) {
+        planned.outer = arithmetic(WholePower, op == operation(WHOLE_POWER, Operands::Cells) ? a : PREVIOUS);
+        planned.outer.exponent = whole_exponent_of(step);
+    } else if (op >= PAIR && op < CELLS_PAIR) {
+        const std::optional<PlanCalculation> first =
+            pair_first_calculation(static_cast<PairFirst>((op - PAIR) / PAIR_SECONDS), a);
+        const std::optional<PlanCalculation> second =
+            pair_second_calculation(static_cast<PairSecond>((op - PAIR) % PAIR_SECONDS), b);
+        if (!first || !second) return std::nullopt;
+        planned.inner = *first;
+        planned.outer = *second;
+    } else if (op >= CELLS_PAIR && op < OPERATION_COUNT) {
+        const std::optional<PlanOperation> first =
+            cells_first_operation(static_cast<CellsFirst>((op - CELLS_PAIR) / CELLS_SECONDS));
+        const std::optional<PlanOperation> second =
+            cells_second_operation(static_cast<CellsSecond>((op - CELLS_PAIR) % CELLS_SECONDS));
+        if (!first || !second) return std::nullopt;
+        planned.inner = arithmetic(*first, a, b);
+        planned.outer = arithmetic(*second, INNER);
+    } else {
+        return std::nullopt;  // not an operation
+    }
+    return planned;
+}
+
+}  // namespace
+
+std::optional<RunPlan> plan_run(const PreparedCode& code) {
+    if (!code.ready || code.count == 0 || code.count > MAX_CODE_ENTRIES) return std::nullopt;
+    RunPlan plan;
+    for (int k = 0; k < code.count; ++k) {
+        const std::optional<PlanStep> step = plan_step(code.steps[k]);
+        if (!step) return std::nullopt;
+        plan.steps.push_back(*step);
+    }
+    if (code.steps[code.count - 1].destination != code.result) return std::nullopt;
+    return plan;
+}
+
+RunLayout run_layout() {
+    return {
+        .cells = static_cast<std::uint32_t>(offsetof(FormulaEngineState, cells)),
+        .status = static_cast<std::uint32_t>(offsetof(FormulaEngineState, engine_status)),
+        .general = reinterpret_cast<std::uintptr_t>(&evaluator_runs::general),
+    };
 }
 
 }  // namespace workbench

@@ -122,6 +122,11 @@ for (const instruction of ['return_call $g', 'call_ref $t', 'table.set $0', 'ref
   check(`an unfollowed instruction (${instruction}) is refused`,
     throws(() => readModule(` (func $f\n  (${instruction})\n )\n`), /does not follow/));
 }
+// The page's table may grow (the evaluator's made runs are put into it, and
+// call nothing that waits); a table of anything but functions is refused.
+check('a table that may grow is read', !throws(() => readModule(' (table $0 4 funcref)\n (func $f\n )\n'), /./));
+check('a table of other references is refused',
+  throws(() => readModule(' (table $0 4 externref)\n (func $f\n )\n'), /does not know/));
 check('a second table segment is refused',
   throws(() => readModule(' (elem (i32.const 1) $a)\n (elem (i32.const 5) $b)\n (func $a\n )\n'), /more than one table/));
 check('an invoke_ of a slot outside the table is refused',

@@ -1,0 +1,24 @@
+// Prepared code made into WebAssembly, for the browser's build: the bytes of
+// a module whose one function runs a slot's steps as straight-line code,
+// each step's value in a local. It does the arithmetic of the evaluator's
+// runs in the same order and calls the evaluator's own functions for the
+// rest, so that it gives the same values, failures, status and cells.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "formula/run_plan.h"
+
+namespace workbench {
+
+// The module: it imports the memory as env.memory and each function it
+// calls as f.N, N the function's number in decimal (in the browser, its
+// index in the program's table), and exports "run" with the signature of
+// evaluator_runs::Run as wasm32 has it, (i32, i32, i32, i32, f64) -> f64.
+// Nothing for a plan that reads or writes outside the cells or names a
+// function that is not there.
+std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, const RunLayout& layout);
+
+}  // namespace workbench
