@@ -803,7 +803,7 @@ double run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const
         return NO_VALUE;
     }
     cells[step.destination] = value;
-    engine.engine_status = EngineStatus::Ok;
+    evaluator_runs::set_status_ok(engine);
     return value;
 }
 
@@ -822,7 +822,7 @@ template <int k, int count, bool passed>
                                                     const PreparedStep* steps, double previous,
                                                     Argument argument) {
     if constexpr (k == count) {
-        engine.engine_status = EngineStatus::Ok;
+        evaluator_runs::set_status_ok(engine);
         return previous;  // the last step writes the result (checked by prepare_code)
     } else {
         const PreparedStep& step = steps[k];

@@ -46,20 +46,41 @@ inline bool runs_prepared_code(const PreparedCode& code, const double* cells) {
 
 namespace evaluator_runs {
 
+// The status after a good evaluation. It is usually Ok already: a load and
+// a test, where a store would take one of the few stores a cycle that a
+// caller evaluating one argument after another has (its argument, the
+// formula's cells and the status: x^2 + 1 waited for them).
+[[gnu::always_inline]] inline void set_status_ok(FormulaEngineState& engine) {
+    if (engine.engine_status != EngineStatus::Ok) [[unlikely]]
+        engine.engine_status = EngineStatus::Ok;
+}
+
 // Whether `shape` is one of `bits`.
 constexpr bool is_one_of(InlineStep shape, unsigned bits) { return (static_cast<unsigned>(shape) & bits) != 0; }
 constexpr unsigned bit(InlineStep shape) { return static_cast<unsigned>(shape); }
 
-// The value of a formula of one step of plain arithmetic (PreparedCode::
-// inline_step, of a = operand 1 and b = operand 2, b read by `b_of()`); not
-// finite where the step fails. Bits tested one after the other, the
-// commonest shape first: the test that holds is predicted, and those before
-// it cost one each. Addition and multiplication are exact in either order,
-// so b + a * a and b * (a * a) are a * a + b and a * a * b to the bit.
+// The value in `cell`, or the argument just stored there, as it is (so that
+// a caller whose next argument waits for this value does not also wait for
+// the store to be read back). Laid out for the usual case, that the cell is
+// the argument's, which then runs straight through.
+template <bool passed>
+[[gnu::always_inline]] inline double operand(const double* cell, const double* argument_cell, double argument) {
+    if constexpr (passed) {
+        if (cell == argument_cell) [[likely]]
+            return argument;
+    }
+    return *cell;
+}
+
+// The value of a formula of one step of plain arithmetic other than a * a +
+// b (PreparedCode::inline_step, of a = operand 1 and b = operand 2, b read
+// by `b_of()`); not finite where the step fails. Bits tested one after the
+// other: the test that holds is predicted, and those before it cost one
+// each. Addition and multiplication are exact in either order, so b + a * a
+// and b * (a * a) are a * a + b and a * a * b to the bit.
 template <class B>
 [[gnu::always_inline]] inline double inline_value(InlineStep shape, double a, B b_of) {
     using enum InlineStep;
-    if (is_one_of(shape, bit(SquarePlus))) return a * a + b_of();
     if (is_one_of(shape, bit(Sum))) return a + b_of();
     if (is_one_of(shape, bit(Product))) return a * b_of();
     if (is_one_of(shape, bit(Difference))) return a - b_of();
@@ -88,19 +109,25 @@ template <bool passed>
         double* const cells = engine.cells.data();
         const double* const first = cells + step.first;
         const double* const second = cells + step.second;
-        const double a = passed && first == argument_cell ? argument : *first;
-        // The other operand of a square (the c of x^2 + c) is seldom the
-        // argument: it is read from its cell, which holds the same value.
-        constexpr unsigned B_MAY_BE_PASSED = bit(InlineStep::Sum) | bit(InlineStep::Product) |
-                                             bit(InlineStep::Difference);
+        const double a = operand<passed>(first, argument_cell, argument);
         const InlineStep shape = code.inline_step;
-        const double value = inline_value(shape, a, [&] {
-            return passed && is_one_of(shape, B_MAY_BE_PASSED) && second == argument_cell ? argument : *second;
-        });
+        double value;
+        if (shape == InlineStep::SquarePlus) [[likely]] {
+            // x^2 + c, the commonest: its c is read from its cell, as the
+            // other operand of a square, seldom the argument, always is.
+            value = a * a + *second;
+        } else {
+            constexpr unsigned B_MAY_BE_PASSED = bit(InlineStep::Sum) | bit(InlineStep::Product) |
+                                                 bit(InlineStep::Difference);
+            value = inline_value(shape, a, [&] {
+                return is_one_of(shape, B_MAY_BE_PASSED) ? operand<passed>(second, argument_cell, argument)
+                                                         : *second;
+            });
+        }
         const double difference = value - value;  // 0 for a finite value, NaN otherwise
         if (difference == difference) [[likely]] {
             cells[step.destination] = value;
-            engine.engine_status = EngineStatus::Ok;
+            set_status_ok(engine);
             return {value, 0};
         }
     }
