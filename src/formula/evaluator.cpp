@@ -807,7 +807,14 @@ double run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const
     return value;
 }
 
+#if defined(WORKBENCH_MADE_RUNS)
+// The page makes runs of its own for code of three steps or more
+// (made_runs.h), and leaves out the runs written out for three to eight,
+// most of the evaluator's code: 8 KB of what a first visit downloads.
+constexpr int LONGEST_SHORT = 2;
+#else
 constexpr int LONGEST_SHORT = 8;
+#endif
 constexpr int PASSED_STEPS = 3;
 
 template <int k, int count, bool passed>

@@ -30,18 +30,20 @@ std::string content_of(const PreparedCode& code) {
     return content;
 }
 
-// Whether a made run is worth its call. Its steps each save the evaluator's
-// dispatch and a store, but each primitive it calls (a sine, an
+// Whether a made run is worth its calls. Its steps each save the
+// evaluator's dispatch and a store, but each primitive it calls (a sine, an
 // exponential) is a call into the program from another module, which costs
-// the browser more than the evaluator's own call of it: measured in node,
+// the browser more than the evaluator's own call of it. Measured in node:
 // sin x a made run 11.5 ns against the evaluator's 10, sin x / x 12 against
-// 11, while the normal density (eight steps, one exponential) takes 11 ns
-// against 18 and plain arithmetic of any length is quicker made.
+// 11.4, while the normal density (eight steps, one exponential) takes 11 ns
+// against 18, and plain arithmetic of any length is quicker made. Code of
+// three steps or more is always made: the page has no written-out runs for it.
 bool worth_making(const RunPlan& plan) {
-    std::size_t calls = 0;
+    if (plan.steps.size() > 2) return true;
     for (const PlanStep& step : plan.steps)
-        if (step.outer.operation == PlanOperation::CallOne || step.outer.operation == PlanOperation::CallTwo) ++calls;
-    return calls == 0 || plan.steps.size() >= calls + 2;
+        if (step.outer.operation == PlanOperation::CallOne || step.outer.operation == PlanOperation::CallTwo)
+            return false;
+    return true;
 }
 
 evaluator_runs::Run compiled(const PreparedCode& code, const RunLayout& layout, RunCompiler compiler) {
