@@ -99,12 +99,15 @@ template <class B>
 // evaluation failed is read back from the status, which only a caller that
 // asks waits for. `passed`: the argument has just been stored into
 // `argument_cell`, and a step that reads that cell takes it as it is.
-template <bool passed>
+// `in_place`: false for a caller that inlines several slots' evaluations
+// into one loop (a system of equations), whose registers the arithmetic
+// written out here would crowd.
+template <bool passed, bool in_place = true>
 [[gnu::always_inline]] inline Evaluation run(Run chosen, FormulaEngineState& engine, EvaluatorState& evaluator,
                                              const FormulaRecord& record, const double* argument_cell,
                                              double argument) {
     const PreparedCode& code = record.prepared;
-    if (code.inline_step != InlineStep::None) {
+    if (in_place && code.inline_step != InlineStep::None) {
         const PreparedStep& step = code.steps[0];
         double* const cells = engine.cells.data();
         const double* const first = cells + step.first;
@@ -172,6 +175,13 @@ inline Evaluation evaluate_slot_at(EngineContext& workbench, const FormulaRecord
 }
 inline Evaluation evaluate_slot_at(EngineContext& workbench, int slot, double& variable, double x) {
     return evaluate_slot_at(workbench, workbench.engine.slot(slot), variable, x);
+}
+// The same, always by a call of the slot's run (see evaluator_runs::run).
+inline Evaluation evaluate_slot_at_by_call(EngineContext& workbench, int slot, double& variable, double x) {
+    variable = x;
+    const FormulaRecord& record = workbench.engine.slot(slot);
+    return evaluator_runs::run<true, false>(record.prepared.run_passed, workbench.engine, workbench.evaluator,
+                                            record, &variable, x);
 }
 
 // The slot at n arguments in turn: variable := arguments[i], then results[i]

@@ -53,7 +53,7 @@ public:
             workbench.engine.engine_status = EngineStatus::Ok;
             return {value_, 0};
         }
-        const Evaluation evaluation = evaluate_slot_at(workbench, slot_, variable, x);
+        const Evaluation evaluation = evaluate_slot_at_by_call(workbench, slot_, variable, x);
         if (replayable_) remember(workbench.engine, evaluation, x);
         return evaluation;
     }
