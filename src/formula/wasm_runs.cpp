@@ -15,7 +15,7 @@ namespace {
 namespace op {
 constexpr std::uint8_t IF = 0x04, END = 0x0B, RETURN = 0x0F, CALL = 0x10;
 constexpr std::uint8_t LOCAL_GET = 0x20, LOCAL_SET = 0x21, LOCAL_TEE = 0x22;
-constexpr std::uint8_t F64_LOAD = 0x2B, F64_STORE = 0x39, I32_STORE8 = 0x3A;
+constexpr std::uint8_t I32_LOAD8_U = 0x2D, F64_LOAD = 0x2B, F64_STORE = 0x39, I32_STORE8 = 0x3A;
 constexpr std::uint8_t I32_CONST = 0x41, F64_CONST = 0x44;
 constexpr std::uint8_t F64_NE = 0x62;
 constexpr std::uint8_t F64_ABS = 0x99, F64_NEG = 0x9A, F64_SQRT = 0x9F;
@@ -192,11 +192,21 @@ public:
             unsigned_leb(code_, 3);  // aligned to 8
             unsigned_leb(code_, *cell_offset(cell.place));
         }
+        // The status is usually Ok already: a load and a test rather than a
+        // store, as the evaluator's own runs do.
+        static_assert(static_cast<int>(EngineStatus::Ok) == 0);
+        local(op::LOCAL_GET, ENGINE);
+        code_.push_back(op::I32_LOAD8_U);
+        unsigned_leb(code_, 0);
+        unsigned_leb(code_, layout_.status);
+        code_.push_back(op::IF);
+        code_.push_back(op::EMPTY_BLOCK);
         local(op::LOCAL_GET, ENGINE);
         i32_const(static_cast<std::int32_t>(EngineStatus::Ok));
         code_.push_back(op::I32_STORE8);
         unsigned_leb(code_, 0);
         unsigned_leb(code_, layout_.status);
+        code_.push_back(op::END);
         local(op::LOCAL_GET, *last_value_);
         code_.push_back(op::END);
         return true;
