@@ -46,13 +46,19 @@ inline bool runs_prepared_code(const PreparedCode& code, const double* cells) {
 
 namespace evaluator_runs {
 
-// The status after a good evaluation. It is usually Ok already: a load and
-// a test, where a store would take one of the few stores a cycle that a
-// caller evaluating one argument after another has (its argument, the
-// formula's cells and the status: x^2 + 1 waited for them).
+// The status after a good evaluation. It is usually Ok already: natively a
+// load and a test, where a store would take one of the few stores a cycle
+// that a caller evaluating one argument after another has (its argument,
+// the formula's cells and the status: x^2 + 1 waited for them). In
+// WebAssembly the store is cheaper than the load and the test (the page's
+// x^2 + 1 3.1 ns against 3.8, waiting for the value 4.7 against 6.8).
 [[gnu::always_inline]] inline void set_status_ok(FormulaEngineState& engine) {
+#if defined(__wasm__)
+    engine.engine_status = EngineStatus::Ok;
+#else
     if (engine.engine_status != EngineStatus::Ok) [[unlikely]]
         engine.engine_status = EngineStatus::Ok;
+#endif
 }
 
 // Whether `shape` is one of `bits`.
