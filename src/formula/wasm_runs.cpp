@@ -193,7 +193,9 @@ public:
             unsigned_leb(code_, *cell_offset(cell.place));
         }
         // The status is usually Ok already: a load and a test rather than a
-        // store, as the evaluator's own runs do.
+        // store. (The evaluator's own runs store it in WebAssembly, where
+        // that is quicker for them; for made runs both ways measure the
+        // same.)
         static_assert(static_cast<int>(EngineStatus::Ok) == 0);
         local(op::LOCAL_GET, ENGINE);
         code_.push_back(op::I32_LOAD8_U);
