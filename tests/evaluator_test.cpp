@@ -534,6 +534,47 @@ TEST_F(PreparedCodeTest, PairsGiveWhatTheCodeEntriesGiveFailuresIncluded) {
     }
 }
 
+// A step a op b whose a is the value two steps before and whose b is the
+// previous one, each operation, first or after others, in short code and in
+// long: against the code entries, the argument passed on or not, the value,
+// the failure and every cell to the last bit, from the same state.
+TEST_F(PreparedCodeTest, StepsTakingTheValueTwoBeforeGiveWhatTheCodeEntriesGive) {
+    const std::string_view texts[] = {
+        "(X+Y)+(X*Y)", "(SIN(X))-(Y*Y)", "(X-Y)*(X+Y)*(X*Y)", "(X+Y)/(X-Y)", "(1)/(X-Y)-(X+Y)",
+        "-((X-Y)^(2))/(2*Y^(2))", "(X+Y)/(X-Y)+(X+1)/(Y-1)+(X+2)/(Y-2)",
+    };
+    for (const std::string_view text : texts) {
+        compile(text);
+        ASSERT_TRUE(prepared().ready) << text;
+        int failures = 0;
+        for (const double x : PAIR_VALUES)
+            for (const double y : PAIR_VALUES) {
+                set("X", x);
+                set("Y", y);
+                const std::string what = std::string(text) + " at X = " + std::to_string(x) + ", Y = " + std::to_string(y);
+                const FormulaEngineState start = bench.engine;
+                const Outcome prepared_run = outcome();
+                const FormulaEngineState after_prepared = bench.engine;
+                bench.engine = start;
+                const Evaluation at = evaluate_slot_at(bench, 0, value_of("X"), x);
+                const Outcome passed{at.failed, at.value, bench.engine.engine_status};
+                const FormulaEngineState after_passed = bench.engine;
+                bench.engine = start;
+                const Outcome plain = outcome_of_code_entries();
+                expect_same(prepared_run, plain, what);
+                expect_same(passed, plain, what + ", X passed");
+                failures += plain.returned;
+                for (int c = 0; c < ENGINE_CELL_COUNT; ++c) {
+                    const std::uint64_t expected = std::bit_cast<std::uint64_t>(bench.engine.cells[c]);
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(after_prepared.cells[c]), expected) << what << ": cell " << c;
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(after_passed.cells[c]), expected)
+                        << what << ", X passed: cell " << c;
+                }
+            }
+        EXPECT_GT(failures, 0) << text;  // the values do reach the failures
+    }
+}
+
 // Short code runs in a function made for its shape (one step: for its
 // operation; a few: written out; with "P" or "E" folded in: checked first).
 // Each gives what the general loop over the same prepared steps gives: the
@@ -565,6 +606,9 @@ TEST_F(PreparedCodeTest, ShapedRunsGiveWhatTheGeneralLoopGives) {
         {"2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9", false},
         // Built-in constants folded in.
         {"X*(2*P)", true}, {"SIN(X)*(2*P)+E^(2)*Y", true},
+        // A step taking the value two steps before as it is (and, in long code, from its cell).
+        {"(SIN(X))/(Y*Y)", true}, {"(X+1)-Y*Y", true}, {"(X-Y)*(X+Y)*(X*Y)", true}, {"(1)/(X-Y)-(X+Y)", true},
+        {"(X+Y)/(X-Y)+(X+1)/(Y-1)+(X+2)/(Y-2)", false},
     };
     const double values[] = {-1e308, -2.0, -0.5, -0.0, 0.0, 1.0, 3.0, 1e200};
     for (const Shape& shape : shapes) {

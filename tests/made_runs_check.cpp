@@ -68,6 +68,7 @@ const std::vector<Shape> SHAPES = {
     // Folded constants, and chains of every length.
     {"X*(2*3+1)", false}, {"X/(2*3+1)", true}, {"(2+3)*X-SQR(4)", true}, {"(X+1)*(X+2)*Y", true},
     {"SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", true}, {"(1)/((1)/(X))", true},
+    {"(X+Y)/(X-Y)", true}, {"(X-Y)*(X+Y)*(X*Y)", true},
     {"X/(Y-1)+X/(Y-2)+X/(Y-3)+X/(Y-4)", true},
     {"2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9", true},
     {"(((((((((2*X-3)*X+1)*X+4)*X-5)*X+2)*X+7)*X-1)*X+6)*X-8)*X+9", true},

@@ -188,6 +188,7 @@ TEST_F(MadeRunsTest, APlanGivesWhatTheEvaluatorGives) {
         "SQR(X+Y)/Y", "SQR(X*Y)-X", "-(X+Y)*Y", "-(X-Y)/X", "(X*Y+X)*Y", "Y*(X*Y-X)", "X-(X-Y)*Y",
         "SQR(X^(2)+Y)*X", "SQR(1+SQR(X))*Y", "-((X-Y)^(2))*X", "SQR(Y-X*Y)/X", "(X*2+Y)^(2)*X",
         "SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", "(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))",
+        "(X+Y)/(X-Y)", "(X-Y)*(X+Y)*(X*Y)",
         "(((((((((2*X-3)*X+1)*X+4)*X-5)*X+2)*X+7)*X-1)*X+6)*X-8)*X+9",
         "2*X^(10)-3*X^(9)+X^(8)+4*X^(7)-5*X^(6)+2*X^(5)+7*X^(4)-X^(3)+6*X^(2)-8*X+9",
     };

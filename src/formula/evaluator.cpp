@@ -230,8 +230,31 @@ constexpr int CELLS_SECONDS = 4;
 
 constexpr std::uint8_t PAIR = WHOLE_POWER + 2;
 constexpr std::uint8_t CELLS_PAIR = PAIR + PAIR_FIRSTS * PAIR_SECONDS;
-constexpr int OPERATION_COUNT = CELLS_PAIR + CELLS_FIRSTS * CELLS_SECONDS;
+constexpr int PAIRS_END = CELLS_PAIR + CELLS_FIRSTS * CELLS_SECONDS;
+
+// --- The value of the step two before ------------------------------------------
+//
+// A step of plain arithmetic a op b whose a is the value of the step two
+// before, which the step in between left in its cell, and whose b is the
+// previous step's value: the density's -(x - m)^2 / (2 s^2), whose divisor
+// is worked out between the two. A run that keeps that value in a register
+// as well takes it as it is, rather than waiting for its store to be read
+// back. Everything else reads a from its cell, which holds the same value,
+// so these steps are the plain ones with the same places (prepare_code marks
+// them last of all). (The compiler works out a left operand before a right
+// one, so the mirrored form, b two steps before, does not arise.)
+constexpr std::uint8_t EARLIER = PAIRS_END;
+// The primitives with such a form: prim_add, prim_sub, prim_mul and prim_div.
+constexpr int EARLIER_PRIMITIVES = prim_div + 1;
+static_assert(prim_add == 0 && prim_sub == 1 && prim_mul == 2 && prim_div == 3);
+constexpr int OPERATION_COUNT = EARLIER + EARLIER_PRIMITIVES;
 static_assert(OPERATION_COUNT <= 256, "an operation fits a byte");
+
+constexpr std::uint8_t earlier_operation(Primitive primitive) {
+    return static_cast<std::uint8_t>(EARLIER + primitive);
+}
+constexpr bool takes_earlier(std::uint8_t op) { return op >= EARLIER && op < OPERATION_COUNT; }
+constexpr Primitive earlier_primitive(std::uint8_t op) { return static_cast<Primitive>(op - EARLIER); }
 
 constexpr std::uint8_t pair_operation(PairFirst first, PairSecond second) {
     return static_cast<std::uint8_t>(PAIR + static_cast<int>(first) * PAIR_SECONDS +
@@ -307,6 +330,9 @@ struct StepInput {
     // for the store to be read back. Null: every operand is read from its cell.
     const double* argument_cell = nullptr;
     double argument = 0.0;
+    // The value of the step two before, where the run keeps it (see
+    // run_prepared_step's `earlier_kept`).
+    double earlier = 0.0;
 };
 
 // The value in the cell at `place`.
@@ -332,7 +358,17 @@ inline int whole_exponent_of(const PreparedStep& step) {
     return static_cast<std::int16_t>(step.second);
 }
 
+// A step taking the value two steps before: from the run's register where it
+// keeps one, otherwise from the cell it was stored in.
+template <Primitive primitive, bool earlier_kept>
+[[gnu::always_inline]] inline double run_earlier_step(const StepInput& in) {
+    const double earlier = earlier_kept ? in.earlier : in.cells[in.step.first];
+    return primitive_value(primitive, earlier, in.previous, in.evaluator);
+}
+
 // Every operation is a case of one switch: one indirect jump per step.
+// `earlier_kept`: in.earlier holds the value of the step two before.
+template <bool earlier_kept = false>
 [[gnu::always_inline]] inline double run_prepared_step(const StepInput& in) {
     using enum Operands;
     switch (in.step.operation) {
@@ -409,6 +445,10 @@ inline int whole_exponent_of(const PreparedStep& step) {
             cells_first<CellsFirst::F>(cell_value(in, in.step.first), cell_value(in, in.step.second)));
         WORKBENCH_CELLS_PAIRS(WORKBENCH_CELLS_PAIR_CASE)
 #undef WORKBENCH_CELLS_PAIR_CASE
+    case earlier_operation(prim_add): return run_earlier_step<prim_add, earlier_kept>(in);
+    case earlier_operation(prim_sub): return run_earlier_step<prim_sub, earlier_kept>(in);
+    case earlier_operation(prim_mul): return run_earlier_step<prim_mul, earlier_kept>(in);
+    case earlier_operation(prim_div): return run_earlier_step<prim_div, earlier_kept>(in);
     default: break;
     }
     return FAILED;  // not an operation: cannot come from prepare_code
@@ -442,7 +482,7 @@ double first_of_pair(const PreparedStep& step, const double* cells, double previ
 // The same for a pair operation known at compilation, in a run's first step.
 template <std::uint8_t op>
 [[gnu::always_inline]] inline double first_of_pair_at(const PreparedStep& step, const double* cells) {
-    static_assert(op >= PAIR && op < OPERATION_COUNT);
+    static_assert(op >= PAIR && op < PAIRS_END);
     if constexpr (op >= CELLS_PAIR) {
         constexpr auto first = static_cast<CellsFirst>((op - CELLS_PAIR) / CELLS_SECONDS);
         return cells_first<first>(cells[step.first], cells[step.second]);
@@ -455,7 +495,7 @@ template <std::uint8_t op>
 // After a step failed: a pair whose second operation failed leaves the
 // first's value in the cell, as the two steps one after the other would.
 [[gnu::cold]] void keep_first_of_pair(const PreparedStep& step, double* cells, double previous) {
-    if (step.operation < PAIR || step.operation >= OPERATION_COUNT) return;
+    if (step.operation < PAIR || step.operation >= PAIRS_END) return;
     const double value = first_of_pair(step, cells, previous);
     if (std::isfinite(value)) cells[step.destination] = value;
 }
@@ -561,7 +601,7 @@ std::optional<PreparedStep> joined(const PreparedStep& one, const PreparedStep& 
 
 // The square of two cells, then its change of sign, as one step: -(A op B)^2.
 std::optional<PreparedStep> negated(const PreparedStep& pair, const PreparedStep& next) {
-    if (pair.operation < CELLS_PAIR || pair.operation >= OPERATION_COUNT) return std::nullopt;
+    if (pair.operation < CELLS_PAIR || pair.operation >= PAIRS_END) return std::nullopt;
     if ((pair.operation - CELLS_PAIR) % CELLS_SECONDS != static_cast<int>(CellsSecond::Squared)) return std::nullopt;
     if (next.operation != operation(prim_negate, Operands::PreviousFirst) || next.destination != pair.destination)
         return std::nullopt;
@@ -593,6 +633,22 @@ void join_pairs(PreparedCode& code) {
         code.steps[kept++] = code.steps[k];
     }
     code.count = static_cast<std::uint8_t>(kept);
+}
+
+// Marks the plain steps a op b whose a is the value two steps before, which
+// the step in between did not overwrite, and whose b is the previous value
+// (see "The value of the step two before"). Their places stay as they are.
+void take_earlier_values(PreparedCode& code) {
+    const int count = std::min<int>(code.count, MAX_CODE_ENTRIES);
+    for (int k = 2; k < count; ++k) {
+        PreparedStep& step = code.steps[k];
+        const std::uint16_t earlier = code.steps[k - 2].destination;
+        if (code.steps[k - 1].destination == earlier) continue;
+        const std::optional<PlainStep> plain = plain_step(step);
+        if (!plain || plain->primitive >= EARLIER_PRIMITIVES) continue;
+        if (plain->operands == Operands::PreviousSecond && step.first == earlier)
+            step.operation = earlier_operation(plain->primitive);
+    }
 }
 
 // Makes the prepared code of one slot. Constant values are followed through
@@ -658,6 +714,7 @@ public:
         if (!result || (code_.count > 0 && *result != previous)) return false;
         code_.result = *result;
         join_pairs(code_);
+        take_earlier_values(code_);
         code_.ready = true;
         return true;
     }
@@ -777,9 +834,10 @@ constexpr ShapedRun in_general = evaluator_runs::general;
 // `passed`: the argument is passed on; otherwise every operand is read from its cell.
 template <bool passed>
 [[gnu::always_inline]] inline StepInput step_input(const PreparedStep& step, const double* cells, double previous,
-                                                   EvaluatorState& evaluator, Argument argument) {
-    if constexpr (passed) return {step, cells, previous, evaluator, argument.cell, argument.value};
-    else return {step, cells, previous, evaluator};
+                                                   EvaluatorState& evaluator, Argument argument,
+                                                   double earlier = 0.0) {
+    if constexpr (passed) return {step, cells, previous, evaluator, argument.cell, argument.value, earlier};
+    else return {step, cells, previous, evaluator, nullptr, 0.0, earlier};
 }
 
 template <std::uint8_t op, bool passed>
@@ -795,7 +853,7 @@ double run_one_step(FormulaEngineState& engine, EvaluatorState& evaluator, const
         // As failed_at, written out for the one operation, so that a run of
         // plain arithmetic calls nothing (the browser's compiler then leaves
         // out its test of the stack at every call).
-        if constexpr (op >= PAIR) {
+        if constexpr (op >= PAIR && op < PAIRS_END) {
             const double first = first_of_pair_at<op>(step, cells);
             if (!not_finite(first)) cells[step.destination] = first;
         }
@@ -817,9 +875,10 @@ constexpr int LONGEST_SHORT = 8;
 #endif
 constexpr int PASSED_STEPS = 3;
 
+// `previous` and `earlier`: the values of steps k - 1 and k - 2.
 template <int k, int count, bool passed>
 [[gnu::always_inline]] inline double run_steps_from(FormulaEngineState& engine, EvaluatorState& evaluator,
-                                                    const PreparedStep* steps, double previous,
+                                                    const PreparedStep* steps, double previous, double earlier,
                                                     Argument argument) {
     if constexpr (k == count) {
         evaluator_runs::set_status_ok(engine);
@@ -831,19 +890,19 @@ template <int k, int count, bool passed>
         // starts the chain that the caller waits for, while by the later
         // steps the store has long been done, and their own tests for its
         // cell would cost more than they save (measured on the nested root).
-        const double value =
-            run_prepared_step(step_input<passed && k < PASSED_STEPS>(step, cells, previous, evaluator, argument));
+        const double value = run_prepared_step<true>(
+            step_input<passed && k < PASSED_STEPS>(step, cells, previous, evaluator, argument, earlier));
         if (not_finite(value)) [[unlikely]]
             return failed_at_step(engine, steps, k);
         cells[step.destination] = value;
-        return run_steps_from<k + 1, count, passed>(engine, evaluator, steps, value, argument);
+        return run_steps_from<k + 1, count, passed>(engine, evaluator, steps, value, previous, argument);
     }
 }
 
 template <int count, bool passed>
 [[gnu::noinline]] double run_short(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record,
                                    const double* argument_cell, double argument) {
-    return run_steps_from<0, count, passed>(engine, evaluator, record.prepared.steps.data(), 0.0,
+    return run_steps_from<0, count, passed>(engine, evaluator, record.prepared.steps.data(), 0.0, 0.0,
                                             {argument_cell, argument});
 }
 
@@ -854,11 +913,12 @@ template <int count, bool passed>
 // so only while they have their built-in values, which the caller checks:
 // evaluator_runs::run.)
 constexpr int ONE_STEP_RUNS = 1;
-constexpr int SHORT_RUNS = ONE_STEP_RUNS + OPERATION_COUNT;  // counts 2 .. LONGEST_SHORT from here
+constexpr int SHORT_RUNS = ONE_STEP_RUNS + EARLIER;  // counts 2 .. LONGEST_SHORT from here
 constexpr int USED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;
 
+// (A step taking the value two steps before is never the first.)
 constexpr bool runs_alone(std::size_t code) {
-    return code < OPERATION_COUNT && code != operation(prim_gamma, Operands::Cells) &&
+    return code < EARLIER && code != operation(prim_gamma, Operands::Cells) &&
            code != operation(prim_gamma, Operands::PreviousFirst) &&
            code != operation(prim_gamma, Operands::PreviousSecond);
 }
@@ -870,7 +930,7 @@ constexpr std::array<ShapedRun, USED_RUNS> shaped_runs(std::index_sequence<op...
 }
 template <bool passed>
 constexpr std::array<ShapedRun, USED_RUNS> SHAPED_RUNS =
-    shaped_runs<passed>(std::make_index_sequence<OPERATION_COUNT>{}, std::make_index_sequence<LONGEST_SHORT - 1>{});
+    shaped_runs<passed>(std::make_index_sequence<EARLIER>{}, std::make_index_sequence<LONGEST_SHORT - 1>{});
 
 // The run for a slot's prepared code, as an index of SHAPED_RUNS.
 int shaped_run(const PreparedCode& code) {
@@ -960,9 +1020,9 @@ public:
             const PreparedStep& step = code.steps[k];
             LaneStep& lane_step = steps_[step_count_++];
             lane_step = {.operation = step.operation};
-            const bool pair = step.operation >= PAIR;
+            const bool pair = step.operation >= PAIR && step.operation < PAIRS_END;
             const bool one_operand =
-                !pair && (step.operation >= SQUARE ||
+                !pair && !takes_earlier(step.operation) && (step.operation >= SQUARE ||
                           primitive_info(static_cast<Primitive>(step.operation / OPERAND_FORMS)).operands == 1);
             const std::optional<std::uint16_t> a = lane_for(step.first, cells);
             const std::optional<std::uint16_t> b = one_operand ? a : lane_for(step.second, cells);
@@ -977,7 +1037,7 @@ public:
                 }
                 lane_step.previous = *previous;
             }
-            if (step.operation >= WHOLE_POWER && !pair) lane_step.exponent = whole_exponent_of(step);
+            if (step.operation >= WHOLE_POWER && step.operation < PAIR) lane_step.exponent = whole_exponent_of(step);
             // Every step writes a lane of its own, never one it reads (as x := x * c
             // would): the compiler vectorises a loop only where it finds that its
             // arrays do not overlap.
@@ -1099,6 +1159,8 @@ private:
     }
 
     void run_lane_step(const LaneStep& step, EvaluatorState& evaluator) {
+        // A step taking the value two before reads it from its lane, as the plain step does.
+        if (takes_earlier(step.operation)) return run_plain_lanes(earlier_primitive(step.operation), step, evaluator);
         if (step.operation >= PAIR) {
             switch (step.operation) {
 #define WORKBENCH_PAIR_CASE(F, S)                                                                  \
@@ -1120,7 +1182,11 @@ private:
             const int n = step.exponent;
             return over_block(step, [&](int i) { return signed_whole_power(a[i], n); });
         }
-        switch (static_cast<Primitive>(step.operation / OPERAND_FORMS)) {
+        run_plain_lanes(static_cast<Primitive>(step.operation / OPERAND_FORMS), step, evaluator);
+    }
+
+    void run_plain_lanes(Primitive primitive, const LaneStep& step, EvaluatorState& evaluator) {
+        switch (primitive) {
         case prim_add: return run_lanes<prim_add>(step, evaluator);
         case prim_sub: return run_lanes<prim_sub>(step, evaluator);
         case prim_mul: return run_lanes<prim_mul>(step, evaluator);
@@ -1400,7 +1466,7 @@ std::optional<PlanStep> plan_step(const PreparedStep& step) {
         if (!first || !second) return std::nullopt;
         planned.inner = *first;
         planned.outer = *second;
-    } else if (op >= CELLS_PAIR && op < OPERATION_COUNT) {
+    } else if (op >= CELLS_PAIR && op < PAIRS_END) {
         const std::optional<PlanOperation> first =
             cells_first_operation(static_cast<CellsFirst>((op - CELLS_PAIR) / CELLS_SECONDS));
         const std::optional<PlanOperation> second =
@@ -1408,6 +1474,11 @@ std::optional<PlanStep> plan_step(const PreparedStep& step) {
         if (!first || !second) return std::nullopt;
         planned.inner = arithmetic(*first, a, b);
         planned.outer = arithmetic(*second, INNER);
+    } else if (takes_earlier(op)) {
+        // The value two steps before is read where the plain step reads it, from its cell.
+        const std::optional<PlanCalculation> calculation = plain_calculation(earlier_primitive(op), a, PREVIOUS);
+        if (!calculation) return std::nullopt;
+        planned.outer = *calculation;
     } else {
         return std::nullopt;  // not an operation
     }
