@@ -237,12 +237,14 @@ constexpr int PAIRS_END = CELLS_PAIR + CELLS_FIRSTS * CELLS_SECONDS;
 // A step of plain arithmetic a op b whose a is the value of the step two
 // before, which the step in between left in its cell, and whose b is the
 // previous step's value: the density's -(x - m)^2 / (2 s^2), whose divisor
-// is worked out between the two. A run that keeps that value in a register
-// as well takes it as it is, rather than waiting for its store to be read
-// back. Everything else reads a from its cell, which holds the same value,
-// so these steps are the plain ones with the same places (prepare_code marks
-// them last of all). (The compiler works out a left operand before a right
-// one, so the mirrored form, b two steps before, does not arise.)
+// is worked out between the two. The runs written out step by step keep that
+// value in a register as well and take it as it is, rather than waiting for
+// its store to be read back: for them such a step has an operation of its
+// own (PreparedStep::written_out). Everything else runs the plain step, which
+// reads a from its cell, where the same value is, so the general loop, the
+// lanes and the page's plan never meet these operations. (The compiler works
+// out a left operand before a right one, so the mirrored form, b two steps
+// before, does not arise.)
 constexpr std::uint8_t EARLIER = PAIRS_END;
 // The primitives with such a form: prim_add, prim_sub, prim_mul and prim_div.
 constexpr int EARLIER_PRIMITIVES = prim_div + 1;
@@ -253,8 +255,6 @@ static_assert(OPERATION_COUNT <= 256, "an operation fits a byte");
 constexpr std::uint8_t earlier_operation(Primitive primitive) {
     return static_cast<std::uint8_t>(EARLIER + primitive);
 }
-constexpr bool takes_earlier(std::uint8_t op) { return op >= EARLIER && op < OPERATION_COUNT; }
-constexpr Primitive earlier_primitive(std::uint8_t op) { return static_cast<Primitive>(op - EARLIER); }
 
 constexpr std::uint8_t pair_operation(PairFirst first, PairSecond second) {
     return static_cast<std::uint8_t>(PAIR + static_cast<int>(first) * PAIR_SECONDS +
@@ -330,8 +330,8 @@ struct StepInput {
     // for the store to be read back. Null: every operand is read from its cell.
     const double* argument_cell = nullptr;
     double argument = 0.0;
-    // The value of the step two before, where the run keeps it (see
-    // run_prepared_step's `earlier_kept`).
+    // The value of the step two before, in a run that keeps it (see
+    // run_prepared_step's `written_out`).
     double earlier = 0.0;
 };
 
@@ -358,101 +358,107 @@ inline int whole_exponent_of(const PreparedStep& step) {
     return static_cast<std::int16_t>(step.second);
 }
 
-// A step taking the value two steps before: from the run's register where it
-// keeps one, otherwise from the cell it was stored in.
-template <Primitive primitive, bool earlier_kept>
-[[gnu::always_inline]] inline double run_earlier_step(const StepInput& in) {
-    const double earlier = earlier_kept ? in.earlier : in.cells[in.step.first];
-    return primitive_value(primitive, earlier, in.previous, in.evaluator);
-}
-
-// Every operation is a case of one switch: one indirect jump per step.
-// `earlier_kept`: in.earlier holds the value of the step two before.
-template <bool earlier_kept = false>
-[[gnu::always_inline]] inline double run_prepared_step(const StepInput& in) {
-    using enum Operands;
-    switch (in.step.operation) {
-    case operation(prim_add, Cells): return run_step<prim_add, Cells>(in);
-    case operation(prim_add, PreviousFirst): return run_step<prim_add, PreviousFirst>(in);
-    case operation(prim_add, PreviousSecond): return run_step<prim_add, PreviousSecond>(in);
-    case operation(prim_sub, Cells): return run_step<prim_sub, Cells>(in);
-    case operation(prim_sub, PreviousFirst): return run_step<prim_sub, PreviousFirst>(in);
-    case operation(prim_sub, PreviousSecond): return run_step<prim_sub, PreviousSecond>(in);
-    case operation(prim_mul, Cells): return run_step<prim_mul, Cells>(in);
-    case operation(prim_mul, PreviousFirst): return run_step<prim_mul, PreviousFirst>(in);
-    case operation(prim_mul, PreviousSecond): return run_step<prim_mul, PreviousSecond>(in);
-    case operation(prim_div, Cells): return run_step<prim_div, Cells>(in);
-    case operation(prim_div, PreviousFirst): return run_step<prim_div, PreviousFirst>(in);
-    case operation(prim_div, PreviousSecond): return run_step<prim_div, PreviousSecond>(in);
-    case operation(prim_negate, Cells): return run_step<prim_negate, Cells>(in);
-    case operation(prim_negate, PreviousFirst): return run_step<prim_negate, PreviousFirst>(in);
-    case operation(prim_abs, Cells): return run_step<prim_abs, Cells>(in);
-    case operation(prim_abs, PreviousFirst): return run_step<prim_abs, PreviousFirst>(in);
-    case operation(prim_pow, Cells): return run_step<prim_pow, Cells>(in);
-    case operation(prim_pow, PreviousFirst): return run_step<prim_pow, PreviousFirst>(in);
-    case operation(prim_pow, PreviousSecond): return run_step<prim_pow, PreviousSecond>(in);
-    case operation(prim_sqrt, Cells): return run_step<prim_sqrt, Cells>(in);
-    case operation(prim_sqrt, PreviousFirst): return run_step<prim_sqrt, PreviousFirst>(in);
-    case operation(prim_exp, Cells): return run_step<prim_exp, Cells>(in);
-    case operation(prim_exp, PreviousFirst): return run_step<prim_exp, PreviousFirst>(in);
-    case operation(prim_ln, Cells): return run_step<prim_ln, Cells>(in);
-    case operation(prim_ln, PreviousFirst): return run_step<prim_ln, PreviousFirst>(in);
-    case operation(prim_log_base, Cells): return run_step<prim_log_base, Cells>(in);
-    case operation(prim_log_base, PreviousFirst): return run_step<prim_log_base, PreviousFirst>(in);
-    case operation(prim_log_base, PreviousSecond): return run_step<prim_log_base, PreviousSecond>(in);
-    case operation(prim_odd_root, Cells): return run_step<prim_odd_root, Cells>(in);
-    case operation(prim_odd_root, PreviousFirst): return run_step<prim_odd_root, PreviousFirst>(in);
-    case operation(prim_odd_root, PreviousSecond): return run_step<prim_odd_root, PreviousSecond>(in);
-    case operation(prim_sin, Cells): return run_step<prim_sin, Cells>(in);
-    case operation(prim_sin, PreviousFirst): return run_step<prim_sin, PreviousFirst>(in);
-    case operation(prim_cos, Cells): return run_step<prim_cos, Cells>(in);
-    case operation(prim_cos, PreviousFirst): return run_step<prim_cos, PreviousFirst>(in);
-    case operation(prim_tan, Cells): return run_step<prim_tan, Cells>(in);
-    case operation(prim_tan, PreviousFirst): return run_step<prim_tan, PreviousFirst>(in);
-    case operation(prim_ctg, Cells): return run_step<prim_ctg, Cells>(in);
-    case operation(prim_ctg, PreviousFirst): return run_step<prim_ctg, PreviousFirst>(in);
-    case operation(prim_asin, Cells): return run_step<prim_asin, Cells>(in);
-    case operation(prim_asin, PreviousFirst): return run_step<prim_asin, PreviousFirst>(in);
-    case operation(prim_acos, Cells): return run_step<prim_acos, Cells>(in);
-    case operation(prim_acos, PreviousFirst): return run_step<prim_acos, PreviousFirst>(in);
-    case operation(prim_atan, Cells): return run_step<prim_atan, Cells>(in);
-    case operation(prim_atan, PreviousFirst): return run_step<prim_atan, PreviousFirst>(in);
-    case operation(prim_arcctg, Cells): return run_step<prim_arcctg, Cells>(in);
-    case operation(prim_arcctg, PreviousFirst): return run_step<prim_arcctg, PreviousFirst>(in);
-    case operation(prim_gamma, Cells): return run_step<prim_gamma, Cells>(in);
-    case operation(prim_gamma, PreviousFirst): return run_step<prim_gamma, PreviousFirst>(in);
-    case operation(SQUARE, Cells): {
-        const double a = first_operand<Cells>(in);
-        return a * a;
-    }
-    case operation(SQUARE, PreviousFirst): {
-        const double a = first_operand<PreviousFirst>(in);
-        return a * a;
-    }
-    case operation(WHOLE_POWER, Cells):
-        return signed_whole_power(first_operand<Cells>(in), whole_exponent_of(in.step));
-    case operation(WHOLE_POWER, PreviousFirst):
-        return signed_whole_power(first_operand<PreviousFirst>(in), whole_exponent_of(in.step));
+// The cases of every operation of PreparedStep::operation.
 #define WORKBENCH_PAIR_CASE(F, S)                                                           \
     case pair_operation(PairFirst::F, PairSecond::S):                                       \
         return pair_second<PairSecond::S>(                                                  \
             pair_first<PairFirst::F>(in.previous, cell_value(in, in.step.first)), cell_value(in, in.step.second));
-        WORKBENCH_PAIRS(WORKBENCH_PAIR_CASE)
-#undef WORKBENCH_PAIR_CASE
 #define WORKBENCH_CELLS_PAIR_CASE(F, S)                                                     \
     case cells_pair_operation(CellsFirst::F, CellsSecond::S):                               \
         return cells_second<CellsSecond::S>(                                                \
             cells_first<CellsFirst::F>(cell_value(in, in.step.first), cell_value(in, in.step.second)));
+#define WORKBENCH_STEP_CASES                                                                                        \
+    case operation(prim_add, Cells): return run_step<prim_add, Cells>(in);                                          \
+    case operation(prim_add, PreviousFirst): return run_step<prim_add, PreviousFirst>(in);                          \
+    case operation(prim_add, PreviousSecond): return run_step<prim_add, PreviousSecond>(in);                        \
+    case operation(prim_sub, Cells): return run_step<prim_sub, Cells>(in);                                          \
+    case operation(prim_sub, PreviousFirst): return run_step<prim_sub, PreviousFirst>(in);                          \
+    case operation(prim_sub, PreviousSecond): return run_step<prim_sub, PreviousSecond>(in);                        \
+    case operation(prim_mul, Cells): return run_step<prim_mul, Cells>(in);                                          \
+    case operation(prim_mul, PreviousFirst): return run_step<prim_mul, PreviousFirst>(in);                          \
+    case operation(prim_mul, PreviousSecond): return run_step<prim_mul, PreviousSecond>(in);                        \
+    case operation(prim_div, Cells): return run_step<prim_div, Cells>(in);                                          \
+    case operation(prim_div, PreviousFirst): return run_step<prim_div, PreviousFirst>(in);                          \
+    case operation(prim_div, PreviousSecond): return run_step<prim_div, PreviousSecond>(in);                        \
+    case operation(prim_negate, Cells): return run_step<prim_negate, Cells>(in);                                    \
+    case operation(prim_negate, PreviousFirst): return run_step<prim_negate, PreviousFirst>(in);                    \
+    case operation(prim_abs, Cells): return run_step<prim_abs, Cells>(in);                                          \
+    case operation(prim_abs, PreviousFirst): return run_step<prim_abs, PreviousFirst>(in);                          \
+    case operation(prim_pow, Cells): return run_step<prim_pow, Cells>(in);                                          \
+    case operation(prim_pow, PreviousFirst): return run_step<prim_pow, PreviousFirst>(in);                          \
+    case operation(prim_pow, PreviousSecond): return run_step<prim_pow, PreviousSecond>(in);                        \
+    case operation(prim_sqrt, Cells): return run_step<prim_sqrt, Cells>(in);                                        \
+    case operation(prim_sqrt, PreviousFirst): return run_step<prim_sqrt, PreviousFirst>(in);                        \
+    case operation(prim_exp, Cells): return run_step<prim_exp, Cells>(in);                                          \
+    case operation(prim_exp, PreviousFirst): return run_step<prim_exp, PreviousFirst>(in);                          \
+    case operation(prim_ln, Cells): return run_step<prim_ln, Cells>(in);                                            \
+    case operation(prim_ln, PreviousFirst): return run_step<prim_ln, PreviousFirst>(in);                            \
+    case operation(prim_log_base, Cells): return run_step<prim_log_base, Cells>(in);                                \
+    case operation(prim_log_base, PreviousFirst): return run_step<prim_log_base, PreviousFirst>(in);                \
+    case operation(prim_log_base, PreviousSecond): return run_step<prim_log_base, PreviousSecond>(in);              \
+    case operation(prim_odd_root, Cells): return run_step<prim_odd_root, Cells>(in);                                \
+    case operation(prim_odd_root, PreviousFirst): return run_step<prim_odd_root, PreviousFirst>(in);                \
+    case operation(prim_odd_root, PreviousSecond): return run_step<prim_odd_root, PreviousSecond>(in);              \
+    case operation(prim_sin, Cells): return run_step<prim_sin, Cells>(in);                                          \
+    case operation(prim_sin, PreviousFirst): return run_step<prim_sin, PreviousFirst>(in);                          \
+    case operation(prim_cos, Cells): return run_step<prim_cos, Cells>(in);                                          \
+    case operation(prim_cos, PreviousFirst): return run_step<prim_cos, PreviousFirst>(in);                          \
+    case operation(prim_tan, Cells): return run_step<prim_tan, Cells>(in);                                          \
+    case operation(prim_tan, PreviousFirst): return run_step<prim_tan, PreviousFirst>(in);                          \
+    case operation(prim_ctg, Cells): return run_step<prim_ctg, Cells>(in);                                          \
+    case operation(prim_ctg, PreviousFirst): return run_step<prim_ctg, PreviousFirst>(in);                          \
+    case operation(prim_asin, Cells): return run_step<prim_asin, Cells>(in);                                        \
+    case operation(prim_asin, PreviousFirst): return run_step<prim_asin, PreviousFirst>(in);                        \
+    case operation(prim_acos, Cells): return run_step<prim_acos, Cells>(in);                                        \
+    case operation(prim_acos, PreviousFirst): return run_step<prim_acos, PreviousFirst>(in);                        \
+    case operation(prim_atan, Cells): return run_step<prim_atan, Cells>(in);                                        \
+    case operation(prim_atan, PreviousFirst): return run_step<prim_atan, PreviousFirst>(in);                        \
+    case operation(prim_arcctg, Cells): return run_step<prim_arcctg, Cells>(in);                                    \
+    case operation(prim_arcctg, PreviousFirst): return run_step<prim_arcctg, PreviousFirst>(in);                    \
+    case operation(prim_gamma, Cells): return run_step<prim_gamma, Cells>(in);                                      \
+    case operation(prim_gamma, PreviousFirst): return run_step<prim_gamma, PreviousFirst>(in);                      \
+    case operation(SQUARE, Cells): {                                                                                \
+        const double a = first_operand<Cells>(in);                                                                  \
+        return a * a;                                                                                               \
+    }                                                                                                               \
+    case operation(SQUARE, PreviousFirst): {                                                                        \
+        const double a = first_operand<PreviousFirst>(in);                                                          \
+        return a * a;                                                                                               \
+    }                                                                                                               \
+    case operation(WHOLE_POWER, Cells):                                                                             \
+        return signed_whole_power(first_operand<Cells>(in), whole_exponent_of(in.step));                            \
+    case operation(WHOLE_POWER, PreviousFirst):                                                                     \
+        return signed_whole_power(first_operand<PreviousFirst>(in), whole_exponent_of(in.step));                    \
+        WORKBENCH_PAIRS(WORKBENCH_PAIR_CASE)                                                                        \
         WORKBENCH_CELLS_PAIRS(WORKBENCH_CELLS_PAIR_CASE)
-#undef WORKBENCH_CELLS_PAIR_CASE
-    case earlier_operation(prim_add): return run_earlier_step<prim_add, earlier_kept>(in);
-    case earlier_operation(prim_sub): return run_earlier_step<prim_sub, earlier_kept>(in);
-    case earlier_operation(prim_mul): return run_earlier_step<prim_mul, earlier_kept>(in);
-    case earlier_operation(prim_div): return run_earlier_step<prim_div, earlier_kept>(in);
-    default: break;
+
+// Every operation is a case of one switch: one indirect jump per step.
+// `written_out`: a run written out step by step, which dispatches on
+// PreparedStep::written_out and keeps the value of the step two before in
+// in.earlier. The general loop's switch is the one without those steps.
+template <bool written_out = false>
+[[gnu::always_inline]] inline double run_prepared_step(const StepInput& in) {
+    using enum Operands;
+    if constexpr (written_out) {
+        switch (in.step.written_out) {
+            WORKBENCH_STEP_CASES
+        case earlier_operation(prim_add): return in.earlier + in.previous;
+        case earlier_operation(prim_sub): return in.earlier - in.previous;
+        case earlier_operation(prim_mul): return in.earlier * in.previous;
+        case earlier_operation(prim_div): return in.earlier / in.previous;
+        default: break;
+        }
+    } else {
+        switch (in.step.operation) {
+            WORKBENCH_STEP_CASES
+        default: break;
+        }
     }
     return FAILED;  // not an operation: cannot come from prepare_code
 }
+#undef WORKBENCH_STEP_CASES
+#undef WORKBENCH_PAIR_CASE
+#undef WORKBENCH_CELLS_PAIR_CASE
 
 // The value of a pair's first operation alone.
 double first_of_pair(const PreparedStep& step, const double* cells, double previous) {
@@ -635,19 +641,20 @@ void join_pairs(PreparedCode& code) {
     code.count = static_cast<std::uint8_t>(kept);
 }
 
-// Marks the plain steps a op b whose a is the value two steps before, which
-// the step in between did not overwrite, and whose b is the previous value
-// (see "The value of the step two before"). Their places stay as they are.
-void take_earlier_values(PreparedCode& code) {
+// The operations the runs written out step by step dispatch on: each step's
+// own, except for the plain steps a op b whose a is the value two steps
+// before, which the step in between did not overwrite, and whose b is the
+// previous value (see "The value of the step two before").
+void choose_written_out_operations(PreparedCode& code) {
     const int count = std::min<int>(code.count, MAX_CODE_ENTRIES);
-    for (int k = 2; k < count; ++k) {
+    for (int k = 0; k < count; ++k) {
         PreparedStep& step = code.steps[k];
-        const std::uint16_t earlier = code.steps[k - 2].destination;
-        if (code.steps[k - 1].destination == earlier) continue;
+        step.written_out = step.operation;
+        if (k < 2 || code.steps[k - 1].destination == code.steps[k - 2].destination) continue;
         const std::optional<PlainStep> plain = plain_step(step);
-        if (!plain || plain->primitive >= EARLIER_PRIMITIVES) continue;
-        if (plain->operands == Operands::PreviousSecond && step.first == earlier)
-            step.operation = earlier_operation(plain->primitive);
+        if (plain && plain->primitive < EARLIER_PRIMITIVES && plain->operands == Operands::PreviousSecond &&
+            step.first == code.steps[k - 2].destination)
+            step.written_out = earlier_operation(plain->primitive);
     }
 }
 
@@ -714,7 +721,7 @@ public:
         if (!result || (code_.count > 0 && *result != previous)) return false;
         code_.result = *result;
         join_pairs(code_);
-        take_earlier_values(code_);
+        choose_written_out_operations(code_);
         code_.ready = true;
         return true;
     }
@@ -763,7 +770,12 @@ private:
 // NO_VALUE, with the status set. The prepared code gives the same values and
 // the same failures as the code entries; these run when it could not be
 // made, or when it holds values worked out from a "P" or "E" that has changed.
-double evaluate_record(FormulaEngineState& engine, EvaluatorState& evaluator, const FormulaRecord& record) {
+//
+// On a line of its own (64 bytes), so that where its loop lies does not move
+// with whatever else this file holds or is linked before it: the powers'
+// polynomial, which runs this loop, took from 28 to 36 ns by that place alone.
+[[gnu::aligned(64)]] double evaluate_record(FormulaEngineState& engine, EvaluatorState& evaluator,
+                                            const FormulaRecord& record) {
     const PreparedCode& code = record.prepared;
     double* const cells = engine.cells.data();
     double value = 0.0;
@@ -913,12 +925,11 @@ template <int count, bool passed>
 // so only while they have their built-in values, which the caller checks:
 // evaluator_runs::run.)
 constexpr int ONE_STEP_RUNS = 1;
-constexpr int SHORT_RUNS = ONE_STEP_RUNS + EARLIER;  // counts 2 .. LONGEST_SHORT from here
+constexpr int SHORT_RUNS = ONE_STEP_RUNS + PAIRS_END;  // counts 2 .. LONGEST_SHORT from here
 constexpr int USED_RUNS = SHORT_RUNS + LONGEST_SHORT - 1;
 
-// (A step taking the value two steps before is never the first.)
 constexpr bool runs_alone(std::size_t code) {
-    return code < EARLIER && code != operation(prim_gamma, Operands::Cells) &&
+    return code < PAIRS_END && code != operation(prim_gamma, Operands::Cells) &&
            code != operation(prim_gamma, Operands::PreviousFirst) &&
            code != operation(prim_gamma, Operands::PreviousSecond);
 }
@@ -930,7 +941,7 @@ constexpr std::array<ShapedRun, USED_RUNS> shaped_runs(std::index_sequence<op...
 }
 template <bool passed>
 constexpr std::array<ShapedRun, USED_RUNS> SHAPED_RUNS =
-    shaped_runs<passed>(std::make_index_sequence<EARLIER>{}, std::make_index_sequence<LONGEST_SHORT - 1>{});
+    shaped_runs<passed>(std::make_index_sequence<PAIRS_END>{}, std::make_index_sequence<LONGEST_SHORT - 1>{});
 
 // The run for a slot's prepared code, as an index of SHAPED_RUNS.
 int shaped_run(const PreparedCode& code) {
@@ -1007,7 +1018,7 @@ public:
             if (step.operation == operation(prim_gamma, Operands::Cells) ||
                 step.operation == operation(prim_gamma, Operands::PreviousFirst))
                 return;  // the gamma cache keeps to the order of single evaluations
-            if (step.operation >= OPERATION_COUNT) return;
+            if (step.operation >= PAIRS_END) return;  // not an operation
             if (step.destination >= ENGINE_CELL_COUNT || step.destination == variable_place) return;
             written_later_[step.destination] = true;
         }
@@ -1020,9 +1031,9 @@ public:
             const PreparedStep& step = code.steps[k];
             LaneStep& lane_step = steps_[step_count_++];
             lane_step = {.operation = step.operation};
-            const bool pair = step.operation >= PAIR && step.operation < PAIRS_END;
+            const bool pair = step.operation >= PAIR;
             const bool one_operand =
-                !pair && !takes_earlier(step.operation) && (step.operation >= SQUARE ||
+                !pair && (step.operation >= SQUARE ||
                           primitive_info(static_cast<Primitive>(step.operation / OPERAND_FORMS)).operands == 1);
             const std::optional<std::uint16_t> a = lane_for(step.first, cells);
             const std::optional<std::uint16_t> b = one_operand ? a : lane_for(step.second, cells);
@@ -1037,7 +1048,7 @@ public:
                 }
                 lane_step.previous = *previous;
             }
-            if (step.operation >= WHOLE_POWER && step.operation < PAIR) lane_step.exponent = whole_exponent_of(step);
+            if (step.operation >= WHOLE_POWER && !pair) lane_step.exponent = whole_exponent_of(step);
             // Every step writes a lane of its own, never one it reads (as x := x * c
             // would): the compiler vectorises a loop only where it finds that its
             // arrays do not overlap.
@@ -1159,8 +1170,6 @@ private:
     }
 
     void run_lane_step(const LaneStep& step, EvaluatorState& evaluator) {
-        // A step taking the value two before reads it from its lane, as the plain step does.
-        if (takes_earlier(step.operation)) return run_plain_lanes(earlier_primitive(step.operation), step, evaluator);
         if (step.operation >= PAIR) {
             switch (step.operation) {
 #define WORKBENCH_PAIR_CASE(F, S)                                                                  \
@@ -1182,11 +1191,7 @@ private:
             const int n = step.exponent;
             return over_block(step, [&](int i) { return signed_whole_power(a[i], n); });
         }
-        run_plain_lanes(static_cast<Primitive>(step.operation / OPERAND_FORMS), step, evaluator);
-    }
-
-    void run_plain_lanes(Primitive primitive, const LaneStep& step, EvaluatorState& evaluator) {
-        switch (primitive) {
+        switch (static_cast<Primitive>(step.operation / OPERAND_FORMS)) {
         case prim_add: return run_lanes<prim_add>(step, evaluator);
         case prim_sub: return run_lanes<prim_sub>(step, evaluator);
         case prim_mul: return run_lanes<prim_mul>(step, evaluator);
@@ -1474,11 +1479,6 @@ std::optional<PlanStep> plan_step(const PreparedStep& step) {
         if (!first || !second) return std::nullopt;
         planned.inner = arithmetic(*first, a, b);
         planned.outer = arithmetic(*second, INNER);
-    } else if (takes_earlier(op)) {
-        // The value two steps before is read where the plain step reads it, from its cell.
-        const std::optional<PlanCalculation> calculation = plain_calculation(earlier_primitive(op), a, PREVIOUS);
-        if (!calculation) return std::nullopt;
-        planned.outer = *calculation;
     } else {
         return std::nullopt;  // not an operation
     }

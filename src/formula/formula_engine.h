@@ -126,7 +126,9 @@ struct CodeEntry {
 // from) on places in FormulaEngineState::cells.
 struct PreparedStep {
     std::uint8_t operation = 0;
-    std::uint8_t spare = 0;
+    // The operation as the runs written out step by step dispatch it: the
+    // same, or a form of it that those runs alone have (evaluator.cpp).
+    std::uint8_t written_out = 0;
     std::uint16_t first = 0;   // operand 1's place, or what the operation says
     std::uint16_t second = 0;  // operand 2's place, or what the operation says
     std::uint16_t destination = 0;
