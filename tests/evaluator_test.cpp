@@ -322,6 +322,13 @@ protected:
         return plain;
     }
     const PreparedCode& prepared(int slot = 0) { return bench.engine.slot(slot).prepared; }
+    // The steps the runs written out step by step run otherwise than the rest.
+    int steps_taking_the_value_two_before() {
+        int count = 0;
+        for (int k = 0; k < prepared().count; ++k)
+            count += prepared().steps[k].written_out != prepared().steps[k].operation;
+        return count;
+    }
     void set_if_named(std::string_view name, double value) {
         if (find_variable(bench.engine.variables, name)) set(name, value);
     }
@@ -534,18 +541,33 @@ TEST_F(PreparedCodeTest, PairsGiveWhatTheCodeEntriesGiveFailuresIncluded) {
     }
 }
 
+// A value three steps before, or one the step in between overwrote, is read
+// from its cell as ever: only the runs written out step by step have steps
+// of their own for the value two steps before.
+TEST_F(PreparedCodeTest, OnlyTheValueTwoStepsBeforeIsTakenAsItIs) {
+    const std::pair<std::string_view, int> cases[] = {
+        {"(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))", 1}, {"(X+Y)+SIN(X)*Y", 0}, {"(SIN(X))/(X)", 0},
+        {"SQR(1+SQR(X^(2)+1))/(1+(1)/(1+X))", 0}, {"(X+Y)*(X+Y)", 1}, {"(X+Y)*(X+1)*(X+2)", 2},
+    };
+    for (const auto& [text, steps] : cases) {
+        compile(text);
+        EXPECT_EQ(steps_taking_the_value_two_before(), steps) << text;
+    }
+}
+
 // A step a op b whose a is the value two steps before and whose b is the
 // previous one, each operation, first or after others, in short code and in
 // long: against the code entries, the argument passed on or not, the value,
 // the failure and every cell to the last bit, from the same state.
 TEST_F(PreparedCodeTest, StepsTakingTheValueTwoBeforeGiveWhatTheCodeEntriesGive) {
-    const std::string_view texts[] = {
-        "(X+Y)+(X*Y)", "(SIN(X))-(Y*Y)", "(X-Y)*(X+Y)*(X*Y)", "(X+Y)/(X-Y)", "(1)/(X-Y)-(X+Y)",
-        "-((X-Y)^(2))/(2*Y^(2))", "(X+Y)/(X-Y)+(X+1)/(Y-1)+(X+2)/(Y-2)",
+    const std::pair<std::string_view, int> cases[] = {
+        {"(X+Y)+(X*Y)", 1}, {"(SIN(X))-(Y*Y)", 1}, {"(X-Y)*(X+Y)*(X*Y)", 2}, {"(X+Y)/(X-Y)", 1},
+        {"(1)/(X-Y)-(X+Y)", 1}, {"-((X-Y)^(2))/(2*Y^(2))", 1}, {"(X+Y)/(X-Y)+(X+1)/(Y-1)+(X+2)/(Y-2)", 3},
     };
-    for (const std::string_view text : texts) {
+    for (const auto& [text, steps] : cases) {
         compile(text);
         ASSERT_TRUE(prepared().ready) << text;
+        EXPECT_EQ(steps_taking_the_value_two_before(), steps) << text;
         int failures = 0;
         for (const double x : PAIR_VALUES)
             for (const double y : PAIR_VALUES) {
