@@ -57,11 +57,11 @@ TEST_F(MadeRunsTest, APlanSpellsOutEachStep) {
     EXPECT_EQ(step.outer.b.source, OperandSource::Cell);
     EXPECT_EQ(step.destination, bench.engine.slot(0).prepared.result);
 
-    // sin x / x: a call of the evaluator's sine, then the previous value over X.
+    // sin x / x: the evaluator's sine, then the previous value over X.
     const std::optional<RunPlan> sine = plan_run(compiled("(SIN(X))/(X)"));
     ASSERT_TRUE(sine);
     ASSERT_EQ(sine->steps.size(), 2u);
-    EXPECT_EQ(sine->steps[0].outer.operation, PlanOperation::CallOne);
+    EXPECT_EQ(sine->steps[0].outer.operation, PlanOperation::Sine);
     EXPECT_NE(sine->steps[0].outer.function, 0u);
     EXPECT_EQ(sine->steps[1].outer.operation, PlanOperation::Divide);
     EXPECT_EQ(sine->steps[1].outer.a.source, OperandSource::Previous);
@@ -173,7 +173,9 @@ struct PlanValues {
             }
             return c.exponent < 0 ? 1.0 / result : result;
         }
-        case PlanOperation::CallOne: return reinterpret_cast<double (*)(double)>(c.function)(a);
+        case PlanOperation::CallOne:
+        case PlanOperation::Sine:
+        case PlanOperation::Cosine: return reinterpret_cast<double (*)(double)>(c.function)(a);
         case PlanOperation::CallTwo: return reinterpret_cast<double (*)(double, double)>(c.function)(a, b());
         }
         return 0.0;
