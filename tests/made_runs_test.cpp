@@ -128,6 +128,24 @@ TEST_F(MadeRunsTest, AModuleOnlyForAPlanInsideTheCells) {
     }
 }
 
+// The sine and the cosine are written out into the module where it stays
+// within what the browser compiles at once; beyond that they are called.
+TEST_F(MadeRunsTest, SinesAreWrittenOutWithinTheModuleBound) {
+    const RunLayout layout = small_layout();
+    const auto size = [&](std::string_view text) {
+        const std::optional<std::vector<std::uint8_t>> module = wasm_run_module(*plan_run(compiled(text)), layout);
+        EXPECT_TRUE(module) << text;
+        return module ? module->size() : 0;
+    };
+    // A call is a few bytes; the sine written out is hundreds.
+    EXPECT_GT(size("SIN(X)/X"), size("EXP(X)/X") + 500);
+    EXPECT_GT(size("COS(X)/X"), size("EXP(X)/X") + 500);
+    for (const std::string_view text :
+         {"SIN(X)+COS(X)+SIN(Y)", "SIN(X)+SIN(Y)+SIN(X*Y)+COS(X-Y)+COS(X+Y)+SIN(X/Y)*COS(Y/X)",
+          "SIN(X)+SIN(X+1)+SIN(X+2)+SIN(X+3)+SIN(X+4)+SIN(X+5)+SIN(X+6)+SIN(X+7)+SIN(X+8)+SIN(X+9)"})
+        EXPECT_LE(size(text), LARGEST_RUN_MODULE) << text;
+}
+
 // The plan worked out step by step in C++ as the made module does it, so
 // that a plan that says something other than the evaluator's steps shows
 // here, in every build (an operation added to the evaluator and spelled out
