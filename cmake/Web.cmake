@@ -85,6 +85,13 @@ target_link_libraries(evaluator-timing PRIVATE workbench_app)
 link_with_the_page_waits(evaluator-timing)
 target_link_options(evaluator-timing PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
+# The same for chromium (bench/timing_in_chromium.mjs): the page's machine,
+# its allocator and table, and the page's waits, with nothing of node's.
+add_executable(evaluator-timing-web bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
+target_link_libraries(evaluator-timing-web PRIVATE workbench_app)
+link_with_the_page_waits(evaluator-timing-web)
+target_link_options(evaluator-timing-web PRIVATE
+  -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sALLOW_TABLE_GROWTH)
 add_executable(evaluator-timing-whole-asyncify EXCLUDE_FROM_ALL bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
 target_link_libraries(evaluator-timing-whole-asyncify PRIVATE workbench_app)
 target_link_options(evaluator-timing-whole-asyncify PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
