@@ -292,7 +292,7 @@ int main() {
     Check check;
     for (const Shape& shape : SHAPES) check.formula(shape);
     const std::vector<double> xs = circular_arguments();
-    for (const std::string_view text : {"SIN(X)", "COS(X)", "(SIN(X))/(X)", "(COS(X)+Y)*X-SIN(X)"})
+    for (const std::string_view text : {"SIN(X)", "COS(X)", "(SIN(X))/(X)", "(COS(X)+Y)*X-SIN(X)", "SIN(X)+COS(X)*Y+SIN(X*Y)"})
         check.sweep(text, xs);
     refusals();
     if (failures > 0) {

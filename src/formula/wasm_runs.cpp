@@ -124,9 +124,9 @@ private:
 // branch, and reads each variable and constant once.
 class Emitter {
 public:
-    // `write_out`: the sine and the cosine worked out in the run rather
-    // than called.
-    Emitter(const RunLayout& layout, Imports& imports, bool write_out)
+    // `write_out`: how many sines and cosines, the first ones, are worked
+    // out in the run rather than called.
+    Emitter(const RunLayout& layout, Imports& imports, int write_out)
         : layout_(layout), imports_(imports), write_out_(write_out) {}
 
     bool start() {
@@ -304,8 +304,12 @@ private:
     bool call_one(const PlanCalculation& c, bool has_inner, std::optional<Circular> written_out) {
         const std::optional<std::uint32_t> function = imports_.function(c.function, ONE_OPERAND);
         if (!function || !operand(c.a, has_inner)) return false;
-        if (written_out && write_out_) write_circular(code_, *written_out, CIRCULAR_LOCALS, to_general_);
-        else code_.call(*function);
+        if (written_out && written_out_ < write_out_) {
+            write_circular(code_, *written_out, CIRCULAR_LOCALS, to_general_);
+            ++written_out_;
+        } else {
+            code_.call(*function);
+        }
         return true;
     }
 
@@ -347,7 +351,8 @@ private:
 
     const RunLayout& layout_;
     Imports& imports_;
-    bool write_out_;
+    int write_out_;
+    int written_out_ = 0;
     std::optional<std::uint32_t> general_;
     Code to_general_;  // the evaluation handed to the general way, and its value returned
     Code code_;
@@ -391,8 +396,9 @@ Bytes type_section() {
     return out;
 }
 
-// The module, with the sine and the cosine written out or called.
-std::optional<Bytes> module_of(const RunPlan& plan, const RunLayout& layout, bool write_out) {
+// The module, with the first `write_out` sines and cosines written out and
+// the others called.
+std::optional<Bytes> module_of(const RunPlan& plan, const RunLayout& layout, int write_out) {
     Imports imports;
     Emitter emitter(layout, imports, write_out);
     if (!emitter.start()) return std::nullopt;
@@ -424,9 +430,14 @@ std::optional<Bytes> module_of(const RunPlan& plan, const RunLayout& layout, boo
 std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, const RunLayout& layout) {
     if (plan.steps.empty() || plan.steps.size() > MAX_CODE_ENTRIES) return std::nullopt;
     if (layout.cell_count > ENGINE_CELL_COUNT) return std::nullopt;
-    std::optional<Bytes> module = module_of(plan, layout, true);
-    if (module && module->size() > LARGEST_RUN_MODULE) module = module_of(plan, layout, false);
-    return module;
+    int circular = 0;
+    for (const PlanStep& step : plan.steps)
+        if (step.outer.operation == PlanOperation::Sine || step.outer.operation == PlanOperation::Cosine) ++circular;
+    // As many written out as the bound leaves room for.
+    for (int write_out = circular;; --write_out) {
+        std::optional<Bytes> module = module_of(plan, layout, write_out);
+        if (!module || module->size() <= LARGEST_RUN_MODULE || write_out == 0) return module;
+    }
 }
 
 }  // namespace workbench

@@ -23,8 +23,8 @@ inline constexpr std::size_t LARGEST_RUN_MODULE = 4096;
 // calls as f.N, N the function's number in decimal (in the browser, its
 // index in the program's table), and exports "run" with the signature of
 // evaluator_runs::Run as wasm32 has it, (i32, i32, i32, i32, f64) -> f64.
-// At most LARGEST_RUN_MODULE bytes wherever the sines and cosines called
-// rather than written out keep it within that. Nothing for a plan that
+// Its sines and cosines are written out as far as the module stays within
+// LARGEST_RUN_MODULE bytes, and called beyond that. Nothing for a plan that
 // reads or writes outside the cells or names a function that is not there.
 std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, const RunLayout& layout);
 
