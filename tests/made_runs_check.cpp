@@ -4,8 +4,11 @@
 // as given and stepped, long chains) at arguments inside and outside their
 // domains (poles, overflow, both zeros, NaN in a cell), the made run gives
 // the value, the failure, the status and every engine cell to the last bit,
-// the argument passed on or not; each module is valid; a module the browser
-// refuses leaves the evaluator's runs. Prints what differs; exit status 1.
+// the argument passed on or not; so does the sine and the cosine written
+// out in a made run, at some 100 000 arguments chosen where their reduction
+// changes its way or cancels most; each module is valid; a module the
+// browser refuses leaves the evaluator's runs. Prints what differs; exit
+// status 1.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

@@ -72,7 +72,7 @@ public:
         }
         c_.op(op::ELSE);
         {
-            // Infinities, NaN and what needs the long reduction.
+            // Infinities, NaN and what needs the long reduction: handed over.
             c_.get(l_.high);
             c_.i32_const(MEDIUM_END);
             c_.op(op::I32_GE_U);
@@ -92,6 +92,8 @@ public:
             if (sine) sine_kernel(l_.y0, l_.y1);
             else cosine_kernel(l_.y0, l_.y1);
             c_.op(op::END);
+            // Negated where the quadrant says so (bit 1 of n, of n + 1 for
+            // the cosine), as a select: negation is exact either way.
             c_.set(l_.r);
             c_.get(l_.r);
             c_.op(op::F64_NEG);
