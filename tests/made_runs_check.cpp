@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -295,13 +296,16 @@ int main() {
     Check check;
     for (const Shape& shape : SHAPES) check.formula(shape);
     const std::vector<double> xs = circular_arguments();
-    for (const std::string_view text : {"SIN(X)", "COS(X)", "(SIN(X))/(X)", "(COS(X)+Y)*X-SIN(X)", "SIN(X)+COS(X)*Y+SIN(X*Y)"})
-        check.sweep(text, xs);
+    const std::string_view swept[] = {"SIN(X)", "COS(X)", "(SIN(X))/(X)", "(COS(X)+Y)*X-SIN(X)",
+                                      "SIN(X)+COS(X)*Y+SIN(X*Y)"};
+    for (const std::string_view text : swept) check.sweep(text, xs);
     refusals();
     if (failures > 0) {
         std::printf("%d differences\n", failures);
         return 1;
     }
-    std::printf("%zu formulas: every made run gives what the evaluator's own runs give\n", SHAPES.size());
+    std::printf("%zu formulas, and %zu with sines and cosines at %zu arguments: every made run gives what "
+                "the evaluator's own runs give\n",
+                SHAPES.size(), std::size(swept), xs.size());
     return 0;
 }
