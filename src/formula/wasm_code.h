@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace op {
 constexpr std::uint8_t BLOCK = 0x02, IF = 0x04, ELSE = 0x05, END = 0x0B, BR = 0x0C, BR_IF = 0x0D;
-constexpr std::uint8_t RETURN = 0x0F, CALL = 0x10, DROP = 0x1A, SELECT = 0x1B;
+constexpr std::uint8_t RETURN = 0x0F, CALL = 0x10, SELECT = 0x1B;
 constexpr std::uint8_t LOCAL_GET = 0x20, LOCAL_SET = 0x21, LOCAL_TEE = 0x22;
 constexpr std::uint8_t F64_LOAD = 0x2B, I32_LOAD8_U = 0x2D, F64_STORE = 0x39, I32_STORE8 = 0x3A;
 constexpr std::uint8_t I32_CONST = 0x41, I64_CONST = 0x42, F64_CONST = 0x44;
