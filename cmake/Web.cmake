@@ -55,12 +55,27 @@ function(link_with_the_page_waits target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_ASYNCIFY_LIST})
 endfunction()
 
+# Branch hints in the linked program (web/branch-hints.mjs): the link writes
+# its symbol map, and the step after it marks every branch that leads only
+# to the evaluator's evaluation by call as unlikely, so that the browser's
+# compiler keeps a caller's loop in registers around it (evaluator.h).
+function(hint_the_evaluators_branches target)
+  target_link_options(${target} PRIVATE --emit-symbol-map)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND node ${PROJECT_SOURCE_DIR}/web/branch-hints.mjs
+            $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
+            $<TARGET_FILE:${target}>.symbols _ZN9workbench14evaluator_runs18evaluation_by_call
+    VERBATIM)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/branch-hints.mjs)
+endfunction()
+
 # The page.
 add_executable(workbench-page ${WEB_PAGE_SOURCES})
 set_target_properties(workbench-page PROPERTIES OUTPUT_NAME workbench)
 target_link_libraries(workbench-page PRIVATE workbench_app)
 target_link_options(workbench-page PRIVATE ${WEB_PAGE_LINK_OPTIONS})
 link_with_the_page_waits(workbench-page)
+hint_the_evaluators_branches(workbench-page)
 # Every name of the list must be one of the page's functions.
 set_target_properties(workbench-page PROPERTIES
   RULE_LAUNCH_LINK "sh ${PROJECT_SOURCE_DIR}/cmake/link-with-every-listed-wait.sh")
@@ -78,13 +93,22 @@ endforeach()
 add_custom_target(web-page-files ALL DEPENDS ${WEB_PAGE_OUTPUTS})
 
 # The evaluator's timing for node beside the native build's (scripts/bench-web),
-# with the page's own ASYNCIFY, so that it measures the evaluator the page
-# runs; and, for the comparison only, the same with ASYNCIFY over the whole program.
+# with the page's own ASYNCIFY and branch hints, so that it measures the
+# evaluator the page runs; and, for the comparison only, the same with ASYNCIFY over the whole program.
 add_executable(evaluator-timing bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
 target_link_libraries(evaluator-timing PRIVATE workbench_app)
 link_with_the_page_waits(evaluator-timing)
+hint_the_evaluators_branches(evaluator-timing)
 target_link_options(evaluator-timing PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
+# The same for chromium (bench/timing_in_chromium.mjs): the page's machine,
+# its allocator and table, and the page's waits, with nothing of node's.
+add_executable(evaluator-timing-web bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
+target_link_libraries(evaluator-timing-web PRIVATE workbench_app)
+link_with_the_page_waits(evaluator-timing-web)
+hint_the_evaluators_branches(evaluator-timing-web)
+target_link_options(evaluator-timing-web PRIVATE
+  -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sALLOW_TABLE_GROWTH)
 add_executable(evaluator-timing-whole-asyncify EXCLUDE_FROM_ALL bench/evaluator_timing.cpp src/app/web_made_runs.cpp)
 target_link_libraries(evaluator-timing-whole-asyncify PRIVATE workbench_app)
 target_link_options(evaluator-timing-whole-asyncify PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
@@ -98,6 +122,12 @@ target_link_options(evaluator-timing-plain PRIVATE
 add_executable(made-runs-check tests/made_runs_check.cpp src/app/web_made_runs.cpp)
 target_link_libraries(made-runs-check PRIVATE workbench_app)
 target_link_options(made-runs-check PRIVATE
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
+
+# Short formulas' evaluations for node beside the native ones (tests/web/evaluation_sweep.sh).
+add_executable(evaluation-sweep tests/evaluation_sweep.cpp src/app/web_made_runs.cpp)
+target_link_libraries(evaluation-sweep PRIVATE workbench_app)
+target_link_options(evaluation-sweep PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
 
 # The elementary functions' sweep for node beside the native one (tests/web/maths_sweep.sh).

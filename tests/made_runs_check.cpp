@@ -4,11 +4,16 @@
 // as given and stepped, long chains) at arguments inside and outside their
 // domains (poles, overflow, both zeros, NaN in a cell), the made run gives
 // the value, the failure, the status and every engine cell to the last bit,
-// the argument passed on or not; each module is valid; a module the browser
-// refuses leaves the evaluator's runs. Prints what differs; exit status 1.
+// the argument passed on or not; so does the sine and the cosine written
+// out in a made run, at some 100 000 arguments chosen where their reduction
+// changes its way or cancels most; each module is valid; a module the
+// browser refuses leaves the evaluator's runs. Prints what differs; exit
+// status 1.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -54,8 +59,12 @@ const std::vector<Shape> SHAPES = {
     {"(3)$(X+Y)*2+X", true}, {"(Y)$(X+Y)*2+X", true}, {"SIN(X+Y)*2+X", true}, {"COS(X+Y)*2+X", true},
     {"TAN(X+Y)*2+X", true}, {"CTG(X+Y)*2+X", true}, {"ASN(X+Y)*2+X", true}, {"ACS(X+Y)*2+X", true},
     {"ATN(X+Y)*2+X", true}, {"ACT(X+Y)*2+X", true},
-    // A call with too little arithmetic around it keeps the evaluator's runs.
-    {"SIN(X)", false}, {"X^(Y)", false}, {"(SIN(X))/(X)", false},
+    // A call with too little arithmetic around it keeps the evaluator's
+    // runs; the sine and the cosine, worked out in the run, do not.
+    {"EXP(X)", false}, {"X^(Y)", false}, {"(LOG(X))/(X)", false},
+    {"SIN(X)", true}, {"COS(X)", true}, {"(SIN(X))/(X)", true}, {"(COS(X))/(X)", true},
+    // Too many to write out in one module: called.
+    {"SIN(X)+SIN(Y)+SIN(X*Y)+COS(X-Y)+COS(X+Y)+SIN(X/Y)*COS(Y/X)", true},
     // Whole powers, multiplied out as the evaluator does, and beyond.
     {"X^(2)", false}, {"X^(0)", true}, {"X^(1)", true}, {"X^(3)", true}, {"X^(-3)", true},
     {"X^(16)", true}, {"X^(-16)", true}, {"X^(17)", false}, {"X^(2.5)", false}, {"X^(2.5)*Y+X", false}, {"(X+Y)^(7)", true},
@@ -75,7 +84,7 @@ const std::vector<Shape> SHAPES = {
     {"EXP(SIN(X)*COS(Y))+LOG(ABS(X)+1)*ATN(Y)-TAN(X/3)+ACT(Y)*(X)&(2)", true},
     {"GAM(X)+Y", false},
     // "P" and "E" folded in, stepped below.
-    {"X*(2*P)", true}, {"SIN(X)*(2*P)+E^(2)*Y", true}, {"SIN(X*(2*P))", false},
+    {"X*(2*P)", true}, {"SIN(X)*(2*P)+E^(2)*Y", true}, {"SIN(X*(2*P))", true},
     {"(1)/(S*SQR(2*P))*EXP(-((X-M)^(2))/(2*S^(2)))", true},
     {"P*X+E*Y+P*E+X*Y*P+E/X+SQR(P*E)+X^(2)*E+Y^(3)*P+X+Y+P+E", true},
 };
@@ -132,6 +141,24 @@ public:
         variable_value(bench_.engine, VARIABLE_E) = BUILT_IN_E;
     }
 
+    // The formula's made run against the evaluator's at every one of `xs`.
+    void sweep(std::string_view text, const std::vector<double>& xs) {
+        set_run_compiler(nullptr);
+        if (compile_formula(bench_, text, 0) != EngineStatus::Ok) return fail(std::string(text) + ": does not compile");
+        const PreparedCode own = record().prepared;
+        set_run_compiler(compile_web_run);
+        prepare_code(bench_.engine, 0);
+        const PreparedCode made = record().prepared;
+        if (made.run == own.run) return fail(std::string(text) + ": not made");
+        set_if_named("Y", 0.75);
+        for (const double x : xs) {
+            set_if_named("X", x);
+            char what[96];
+            std::snprintf(what, sizeof what, "%s at X = %a", std::string(text).c_str(), x);
+            compare(own, made, what);
+        }
+    }
+
 private:
     FormulaRecord& record() { return bench_.engine.slot(0); }
 
@@ -186,6 +213,57 @@ private:
     Workbench bench_{platform_};
 };
 
+double from_bits(std::uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// Arguments for the sine and the cosine written out: both zeros,
+// subnormals, the infinities and NaN; each high word where their way
+// changes, with its neighbours, several low words and both signs; the
+// multiples of pi/2 and the doubles beside them, where the reduction
+// cancels most (its second and third rounds), up to 2^20 pi/2 and past it;
+// and random ones, of every exponent and of moderate size.
+std::vector<double> circular_arguments() {
+    std::vector<double> xs = {0.0, -0.0, 5e-324, -5e-324, 2.2250738585072014e-308, -1e-310, 1e-300,
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max(),
+                              -std::numeric_limits<double>::max(), 1e22, -1e300};
+    const std::uint32_t edges[] = {0x3e46a09e, 0x3e500000, 0x3fe921fb, 0x4002d97c, 0x400f6a7a, 0x4012d97c,
+                                   0x4015fdbc, 0x401921fb, 0x401c463b, 0x413921fb, 0x3ff921fb, 0x400921fb,
+                                   0x7fefffff, 0x7ff00000};
+    const std::uint32_t lows[] = {0, 1, 0x54442d18, 0x54442d19, 0x7fffffff, 0xfffffffe, 0xffffffff};
+    for (const std::uint32_t edge : edges)
+        for (const std::uint32_t high : {edge - 1, edge, edge + 1})
+            for (const std::uint32_t low : lows)
+                for (const std::uint64_t sign : {0ull, 1ull << 63})
+                    xs.push_back(from_bits(sign | std::uint64_t{high} << 32 | low));
+    const auto beside = [&xs](double x) {
+        double below = x, above = x;
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            xs.insert(xs.end(), {below, above, -below, -above});
+        }
+        xs.insert(xs.end(), {x, -x});
+    };
+    const double half_pi = 1.5707963267948966;
+    for (int k = 1; k <= 4096; ++k) beside(k * half_pi);
+    for (double k = 4096; k <= 1 << 21; k = std::floor(k * 1.37) + 1) beside(k * half_pi);
+    for (const double k : {1048575.0, 1048576.0, 1048577.0, 6381956970095103.0}) beside(k * half_pi);
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto random = [&state] {  // xorshift64
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int k = 0; k < 20000; ++k) xs.push_back(from_bits(random()));
+    for (int k = 0; k < 20000; ++k) xs.push_back(std::ldexp(static_cast<double>(random() >> 11), -53 + k % 24 - 3) * (k % 2 ? 1 : -1));
+    return xs;
+}
+
 // What the browser refuses leaves the evaluator's own runs.
 void refusals() {
     const std::uint8_t not_a_module[] = {0x00, 0x61, 0x73, 0x6D, 0x01, 0x00, 0x00, 0x00, 0x0A, 0xFF};
@@ -218,11 +296,17 @@ void refusals() {
 int main() {
     Check check;
     for (const Shape& shape : SHAPES) check.formula(shape);
+    const std::vector<double> xs = circular_arguments();
+    const std::string_view swept[] = {"SIN(X)", "COS(X)", "(SIN(X))/(X)", "(COS(X)+Y)*X-SIN(X)",
+                                      "SIN(X)+COS(X)*Y+SIN(X*Y)"};
+    for (const std::string_view text : swept) check.sweep(text, xs);
     refusals();
     if (failures > 0) {
         std::printf("%d differences\n", failures);
         return 1;
     }
-    std::printf("%zu formulas: every made run gives what the evaluator's own runs give\n", SHAPES.size());
+    std::printf("%zu formulas, and %zu with sines and cosines at %zu arguments: every made run gives what "
+                "the evaluator's own runs give\n",
+                SHAPES.size(), std::size(swept), xs.size());
     return 0;
 }

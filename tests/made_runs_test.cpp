@@ -4,6 +4,7 @@
 // (made_runs_check.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -57,11 +58,11 @@ TEST_F(MadeRunsTest, APlanSpellsOutEachStep) {
     EXPECT_EQ(step.outer.b.source, OperandSource::Cell);
     EXPECT_EQ(step.destination, bench.engine.slot(0).prepared.result);
 
-    // sin x / x: a call of the evaluator's sine, then the previous value over X.
+    // sin x / x: the evaluator's sine, then the previous value over X.
     const std::optional<RunPlan> sine = plan_run(compiled("(SIN(X))/(X)"));
     ASSERT_TRUE(sine);
     ASSERT_EQ(sine->steps.size(), 2u);
-    EXPECT_EQ(sine->steps[0].outer.operation, PlanOperation::CallOne);
+    EXPECT_EQ(sine->steps[0].outer.operation, PlanOperation::Sine);
     EXPECT_NE(sine->steps[0].outer.function, 0u);
     EXPECT_EQ(sine->steps[1].outer.operation, PlanOperation::Divide);
     EXPECT_EQ(sine->steps[1].outer.a.source, OperandSource::Previous);
@@ -128,6 +129,36 @@ TEST_F(MadeRunsTest, AModuleOnlyForAPlanInsideTheCells) {
     }
 }
 
+// The sine and the cosine are written out into the module as far as it
+// stays within what the browser compiles at once; beyond that they are
+// called.
+TEST_F(MadeRunsTest, SinesAreWrittenOutWithinTheModuleBound) {
+    const RunLayout layout = small_layout();
+    const auto size = [&](std::string_view text) {
+        // Each function as a small number, as a wasm32 table index is.
+        RunPlan plan = *plan_run(compiled(text));
+        std::vector<std::uintptr_t> functions;
+        for (PlanStep& step : plan.steps) {
+            if (step.outer.function == 0) continue;
+            auto known = std::find(functions.begin(), functions.end(), step.outer.function);
+            if (known == functions.end()) known = functions.insert(functions.end(), step.outer.function);
+            step.outer.function = 10 + static_cast<std::uintptr_t>(known - functions.begin());
+        }
+        const std::optional<std::vector<std::uint8_t>> module = wasm_run_module(plan, layout);
+        EXPECT_TRUE(module) << text;
+        return module ? module->size() : 0;
+    };
+    // A call is a few bytes; the sine written out is hundreds.
+    EXPECT_GT(size("SIN(X)/X"), size("EXP(X)/X") + 500);
+    EXPECT_GT(size("COS(X)/X"), size("EXP(X)/X") + 500);
+    // Two of three written out, the third called.
+    EXPECT_GT(size("SIN(X)+COS(X)+SIN(Y)"), size("SIN(X)+COS(X)+EXP(Y)") - 16);
+    for (const std::string_view text :
+         {"SIN(X)+COS(X)+SIN(Y)", "SIN(X)+SIN(Y)+SIN(X*Y)+COS(X-Y)+COS(X+Y)+SIN(X/Y)*COS(Y/X)",
+          "SIN(X)+SIN(X+1)+SIN(X+2)+SIN(X+3)+SIN(X+4)+SIN(X+5)+SIN(X+6)+SIN(X+7)+SIN(X+8)+SIN(X+9)"})
+        EXPECT_LE(size(text), LARGEST_RUN_MODULE) << text;
+}
+
 // The plan worked out step by step in C++ as the made module does it, so
 // that a plan that says something other than the evaluator's steps shows
 // here, in every build (an operation added to the evaluator and spelled out
@@ -173,7 +204,9 @@ struct PlanValues {
             }
             return c.exponent < 0 ? 1.0 / result : result;
         }
-        case PlanOperation::CallOne: return reinterpret_cast<double (*)(double)>(c.function)(a);
+        case PlanOperation::CallOne:
+        case PlanOperation::Sine:
+        case PlanOperation::Cosine: return reinterpret_cast<double (*)(double)>(c.function)(a);
         case PlanOperation::CallTwo: return reinterpret_cast<double (*)(double, double)>(c.function)(a, b());
         }
         return 0.0;

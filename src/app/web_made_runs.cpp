@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "formula/made_runs.h"
+#include "formula/wasm_runs.h"
 
 namespace {
 
@@ -33,9 +34,6 @@ EM_JS(int, workbench_valid_module, (const std::uint8_t* bytes, int size), {
     return WebAssembly.validate(HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
 });
 
-// Browsers compile a module at once on the page's own thread only up to 4 KB.
-constexpr std::size_t LARGEST_MODULE = 4096;
-
 [[maybe_unused]] const bool registered = (workbench::set_run_compiler(workbench::compile_web_run), true);
 
 }  // namespace
@@ -43,13 +41,13 @@ constexpr std::size_t LARGEST_MODULE = 4096;
 namespace workbench {
 
 evaluator_runs::Run compile_web_run(const std::uint8_t* bytes, std::size_t size) {
-    if (size > LARGEST_MODULE) return nullptr;
+    if (size > LARGEST_RUN_MODULE) return nullptr;
     const int index = workbench_compile_run(bytes, static_cast<int>(size));
     return reinterpret_cast<evaluator_runs::Run>(static_cast<std::uintptr_t>(index));
 }
 
 bool valid_web_module(const std::uint8_t* bytes, std::size_t size) {
-    return size <= LARGEST_MODULE && workbench_valid_module(bytes, static_cast<int>(size)) != 0;
+    return size <= LARGEST_RUN_MODULE && workbench_valid_module(bytes, static_cast<int>(size)) != 0;
 }
 
 }  // namespace workbench

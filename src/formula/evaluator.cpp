@@ -1355,8 +1355,8 @@ PlanCalculation arithmetic(PlanOperation operation, PlanOperand a, PlanOperand b
 // A plain step's calculation; nothing for the gamma function.
 std::optional<PlanCalculation> plain_calculation(Primitive primitive, PlanOperand a, PlanOperand b) {
     using enum PlanOperation;
-    const auto one = [&](double (*function)(double)) {
-        PlanCalculation calculation = arithmetic(CallOne, a);
+    const auto one = [&](double (*function)(double), PlanOperation operation = CallOne) {
+        PlanCalculation calculation = arithmetic(operation, a);
         calculation.function = function_number(function);
         return calculation;
     };
@@ -1378,8 +1378,8 @@ std::optional<PlanCalculation> plain_calculation(Primitive primitive, PlanOperan
     case prim_ln: return one(call_one<prim_ln>);
     case prim_log_base: return two(call_two<prim_log_base>);
     case prim_odd_root: return two(call_two<prim_odd_root>);
-    case prim_sin: return one(call_one<prim_sin>);
-    case prim_cos: return one(call_one<prim_cos>);
+    case prim_sin: return one(call_one<prim_sin>, Sine);
+    case prim_cos: return one(call_one<prim_cos>, Cosine);
     case prim_tan: return one(call_one<prim_tan>);
     case prim_ctg: return one(call_one<prim_ctg>);
     case prim_asin: return one(call_one<prim_asin>);

@@ -109,9 +109,9 @@ template <class B>
 // into one loop (a system of equations), whose registers the arithmetic
 // written out here would crowd.
 template <bool passed, bool in_place = true>
-[[gnu::always_inline]] inline Evaluation run(Run chosen, FormulaEngineState& engine, EvaluatorState& evaluator,
-                                             const FormulaRecord& record, const double* argument_cell,
-                                             double argument) {
+[[gnu::always_inline]] inline Evaluation run_in_full(Run chosen, FormulaEngineState& engine,
+                                                     EvaluatorState& evaluator, const FormulaRecord& record,
+                                                     const double* argument_cell, double argument) {
     const PreparedCode& code = record.prepared;
     if (in_place && code.inline_step != InlineStep::None) {
         const PreparedStep& step = code.steps[0];
@@ -147,6 +147,58 @@ template <bool passed, bool in_place = true>
     const double value = chosen(engine, evaluator, record, argument_cell, argument);
     return {value, engine.engine_status != EngineStatus::Ok};
 }
+
+#if defined(__wasm__)
+// In WebAssembly a caller's evaluation is the commonest inline step alone,
+// x^2 + c, and otherwise a call of the whole of run_in_full out of line.
+// A browser's compiler inlines a call only while the caller stays within a
+// budget of a few times its own size, so the timing loop's call of the
+// formula stayed a call while the evaluation written out into it held every
+// inline step (the page's x^2 + 1 3.1 ns, natively 0.9). The page's link
+// marks every branch that leads only to a call of evaluation_by_call as
+// unlikely (web/branch-hints.mjs): a compiler otherwise keeps a caller's own
+// values (a running sum, a counter) in memory across the whole of a loop
+// that holds a call, even one never made.
+template <bool passed>
+[[gnu::noinline]] double evaluation_by_call(Run chosen, FormulaEngineState& engine, EvaluatorState& evaluator,
+                                            const FormulaRecord& record, const double* argument_cell,
+                                            double argument) {
+    return run_in_full<passed>(chosen, engine, evaluator, record, argument_cell, argument).value;
+}
+
+template <bool passed, bool in_place = true>
+[[gnu::always_inline]] inline Evaluation run(Run chosen, FormulaEngineState& engine, EvaluatorState& evaluator,
+                                             const FormulaRecord& record, const double* argument_cell,
+                                             double argument) {
+    if constexpr (!in_place) {
+        return run_in_full<passed, false>(chosen, engine, evaluator, record, argument_cell, argument);
+    } else {
+        const PreparedCode& code = record.prepared;
+        if (code.inline_step == InlineStep::SquarePlus) [[likely]] {
+            // As run_in_full works it out, to the bit.
+            const PreparedStep& step = code.steps[0];
+            double* const cells = engine.cells.data();
+            const double a = operand<passed>(cells + step.first, argument_cell, argument);
+            const double value = a * a + cells[step.second];
+            const double difference = value - value;
+            if (difference == difference) [[likely]] {
+                cells[step.destination] = value;
+                set_status_ok(engine);
+                return {value, 0};
+            }
+        }
+        const double value = evaluation_by_call<passed>(chosen, engine, evaluator, record, argument_cell, argument);
+        return {value, engine.engine_status != EngineStatus::Ok};
+    }
+}
+#else
+template <bool passed, bool in_place = true>
+[[gnu::always_inline]] inline Evaluation run(Run chosen, FormulaEngineState& engine, EvaluatorState& evaluator,
+                                             const FormulaRecord& record, const double* argument_cell,
+                                             double argument) {
+    return run_in_full<passed, in_place>(chosen, engine, evaluator, record, argument_cell, argument);
+}
+#endif
 
 }  // namespace evaluator_runs
 

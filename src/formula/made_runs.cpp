@@ -31,13 +31,15 @@ std::string content_of(const PreparedCode& code) {
 }
 
 // Whether a made run is worth its calls. Its steps each save the
-// evaluator's dispatch and a store, but each primitive it calls (a sine, an
-// exponential) is a call into the program from another module, which costs
-// the browser more than the evaluator's own call of it. Measured in node:
-// sin x a made run 11.5 ns against the evaluator's 10, sin x / x 12 against
-// 11.4, while the normal density (eight steps, one exponential) takes 11 ns
-// against 18, and plain arithmetic of any length is quicker made. Code of
-// three steps or more is always made: the page has no written-out runs for it.
+// evaluator's dispatch and a store, but each primitive it calls (an
+// exponential, a logarithm) is a call into the program from another module,
+// which costs the browser more than the evaluator's own call of it.
+// Measured in node: sin x called from a made run 11.5 ns against the
+// evaluator's 10, sin x / x 12 against 11.4, while the normal density
+// (eight steps, one exponential) takes 11 ns against 18, and plain
+// arithmetic of any length is quicker made. The sine and the cosine are
+// worked out in the made run itself, with no call. Code of three steps or
+// more is always made: the page has no written-out runs for it.
 bool worth_making(const RunPlan& plan) {
     if (plan.steps.size() > 2) return true;
     for (const PlanStep& step : plan.steps)

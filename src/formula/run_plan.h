@@ -37,10 +37,12 @@ enum class PlanOperation : std::uint8_t {
     WholePower,  // a to the whole `exponent` by the evaluator's repeated squaring
     CallOne,     // function(a)
     CallTwo,     // function(a, b)
+    Sine,        // function(a), the evaluator's sine: a generator may work it out itself
+    Cosine,      // function(a), the evaluator's cosine: the same
 };
 
-// One operation. `function` is the evaluator's function for CallOne and
-// CallTwo, as a number: in the browser's build a function's table index.
+// One operation. `function` is the evaluator's function for CallOne,
+// CallTwo, Sine and Cosine, as a number: in the browser's build a function's table index.
 struct PlanCalculation {
     PlanOperation operation = PlanOperation::Add;
     PlanOperand a;

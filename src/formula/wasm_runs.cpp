@@ -4,64 +4,40 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
+
+#include "formula/wasm_code.h"
+#include "formula/wasm_sine_cosine.h"
 
 namespace workbench {
 
 namespace {
 
-// The instructions and types used, by their codes in the binary format.
-namespace op {
-constexpr std::uint8_t IF = 0x04, END = 0x0B, RETURN = 0x0F, CALL = 0x10;
-constexpr std::uint8_t LOCAL_GET = 0x20, LOCAL_SET = 0x21, LOCAL_TEE = 0x22;
-constexpr std::uint8_t I32_LOAD8_U = 0x2D, F64_LOAD = 0x2B, F64_STORE = 0x39, I32_STORE8 = 0x3A;
-constexpr std::uint8_t I32_CONST = 0x41, F64_CONST = 0x44;
-constexpr std::uint8_t F64_NE = 0x62;
-constexpr std::uint8_t F64_ABS = 0x99, F64_NEG = 0x9A, F64_SQRT = 0x9F;
-constexpr std::uint8_t F64_ADD = 0xA0, F64_SUB = 0xA1, F64_MUL = 0xA2, F64_DIV = 0xA3;
-constexpr std::uint8_t EMPTY_BLOCK = 0x40;
-}  // namespace op
-constexpr std::uint8_t I32 = 0x7F, F64 = 0x7C, FUNCTION_TYPE = 0x60;
+using namespace wasm;
 
 // The function types, by their index in the type section.
 enum Type : std::uint8_t { RUN_TYPE, ONE_OPERAND, TWO_OPERANDS };
 
-// The run's parameters and locals.
+// The run's parameters and locals: two of type i32, then those of f64.
 enum Local : std::uint32_t {
     ENGINE, EVALUATOR, RECORD, ARGUMENT_CELL, ARGUMENT,  // the parameters
+    CIRCULAR_HIGH, CIRCULAR_QUADRANT,  // i32: a written-out sine's or cosine's
     INNER,     // a joined pair's first value
     OPERAND,   // an operand used twice (a square's, a power's base)
     POWER,     // a whole power's product
     FAILURES,  // the sum of v - v over the steps: NaN once a value is not finite
+    CIRCULAR_X, CIRCULAR_Z, CIRCULAR_W, CIRCULAR_R, CIRCULAR_V, CIRCULAR_FN, CIRCULAR_T, CIRCULAR_Y0,
+    CIRCULAR_Y1,
     FIRST_STEP_VALUE,  // then the steps' values and the cells read, as they come
 };
-constexpr std::uint32_t FIRST_LOCAL = INNER;
+constexpr std::uint32_t I32_LOCALS = INNER - CIRCULAR_HIGH, FIRST_F64_LOCAL = INNER;
+constexpr CircularLocals CIRCULAR_LOCALS = {CIRCULAR_HIGH, CIRCULAR_QUADRANT, CIRCULAR_X, CIRCULAR_Z,
+                                            CIRCULAR_W, CIRCULAR_R, CIRCULAR_V, CIRCULAR_FN,
+                                            CIRCULAR_T, CIRCULAR_Y0, CIRCULAR_Y1};
 
 // The largest whole exponent of a step (the evaluator's repeated squaring
 // looks at five bits).
 constexpr int LARGEST_WHOLE_EXPONENT = 16;
-
-using Bytes = std::vector<std::uint8_t>;
-
-void unsigned_leb(Bytes& out, std::uint64_t value) {
-    do {
-        std::uint8_t byte = value & 0x7F;
-        value >>= 7;
-        if (value != 0) byte |= 0x80;
-        out.push_back(byte);
-    } while (value != 0);
-}
-
-void signed_leb(Bytes& out, std::int64_t value) {
-    for (;;) {
-        const std::uint8_t byte = value & 0x7F;
-        value >>= 7;  // arithmetic
-        const bool done = (value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40));
-        out.push_back(done ? byte : static_cast<std::uint8_t>(byte | 0x80));
-        if (done) return;
-    }
-}
 
 void append(Bytes& out, const Bytes& more) {
     for (const std::uint8_t byte : more) out.push_back(byte);
@@ -148,28 +124,35 @@ private:
 // branch, and reads each variable and constant once.
 class Emitter {
 public:
-    Emitter(const RunLayout& layout, Imports& imports) : layout_(layout), imports_(imports) {}
+    // `write_out`: how many sines and cosines, the first ones, are worked
+    // out in the run rather than called.
+    Emitter(const RunLayout& layout, Imports& imports, int write_out)
+        : layout_(layout), imports_(imports), write_out_(write_out) {}
 
     bool start() {
         general_ = imports_.function(layout_.general, RUN_TYPE);
-        return general_.has_value();
+        if (!general_) return false;
+        for (std::uint32_t parameter = ENGINE; parameter <= ARGUMENT; ++parameter) to_general_.get(parameter);
+        to_general_.call(*general_);
+        to_general_.op(op::RETURN);
+        return true;
     }
 
     bool step(const PlanStep& step) {
         if (step.inner) {
             if (!calculation(*step.inner, false)) return false;
-            local(op::LOCAL_SET, INNER);
+            code_.set(INNER);
         }
         if (!calculation(step.outer, step.inner.has_value())) return false;
         const std::uint32_t value = new_local();
-        local(op::LOCAL_TEE, value);
-        local(op::LOCAL_GET, value);
-        code_.push_back(op::F64_SUB);
+        code_.tee(value);
+        code_.get(value);
+        code_.op(op::F64_SUB);
         if (last_value_) {
-            local(op::LOCAL_GET, FAILURES);
-            code_.push_back(op::F64_ADD);
+            code_.get(FAILURES);
+            code_.op(op::F64_ADD);
         }
-        local(op::LOCAL_SET, FAILURES);
+        code_.set(FAILURES);
         if (!cell_offset(step.destination)) return false;
         if (CellValue* cell = met(step.destination)) *cell = {step.destination, value, true};
         else if (!meet({step.destination, value, true})) return false;
@@ -179,82 +162,50 @@ public:
 
     bool finish() {
         if (!last_value_ || layout_.status > UINT32_MAX) return false;
-        local(op::LOCAL_GET, FAILURES);
-        local(op::LOCAL_GET, FAILURES);
-        code_.push_back(op::F64_NE);
-        in_general_if_true();
+        code_.get(FAILURES);
+        code_.get(FAILURES);
+        code_.op(op::F64_NE);
+        code_.begin(op::IF, NO_RESULT);
+        code_.append(to_general_);
+        code_.op(op::END);
         for (std::size_t k = 0; k < met_count_; ++k) {
             const CellValue& cell = latest_[k];
             if (!cell.written) continue;
-            local(op::LOCAL_GET, ENGINE);
-            local(op::LOCAL_GET, cell.local);
-            code_.push_back(op::F64_STORE);
-            unsigned_leb(code_, 3);  // aligned to 8
-            unsigned_leb(code_, *cell_offset(cell.place));
+            code_.get(ENGINE);
+            code_.get(cell.local);
+            code_.memory(op::F64_STORE, 3, *cell_offset(cell.place));  // aligned to 8
         }
         // The status is usually Ok already: a load and a test rather than a
         // store. (The evaluator's own runs store it in WebAssembly, where
         // that is quicker for them; for made runs both ways measure the
         // same.)
         static_assert(static_cast<int>(EngineStatus::Ok) == 0);
-        local(op::LOCAL_GET, ENGINE);
-        code_.push_back(op::I32_LOAD8_U);
-        unsigned_leb(code_, 0);
-        unsigned_leb(code_, layout_.status);
-        code_.push_back(op::IF);
-        code_.push_back(op::EMPTY_BLOCK);
-        local(op::LOCAL_GET, ENGINE);
-        i32_const(static_cast<std::int32_t>(EngineStatus::Ok));
-        code_.push_back(op::I32_STORE8);
-        unsigned_leb(code_, 0);
-        unsigned_leb(code_, layout_.status);
-        code_.push_back(op::END);
-        local(op::LOCAL_GET, *last_value_);
-        code_.push_back(op::END);
+        code_.get(ENGINE);
+        code_.memory(op::I32_LOAD8_U, 0, layout_.status);
+        code_.begin(op::IF, NO_RESULT);
+        code_.get(ENGINE);
+        code_.i32_const(static_cast<std::int32_t>(EngineStatus::Ok));
+        code_.memory(op::I32_STORE8, 0, layout_.status);
+        code_.op(op::END);
+        code_.get(*last_value_);
+        code_.op(op::END);
         return true;
     }
 
     // The function's body, with its locals.
     Bytes body() const {
         Bytes out;
-        unsigned_leb(out, 1);  // one run of locals
-        unsigned_leb(out, next_local_ - FIRST_LOCAL);
+        unsigned_leb(out, 2);  // two runs of locals
+        unsigned_leb(out, I32_LOCALS);
+        out.push_back(I32);
+        unsigned_leb(out, next_local_ - FIRST_F64_LOCAL);
         out.push_back(F64);
-        append(out, code_);
+        append(out, code_.bytes());
         return out;
     }
 
 private:
     std::uint32_t new_local() { return next_local_++; }
-
-    // if (the i32 on the stack) return the general way's value.
-    void in_general_if_true() {
-        code_.push_back(op::IF);
-        code_.push_back(op::EMPTY_BLOCK);
-        for (std::uint32_t parameter = ENGINE; parameter <= ARGUMENT; ++parameter) local(op::LOCAL_GET, parameter);
-        call(*general_);
-        code_.push_back(op::RETURN);
-        code_.push_back(op::END);
-    }
-
-    void local(std::uint8_t instruction, std::uint32_t index) {
-        code_.push_back(instruction);
-        unsigned_leb(code_, index);
-    }
-    void call(std::uint32_t function) {
-        code_.push_back(op::CALL);
-        unsigned_leb(code_, function);
-    }
-    void i32_const(std::int32_t value) {
-        code_.push_back(op::I32_CONST);
-        signed_leb(code_, value);
-    }
-    void f64_const(double value) {
-        code_.push_back(op::F64_CONST);
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int byte = 0; byte < 8; ++byte) code_.push_back(static_cast<std::uint8_t>(bits >> (8 * byte)));
-    }
 
     // The offset from the engine of the cell at `place`, inside the cells.
     std::optional<std::uint32_t> cell_offset(std::uint16_t place) const {
@@ -267,22 +218,20 @@ private:
     bool load_cell(std::uint16_t place) {
         const std::optional<std::uint32_t> offset = cell_offset(place);
         if (!offset) return false;
-        local(op::LOCAL_GET, ENGINE);
-        code_.push_back(op::F64_LOAD);
-        unsigned_leb(code_, 3);
-        unsigned_leb(code_, *offset);
+        code_.get(ENGINE);
+        code_.memory(op::F64_LOAD, 3, *offset);
         return true;
     }
 
     // The cell's value in the run: as a step wrote it, or as first read.
     bool read_cell(std::uint16_t place) {
         if (const CellValue* cell = met(place)) {
-            local(op::LOCAL_GET, cell->local);
+            code_.get(cell->local);
             return true;
         }
         if (!load_cell(place)) return false;
         const std::uint32_t value = new_local();
-        local(op::LOCAL_TEE, value);
+        code_.tee(value);
         if (!meet({place, value, false})) return false;
         return true;
     }
@@ -292,12 +241,12 @@ private:
         case OperandSource::Cell: return read_cell(operand.place);
         case OperandSource::Previous:
             // The evaluator's runs start with 0 as the previous value.
-            if (!last_value_) f64_const(0.0);
-            else local(op::LOCAL_GET, *last_value_);
+            if (!last_value_) code_.f64_const(0.0);
+            else code_.get(*last_value_);
             return true;
         case OperandSource::Inner:
             if (!has_inner) return false;
-            local(op::LOCAL_GET, INNER);
+            code_.get(INNER);
             return true;
         }
         return false;
@@ -305,12 +254,12 @@ private:
 
     bool binary(const PlanCalculation& c, bool has_inner, std::uint8_t instruction) {
         if (!operand(c.a, has_inner) || !operand(c.b, has_inner)) return false;
-        code_.push_back(instruction);
+        code_.op(instruction);
         return true;
     }
     bool unary(const PlanCalculation& c, bool has_inner, std::uint8_t instruction) {
         if (!operand(c.a, has_inner)) return false;
-        code_.push_back(instruction);
+        code_.op(instruction);
         return true;
     }
 
@@ -321,31 +270,46 @@ private:
     bool whole_power(const PlanCalculation& c, bool has_inner) {
         if (c.exponent < -LARGEST_WHOLE_EXPONENT || c.exponent > LARGEST_WHOLE_EXPONENT) return false;
         const unsigned n = static_cast<unsigned>(std::abs(c.exponent));
-        if (c.exponent < 0) f64_const(1.0);
+        if (c.exponent < 0) code_.f64_const(1.0);
         if (n == 0) {
-            f64_const(1.0);
+            code_.f64_const(1.0);
         } else {
             if (!operand(c.a, has_inner)) return false;
-            local(op::LOCAL_SET, OPERAND);
+            code_.set(OPERAND);
             bool started = false;
             for (unsigned bit = 0; (n >> bit) != 0; ++bit) {
                 if ((n >> bit) & 1) {
-                    if (started) local(op::LOCAL_GET, POWER);
-                    local(op::LOCAL_GET, OPERAND);
-                    if (started) code_.push_back(op::F64_MUL);
-                    local(op::LOCAL_SET, POWER);
+                    if (started) code_.get(POWER);
+                    code_.get(OPERAND);
+                    if (started) code_.op(op::F64_MUL);
+                    code_.set(POWER);
                     started = true;
                 }
                 if ((n >> (bit + 1)) != 0) {
-                    local(op::LOCAL_GET, OPERAND);
-                    local(op::LOCAL_GET, OPERAND);
-                    code_.push_back(op::F64_MUL);
-                    local(op::LOCAL_SET, OPERAND);
+                    code_.get(OPERAND);
+                    code_.get(OPERAND);
+                    code_.op(op::F64_MUL);
+                    code_.set(OPERAND);
                 }
             }
-            local(op::LOCAL_GET, POWER);
+            code_.get(POWER);
         }
-        if (c.exponent < 0) code_.push_back(op::F64_DIV);
+        if (c.exponent < 0) code_.op(op::F64_DIV);
+        return true;
+    }
+
+    // The evaluator's function of one operand called, or, for the sine and
+    // the cosine, written out (which hands what it does not cover to the
+    // general way).
+    bool call_one(const PlanCalculation& c, bool has_inner, std::optional<Circular> written_out) {
+        const std::optional<std::uint32_t> function = imports_.function(c.function, ONE_OPERAND);
+        if (!function || !operand(c.a, has_inner)) return false;
+        if (written_out && written_out_ < write_out_) {
+            write_circular(code_, *written_out, CIRCULAR_LOCALS, to_general_);
+            ++written_out_;
+        } else {
+            code_.call(*function);
+        }
         return true;
     }
 
@@ -360,28 +324,25 @@ private:
         case PlanOperation::Root: return unary(c, has_inner, op::F64_SQRT);
         case PlanOperation::Square:
             if (!operand(c.a, has_inner)) return false;
-            local(op::LOCAL_TEE, OPERAND);
-            local(op::LOCAL_GET, OPERAND);
-            code_.push_back(op::F64_MUL);
+            code_.tee(OPERAND);
+            code_.get(OPERAND);
+            code_.op(op::F64_MUL);
             return true;
         case PlanOperation::NegatedSquare:
             if (!operand(c.a, has_inner)) return false;
-            local(op::LOCAL_TEE, OPERAND);
-            local(op::LOCAL_GET, OPERAND);
-            code_.push_back(op::F64_MUL);
-            code_.push_back(op::F64_NEG);
+            code_.tee(OPERAND);
+            code_.get(OPERAND);
+            code_.op(op::F64_MUL);
+            code_.op(op::F64_NEG);
             return true;
         case PlanOperation::WholePower: return whole_power(c, has_inner);
-        case PlanOperation::CallOne: {
-            const std::optional<std::uint32_t> function = imports_.function(c.function, ONE_OPERAND);
-            if (!function || !operand(c.a, has_inner)) return false;
-            call(*function);
-            return true;
-        }
+        case PlanOperation::CallOne: return call_one(c, has_inner, std::nullopt);
+        case PlanOperation::Sine: return call_one(c, has_inner, Circular::Sine);
+        case PlanOperation::Cosine: return call_one(c, has_inner, Circular::Cosine);
         case PlanOperation::CallTwo: {
             const std::optional<std::uint32_t> function = imports_.function(c.function, TWO_OPERANDS);
             if (!function || !operand(c.a, has_inner) || !operand(c.b, has_inner)) return false;
-            call(*function);
+            code_.call(*function);
             return true;
         }
         }
@@ -390,8 +351,11 @@ private:
 
     const RunLayout& layout_;
     Imports& imports_;
+    int write_out_;
+    int written_out_ = 0;
     std::optional<std::uint32_t> general_;
-    Bytes code_;
+    Code to_general_;  // the evaluation handed to the general way, and its value returned
+    Code code_;
     std::uint32_t next_local_ = FIRST_STEP_VALUE;
     std::optional<std::uint32_t> last_value_;  // the last step's
     // Each cell met so far, with the local that holds its value in the run.
@@ -432,13 +396,11 @@ Bytes type_section() {
     return out;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, const RunLayout& layout) {
-    if (plan.steps.empty() || plan.steps.size() > MAX_CODE_ENTRIES) return std::nullopt;
-    if (layout.cell_count > ENGINE_CELL_COUNT) return std::nullopt;
+// The module, with the first `write_out` sines and cosines written out and
+// the others called.
+std::optional<Bytes> module_of(const RunPlan& plan, const RunLayout& layout, int write_out) {
     Imports imports;
-    Emitter emitter(layout, imports);
+    Emitter emitter(layout, imports, write_out);
     if (!emitter.start()) return std::nullopt;
     for (const PlanStep& step : plan.steps)
         if (!emitter.step(step)) return std::nullopt;
@@ -461,6 +423,21 @@ std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, co
     append(code, body);
     section(module, 10, code);
     return module;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> wasm_run_module(const RunPlan& plan, const RunLayout& layout) {
+    if (plan.steps.empty() || plan.steps.size() > MAX_CODE_ENTRIES) return std::nullopt;
+    if (layout.cell_count > ENGINE_CELL_COUNT) return std::nullopt;
+    int circular = 0;
+    for (const PlanStep& step : plan.steps)
+        if (step.outer.operation == PlanOperation::Sine || step.outer.operation == PlanOperation::Cosine) ++circular;
+    // As many written out as the bound leaves room for.
+    for (int write_out = circular;; --write_out) {
+        std::optional<Bytes> module = module_of(plan, layout, write_out);
+        if (!module || module->size() <= LARGEST_RUN_MODULE || write_out == 0) return module;
+    }
 }
 
 }  // namespace workbench
