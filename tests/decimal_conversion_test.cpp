@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,6 +12,7 @@
 
 #include "shell/decimal_conversion.h"
 #include "shell/number_text.h"
+#include "double_bits.h"
 
 namespace workbench {
 namespace {
@@ -20,17 +20,8 @@ namespace {
 constexpr double MIN_SUBNORMAL = std::numeric_limits<double>::denorm_min();
 constexpr double MAX_DOUBLE = std::numeric_limits<double>::max();
 
-double from_bits(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+using workbench::testing::bits_of;
+using workbench::testing::double_of;
 
 // The texts every build must give; the web build runs the same conversions.
 struct FixedCase {
@@ -185,8 +176,8 @@ TEST(DecimalConversion, AgreesWithTheStandardLibrary) {
     std::mt19937_64 random(20261223);
     const auto random_double = [&](int round) {
         switch (round % 4) {
-        case 0: return from_bits(random() & 0x7FEF'FFFF'FFFF'FFFFu);  // any finite
-        case 1: return from_bits(random() & 0x000F'FFFF'FFFF'FFFFu);  // subnormal
+        case 0: return double_of(random() & 0x7FEF'FFFF'FFFF'FFFFu);  // any finite
+        case 1: return double_of(random() & 0x000F'FFFF'FFFF'FFFFu);  // subnormal
         case 2: return std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80));
         default: return static_cast<double>(static_cast<std::int64_t>(random() >> 20)) / 1000.0;
         }

@@ -7,7 +7,6 @@
 // slot's run there.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -16,27 +15,13 @@
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "platform/headless_platform.h"
+#include "double_bits.h"
 
 namespace {
 
 using namespace workbench;
 
-std::uint64_t bits_of(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-// FNV-1a over 64-bit words.
-struct Hash {
-    std::uint64_t value = 14695981039346656037ull;
-    void add(std::uint64_t word) {
-        for (int k = 0; k < 8; ++k) {
-            value ^= (word >> (8 * k)) & 0xFF;
-            value *= 1099511628211ull;
-        }
-    }
-};
+using workbench::testing::bits_of;
 
 // Every step worked out at the call (x^2 + c and the others), formulas of
 // one step that are not, and one that reads "P".
@@ -62,7 +47,7 @@ int main() {
         }
         const std::optional<int> x_index = find_variable(bench.engine, "X");
         const std::optional<int> c_index = find_variable(bench.engine, "C");
-        Hash hash;
+        workbench::testing::WordHash hash;
         for (const double pi : {BUILT_IN_PI, 3.0})
             for (const double c : CONSTANTS)
                 for (const double x : ARGUMENTS)

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -28,6 +27,7 @@
 #include "formula/run_plan.h"
 #include "formula/wasm_runs.h"
 #include "platform/headless_platform.h"
+#include "double_bits.h"
 
 namespace {
 
@@ -39,11 +39,8 @@ void fail(const std::string& what) {
     if (++failures <= 40) std::printf("FAILED: %s\n", what.c_str());
 }
 
-std::uint64_t bits_of(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
+using workbench::testing::bits_of;
+using workbench::testing::double_of;
 
 struct Shape {
     std::string_view text;
@@ -213,12 +210,6 @@ private:
     Workbench bench_{platform_};
 };
 
-double from_bits(std::uint64_t bits) {
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
 // Arguments for the sine and the cosine written out: both zeros,
 // subnormals, the infinities and NaN; each high word where their way
 // changes, with its neighbours, several low words and both signs; the
@@ -238,7 +229,7 @@ std::vector<double> circular_arguments() {
         for (const std::uint32_t high : {edge - 1, edge, edge + 1})
             for (const std::uint32_t low : lows)
                 for (const std::uint64_t sign : {0ull, 1ull << 63})
-                    xs.push_back(from_bits(sign | std::uint64_t{high} << 32 | low));
+                    xs.push_back(double_of(sign | std::uint64_t{high} << 32 | low));
     const auto beside = [&xs](double x) {
         double below = x, above = x;
         for (int step = 0; step < 3; ++step) {
@@ -259,7 +250,7 @@ std::vector<double> circular_arguments() {
         state ^= state << 17;
         return state;
     };
-    for (int k = 0; k < 20000; ++k) xs.push_back(from_bits(random()));
+    for (int k = 0; k < 20000; ++k) xs.push_back(double_of(random()));
     for (int k = 0; k < 20000; ++k) xs.push_back(std::ldexp(static_cast<double>(random() >> 11), -53 + k % 24 - 3) * (k % 2 ? 1 : -1));
     return xs;
 }

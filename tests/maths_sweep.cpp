@@ -7,27 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <limits>
 
 #include "maths/elementary.h"
+#include "double_bits.h"
 
 namespace {
 
 using namespace workbench;
 
-// (std::bit_cast, where every build's library has it.)
-double double_of(std::uint64_t bits) {
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-std::uint64_t bits_of(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
+using workbench::testing::bits_of;
+using workbench::testing::double_of;
 
 // A fixed sequence of 64-bit numbers (SplitMix64): the same in every build.
 struct Sequence {
@@ -60,13 +51,11 @@ double argument(Sequence& s, std::uint64_t i, double low, double high) {
     }
 }
 
-struct Hash {
-    std::uint64_t value = 1469598103934665603ULL;
+struct Hash : workbench::testing::WordHash {
     void add(double x) {
         // One NaN is as good as another: the bits of a NaN's payload are the
         // processor's, not the library's.
-        const std::uint64_t bits = std::isnan(x) ? 0x7FF8000000000000ULL : bits_of(x);
-        for (int b = 0; b < 64; b += 8) value = (value ^ ((bits >> b) & 0xFF)) * 1099511628211ULL;
+        WordHash::add(std::isnan(x) ? 0x7FF8000000000000ULL : bits_of(x));
     }
 };
 
