@@ -124,13 +124,13 @@ target_link_libraries(made-runs-check PRIVATE workbench_app)
 target_link_options(made-runs-check PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
 
-# Short formulas' evaluations for node beside the native ones (tests/web/evaluation_sweep.sh).
+# Short formulas' evaluations for node beside the native ones (tests/web/same_lines_in_node.sh).
 add_executable(evaluation-sweep tests/evaluation_sweep.cpp src/app/web_made_runs.cpp)
 target_link_libraries(evaluation-sweep PRIVATE workbench_app)
 target_link_options(evaluation-sweep PRIVATE
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sALLOW_TABLE_GROWTH)
 
-# The elementary functions' sweep for node beside the native one (tests/web/maths_sweep.sh).
+# The elementary functions' sweep for node beside the native one (tests/web/same_lines_in_node.sh).
 add_executable(maths-sweep tests/maths_sweep.cpp)
 target_link_libraries(maths-sweep PRIVATE workbench_maths)
 target_link_options(maths-sweep PRIVATE

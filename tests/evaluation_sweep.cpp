@@ -2,7 +2,7 @@
 // formula: its text and a hash of every evaluation's value bits, failure,
 // status and engine cells, by evaluate_slot and by evaluate_slot_at. The
 // desktop and the node build must print the same lines
-// (tests/web/evaluation_sweep.sh): the browser's build works a formula's one
+// (tests/web/same_lines_in_node.sh): the browser's build works a formula's one
 // step out at the call in its own way, and a failing step goes on to the
 // slot's run there.
 #include <cstdint>

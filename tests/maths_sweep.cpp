@@ -1,6 +1,6 @@
 // The elementary functions over many arguments, as one line per function:
 // its name and a hash of every result's bits. The desktop and the node
-// build must print the same lines (tests/web/maths_sweep.sh).
+// build must print the same lines (tests/web/same_lines_in_node.sh).
 //
 //   maths_sweep [COUNT]     COUNT arguments per function (default 1 000 000)
 #include <cmath>
